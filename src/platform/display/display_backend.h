@@ -1,0 +1,40 @@
+// What the window system needs from a display: the screen framebuffer, host input, a way to wait
+// for either, and a place to show the screen. One implementation per kind of display.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "framebuffer.h"
+#include "input_event.h"
+#include "kernel/clock.h"
+
+namespace win16 {
+
+enum class CursorShape { Arrow, Wait, IBeam, Cross, SizeAll, SizeNS, SizeWE, SizeNWSE, SizeNESW, UpArrow };
+
+class DisplayBackend {
+ public:
+  virtual ~DisplayBackend() = default;
+
+  virtual bool isHeadless() const = 0;
+  virtual Framebuffer& screen() = 0;
+
+  // Moves any host input that has arrived to the end of `out`.
+  virtual void takeInput(std::deque<InputEvent>& out) = 0;
+
+  // Blocks until host input arrives, `timeout` real milliseconds pass, or wake() is called.
+  // No timeout means wait for input alone. A headless display answers at once.
+  virtual void waitForInput(std::optional<Millis> timeout) = 0;
+
+  // Ends a waitForInput early; safe to call from any thread.
+  virtual void wake() {}
+
+  // Sends the changed areas of the screen to the host.
+  virtual void present() {}
+
+  virtual void setCursor(CursorShape) {}
+};
+
+}  // namespace win16

@@ -1,0 +1,27 @@
+// The program-wide record of the shell and the export.
+#pragma once
+
+#include <cstdint>
+
+#include "win16/types.h"
+
+struct AppState {
+  win16::HINSTANCE instance;
+  win16::HWND frameWindow;
+  win16::HWND mdiClient;
+  win16::HWND activeMedia;
+  win16::HMENU mainMenu;
+  win16::HMENU cancelMenu;
+  win16::HACCEL accelerators;
+  std::uint16_t timerId = 0;
+  char lastFramePath[500] = {};
+  char openFileName[128] = {};
+  std::uint16_t menuState = 2;
+  // 32-bit so that clips longer than 32767 frames export; -1 means no export runs.
+  std::int32_t nextFrame = -1;
+  bool finalPending = false;
+  bool commandRunning = false;
+  win16::FARPROC notifyThunk = nullptr;
+};
+
+inline AppState appState;

@@ -1,0 +1,88 @@
+#include "kernel/dos_path.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+#include "win16/kernel.h"
+
+namespace win16 {
+
+namespace {
+
+int driveIndex(char letter) {
+  const int c = std::toupper(static_cast<unsigned char>(letter));
+  return c >= 'A' && c <= 'Z' ? c - 'A' : -1;
+}
+
+bool startsWithDrive(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' && driveIndex(path[0]) >= 0;
+}
+
+// Resolves "." and ".." the way DOS does below a drive's root: ".." at the root stays there.
+std::string normaliseBelowRoot(std::string_view rest) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = rest.find('/', start);
+    if (end == std::string_view::npos) end = rest.size();
+    const std::string_view part = rest.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (std::string_view part : parts) {
+    if (!out.empty()) out += '/';
+    out += part;
+  }
+  return out;
+}
+
+std::string joinDrive(const std::string& root, std::string_view rest) {
+  const std::string below = normaliseBelowRoot(rest);
+  if (below.empty()) return root;
+  if (!root.empty() && root.back() == '/') return root + below;
+  return root + "/" + below;
+}
+
+}  // namespace
+
+DosPaths::DosPaths(Session&) {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string variable = std::string("QUENZAR_DRIVE_") + letter;
+    const char* value = std::getenv(variable.c_str());
+    drives_[static_cast<std::size_t>(letter - 'A')] = value && *value ? value : "/";
+  }
+}
+
+void DosPaths::setDriveDirectory(char drive, std::string directory) {
+  const int i = driveIndex(drive);
+  if (i >= 0) drives_[static_cast<std::size_t>(i)] = directory.empty() ? "/" : std::move(directory);
+}
+
+const std::string& DosPaths::driveDirectory(char drive) const {
+  const int i = driveIndex(drive);
+  return drives_[static_cast<std::size_t>(i >= 0 ? i : 'C' - 'A')];
+}
+
+std::string DosPaths::hostPath(std::string_view dosPath) const {
+  std::string path(dosPath);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  if (startsWithDrive(path)) return joinDrive(driveDirectory(path[0]), std::string_view(path).substr(2));
+  // A path rooted with a backslash is on the current drive; one rooted with a slash is the host's.
+  if (!dosPath.empty() && dosPath[0] == '\\') return joinDrive(driveDirectory('C'), path);
+  return path;
+}
+
+bool hasDirectoryPart(std::string_view path) {
+  return path.find_first_of("/\\") != std::string_view::npos || startsWithDrive(path);
+}
+
+std::string hostPath(const char* dosPath) { return dosPath ? dosPaths().hostPath(dosPath) : std::string(); }
+
+}  // namespace win16

@@ -1,0 +1,32 @@
+// The one mapping from the program's DOS-style paths to host paths.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "kernel/session.h"
+
+namespace win16 {
+
+class DosPaths final : public SessionPart {
+ public:
+  // Drives start at "/", or at $QUENZAR_DRIVE_<letter> when that is set.
+  explicit DosPaths(Session&);
+
+  void setDriveDirectory(char drive, std::string directory);
+  const std::string& driveDirectory(char drive) const;
+
+  std::string hostPath(std::string_view dosPath) const;
+
+ private:
+  std::array<std::string, 26> drives_;
+};
+
+inline DosPaths& dosPaths() { return Session::current().part<DosPaths>(); }
+
+// True when the path names a directory of its own (a slash, a backslash or a drive), so that it
+// is not a bare file name.
+bool hasDirectoryPart(std::string_view path);
+
+}  // namespace win16

@@ -1,0 +1,66 @@
+// Tasks: the session's own task and the host programs WinExec starts, with the TOOLHELP
+// notifications that report a started program's end. The event loop drives the reaping.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/clock.h"
+#include "kernel/handle_table.h"
+#include "kernel/session.h"
+#include "kernel/unique_fd.h"
+#include "win16/kernel.h"
+
+namespace win16 {
+
+class Tasks final : public SessionPart {
+ public:
+  explicit Tasks(Session& session);
+  // Programs still running are left to run; the session does not end the user's programs.
+  ~Tasks() override = default;
+
+  HTASK ownTask() const { return own_; }
+  // The ending task while its end is being reported, else the session's own task.
+  HTASK currentTask() const { return current_ ? current_ : own_; }
+  bool describe(HTASK task, TASKENTRY& entry) const;
+
+  BOOL notifyRegister(HTASK task, LPFNNOTIFYCALLBACK callback);
+  BOOL notifyUnRegister(HTASK task);
+
+  // Starts a host program; answers its instance or a DOS error code below 32.
+  HINSTANCE start(const char* commandLine);
+
+  // For the event loop.
+  bool hasRunningChildren() const;
+  // Blocks for real up to that long, or until a started program ends.
+  void waitForChildEnd(Millis maxRealWait);
+  // Reaps ended programs and reports each to the registered callbacks; answers whether any ended.
+  bool deliverEndedChildren();
+
+ private:
+  struct Task {
+    HTASK parent;
+    HINSTANCE instance;
+    std::string moduleName;
+    pid_t pid = 0;  // 0 for the session's own task
+    UniqueFd pidfd;  // empty where the host has no process descriptors
+  };
+  struct Registration {
+    HTASK task;
+    LPFNNOTIFYCALLBACK callback;
+  };
+  std::vector<HTASK> children() const;
+  bool hasEnded(const Task& task) const;
+  void report(HTASK ended, int exitCode);
+
+  HandleTable<Task, HTASK> tasks_;
+  HTASK own_;
+  HTASK current_;
+  std::vector<Registration> registrations_;
+};
+
+inline Tasks& tasks() { return Session::current().part<Tasks>(); }
+
+}  // namespace win16

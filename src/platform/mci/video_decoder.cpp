@@ -1,0 +1,452 @@
+#include "mci/video_decoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "mci/media_open.h"
+
+namespace win16 {
+namespace {
+
+// Anything larger is a damaged header, not a picture we could show.
+constexpr int kMaxDimension = 16384;
+constexpr std::int64_t kMaxPixels = std::int64_t{8192} * 8192;
+// Read errors in a row after which a damaged file counts as ended.
+constexpr int kMaxReadErrors = 16;
+// Earlier key frames tried when the demuxer lands after the frame asked for.
+constexpr int kMaxSeekRetries = 3;
+constexpr double kFallbackFramesPerSecond = 25.0;
+// Longer runs of missing time stamps are damage, not repeated frames.
+constexpr std::int64_t kMaxRepeatedFrames = 1000;
+
+constexpr std::size_t kPaletteBytes = 1024;  // 256 native-endian ARGB words
+
+struct PacketEntry {
+  std::int64_t seekTs;  // what the demuxer seeks by (dts, else pts)
+  std::int64_t ts;      // presentation time stamp (pts, else dts)
+  bool key;
+};
+
+enum class Outcome { Reached, Overshot, Ended };
+
+VideoPalette paletteFromArgb(const std::uint8_t* data) {
+  VideoPalette palette;
+  for (int i = 0; i < 256; ++i) {
+    std::uint32_t argb;
+    std::copy_n(data + i * 4, 4, reinterpret_cast<std::uint8_t*>(&argb));
+    palette[i] = {static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8),
+                  static_cast<BYTE>(argb)};
+  }
+  return palette;
+}
+
+}  // namespace
+
+struct VideoDecoder::State {
+  std::string path;
+  av::OpenedStream media;
+  std::vector<PacketEntry> packets;         // in decode order
+  std::vector<std::int64_t> presentation;   // time stamp of each position, ascending
+  std::vector<long> packetOfPosition;       // decode-order index of each position
+  std::vector<long> positionOfPacketIndex;  // and back
+  std::vector<long> msOfPosition;
+  double fps = kFallbackFramesPerSecond;
+  bool palettised = false;
+  VideoPalette clipPalette{};
+  VideoPalette framePalette{};
+  // Palettes carried by packets (demuxers attach them once, not again after a seek), by the
+  // seek time stamp of the packet that brought each.
+  struct PaletteChange {
+    std::int64_t seekTs;
+    std::vector<std::uint8_t> argb;
+  };
+  std::vector<PaletteChange> paletteChanges;
+  bool restorePalette = false;
+
+  av::FramePtr current = av::makeFrame();  // the picture shown
+  av::FramePtr pending = av::makeFrame();  // decoded past the frame asked for, kept for later
+  long pendingPosition = -1;
+  av::FramePtr scratch = av::makeFrame();
+  av::PacketPtr packet = av::makePacket();
+  av::ScalePtr scaler;
+
+  long position = -1;       // the position reported
+  long decodedUpTo = -1;    // position of the last frame the codec produced
+  bool decoderValid = false;
+  bool draining = false;
+  Counters counters;
+
+  AVCodecContext* codec() const { return media.codec.get(); }
+  AVFormatContext* format() const { return media.format.get(); }
+  long count() const { return static_cast<long>(presentation.size()); }
+
+  MCIERROR buildIndex();
+  void buildTimes();
+  long positionOfTs(std::int64_t ts) const;
+  long keyPacketFor(long target) const;
+  long positionOfPacket(long packetIndex) const { return positionOfPacketIndex[packetIndex]; }
+  long positionOfFrame(const AVFrame& frame) const;
+
+  bool readPacket();
+  void attachPaletteInEffect(AVPacket& p);
+  bool receiveNext(AVFrame& frame);
+  void show(AVFrame& frame, long framePosition);
+  Outcome decodeForward(long target, bool stopAtFirst, bool& tookAny);
+  bool seekStream(long packetIndex);
+  MCIERROR seekFromKey(long target, SeekMode mode);
+};
+
+MCIERROR VideoDecoder::State::buildIndex() {
+  int errorsInARow = 0;
+  std::int64_t lastTs = AV_NOPTS_VALUE;
+  for (;;) {
+    const int r = av_read_frame(format(), packet.get());
+    if (r < 0) {
+      if (r == AVERROR_EOF || (format()->pb && avio_feof(format()->pb))) break;
+      if (++errorsInARow > kMaxReadErrors) break;
+      continue;
+    }
+    errorsInARow = 0;
+    if (packet->stream_index == media.streamIndex) {
+      std::int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+      if (ts == AV_NOPTS_VALUE) ts = lastTs == AV_NOPTS_VALUE ? 0 : lastTs + 1;
+      const std::int64_t seekTs = packet->dts != AV_NOPTS_VALUE ? packet->dts : ts;
+      packets.push_back({seekTs, ts, (packet->flags & AV_PKT_FLAG_KEY) != 0});
+      lastTs = ts;
+      std::size_t size = 0;
+      if (const std::uint8_t* data =
+              av_packet_get_side_data(packet.get(), AV_PKT_DATA_PALETTE, &size);
+          data && size >= kPaletteBytes) {
+        if (paletteChanges.empty()) clipPalette = paletteFromArgb(data);
+        paletteChanges.push_back({seekTs, std::vector<std::uint8_t>(data, data + kPaletteBytes)});
+      }
+    }
+    av_packet_unref(packet.get());
+  }
+  av_packet_unref(packet.get());
+  if (packets.empty()) return MCIERR_INVALID_FILE;
+
+  // Presentation order; frames stamped alike keep their decode order.
+  std::vector<long> order(packets.size());
+  for (long i = 0; i < static_cast<long>(packets.size()); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](long a, long b) { return packets[a].ts < packets[b].ts; });
+
+  // Where time stamps count frames (AVI), a skipped stamp is a frame stored empty: it repeats
+  // the frame before, and keeps its place so positions stay frame numbers.
+  const AVRational rate = av_guess_frame_rate(format(), media.stream(), nullptr);
+  const bool countsFrames =
+      rate.num > 0 && rate.den > 0 && av_cmp_q(av_inv_q(media.stream()->time_base), rate) == 0;
+
+  positionOfPacketIndex.assign(packets.size(), 0);
+  for (long i : order) {
+    const std::int64_t ts = packets[i].ts;
+    if (countsFrames && !presentation.empty()) {
+      const std::int64_t gap = ts - presentation.back();
+      for (std::int64_t k = 1; gap <= kMaxRepeatedFrames && k < gap; ++k) {
+        presentation.push_back(presentation.back() + 1);
+        packetOfPosition.push_back(packetOfPosition.back());
+      }
+    }
+    positionOfPacketIndex[i] = static_cast<long>(presentation.size());
+    presentation.push_back(ts);
+    packetOfPosition.push_back(i);
+  }
+  framePalette = clipPalette;
+  return 0;
+}
+
+void VideoDecoder::State::buildTimes() {
+  AVStream* stream = media.stream();
+  const AVRational guessed = av_guess_frame_rate(format(), stream, nullptr);
+  const double tb = av_q2d(stream->time_base);
+  if (guessed.num > 0 && guessed.den > 0) {
+    fps = av_q2d(guessed);
+  } else if (count() > 1 && presentation.back() > presentation.front()) {
+    fps = (count() - 1) / (tb * static_cast<double>(presentation.back() - presentation.front()));
+  }
+  if (!(fps > 0.0) || !std::isfinite(fps)) fps = kFallbackFramesPerSecond;
+  msOfPosition.resize(presentation.size());
+  for (std::size_t i = 0; i < presentation.size(); ++i) {
+    const double ms = static_cast<double>(presentation[i] - presentation.front()) * tb * 1000.0;
+    msOfPosition[i] = tb > 0 ? std::lround(ms) : std::lround(i * 1000.0 / fps);
+  }
+}
+
+// The position of a time stamp: exact when it is in the index, else the frame showing then.
+long VideoDecoder::State::positionOfTs(std::int64_t ts) const {
+  auto it = std::upper_bound(presentation.begin(), presentation.end(), ts);
+  if (it == presentation.begin()) return 0;
+  return static_cast<long>(it - presentation.begin()) - 1;
+}
+
+long VideoDecoder::State::positionOfFrame(const AVFrame& frame) const {
+  const std::int64_t ts = frame.best_effort_timestamp;
+  const long next = decodedUpTo + 1;
+  if (ts == AV_NOPTS_VALUE) return std::min(next, count() - 1);
+  // Damaged files may stamp several frames alike: such a frame is the next one.
+  if (next < count() && presentation[next] == ts) return next;
+  return positionOfTs(ts);
+}
+
+// The key packet to decode from so that the frame at `target` comes out: the last key frame
+// before it in decode order that is not presented after it (open groups of pictures).
+long VideoDecoder::State::keyPacketFor(long target) const {
+  const std::int64_t ts = presentation[target];
+  for (long i = packetOfPosition[target]; i >= 0; --i)
+    if (packets[i].key && packets[i].ts <= ts) return i;
+  return 0;
+}
+
+bool VideoDecoder::State::readPacket() {
+  int errorsInARow = 0;
+  for (;;) {
+    av_packet_unref(packet.get());
+    const int r = av_read_frame(format(), packet.get());
+    if (r < 0) {
+      if (r == AVERROR_EOF || (format()->pb && avio_feof(format()->pb))) return false;
+      if (++errorsInARow > kMaxReadErrors) return false;
+      continue;
+    }
+    errorsInARow = 0;
+    // An empty packet repeats the previous frame (and would flush the codec if sent).
+    if (packet->stream_index == media.streamIndex && packet->size > 0) return true;
+  }
+}
+
+// After a seek the codec has lost the palette: give it the one in effect at that packet.
+void VideoDecoder::State::attachPaletteInEffect(AVPacket& p) {
+  if (av_packet_get_side_data(&p, AV_PKT_DATA_PALETTE, nullptr)) return;
+  const std::int64_t at = p.dts != AV_NOPTS_VALUE ? p.dts : p.pts;
+  const PaletteChange* inEffect = &paletteChanges.front();
+  for (const PaletteChange& change : paletteChanges)
+    if (at != AV_NOPTS_VALUE && change.seekTs <= at) inEffect = &change;
+  if (std::uint8_t* data = av_packet_new_side_data(&p, AV_PKT_DATA_PALETTE, kPaletteBytes))
+    std::copy(inEffect->argb.begin(), inEffect->argb.end(), data);
+}
+
+bool VideoDecoder::State::receiveNext(AVFrame& frame) {
+  int errorsInARow = 0;
+  for (;;) {
+    const int r = avcodec_receive_frame(codec(), &frame);
+    if (r == 0) {
+      ++counters.framesDecoded;
+      return true;
+    }
+    if (r == AVERROR_EOF) return false;
+    if (r != AVERROR(EAGAIN)) {
+      if (++errorsInARow > kMaxReadErrors) return false;
+      continue;
+    }
+    if (draining) return false;
+    if (!readPacket()) {
+      avcodec_send_packet(codec(), nullptr);
+      draining = true;
+      continue;
+    }
+    if (restorePalette && !paletteChanges.empty()) attachPaletteInEffect(*packet);
+    restorePalette = false;
+    // A packet the codec rejects is damaged: skip it and go on with the next.
+    avcodec_send_packet(codec(), packet.get());
+    av_packet_unref(packet.get());
+  }
+}
+
+void VideoDecoder::State::show(AVFrame& frame, long framePosition) {
+  av_frame_unref(current.get());
+  av_frame_move_ref(current.get(), &frame);
+  decodedUpTo = framePosition;
+  if (current->format == AV_PIX_FMT_PAL8 && current->data[1])
+    framePalette = paletteFromArgb(current->data[1]);
+}
+
+// Decodes until the frame at `target` is shown. A frame past the target is kept as pending, so
+// a frame that cannot be decoded leaves the last good one on show.
+Outcome VideoDecoder::State::decodeForward(long target, bool stopAtFirst, bool& tookAny) {
+  tookAny = false;
+  for (;;) {
+    long framePosition;
+    AVFrame* frame;
+    if (pendingPosition >= 0) {
+      frame = pending.get();
+      framePosition = pendingPosition;
+      pendingPosition = -1;
+    } else {
+      if (!receiveNext(*scratch)) return Outcome::Ended;
+      frame = scratch.get();
+      framePosition = positionOfFrame(*frame);
+    }
+    if (framePosition > target && !stopAtFirst) {
+      if (frame != pending.get()) {
+        av_frame_unref(pending.get());
+        av_frame_move_ref(pending.get(), frame);
+      }
+      pendingPosition = framePosition;
+      return Outcome::Overshot;
+    }
+    show(*frame, framePosition);
+    tookAny = true;
+    if (stopAtFirst || framePosition >= target) return Outcome::Reached;
+  }
+}
+
+bool VideoDecoder::State::seekStream(long packetIndex) {
+  ++counters.streamSeeks;
+  avcodec_flush_buffers(codec());
+  draining = false;
+  av_frame_unref(pending.get());
+  pendingPosition = -1;
+  decodedUpTo = positionOfPacket(packetIndex) - 1;
+  restorePalette = true;
+  if (av_seek_frame(format(), media.streamIndex, packets[packetIndex].seekTs,
+                    AVSEEK_FLAG_BACKWARD) >= 0)
+    return true;
+  // A demuxer that cannot seek is read again from the start.
+  decodedUpTo = -1;
+  return av::reopenFormat(path, media) == 0;
+}
+
+MCIERROR VideoDecoder::State::seekFromKey(long target, SeekMode mode) {
+  long key = keyPacketFor(target);
+  for (int attempt = 0;; ++attempt) {
+    if (!seekStream(key)) {
+      decoderValid = false;
+      return MCIERR_HARDWARE;
+    }
+    decoderValid = true;
+    bool tookAny = false;
+    const Outcome outcome = decodeForward(target, mode == SeekMode::KeyFrame, tookAny);
+    if (tookAny) {
+      position = mode == SeekMode::KeyFrame ? decodedUpTo : target;
+      return 0;
+    }
+    if (outcome == Outcome::Overshot && key > 0 && attempt < kMaxSeekRetries) {
+      // The demuxer landed after the frame: start from the key frame before.
+      key = keyPacketFor(std::max(0L, positionOfPacket(key) - 1));
+      if (attempt + 1 == kMaxSeekRetries) key = 0;
+      continue;
+    }
+    // Nothing at or before the target decodes: show the first frame after it, if any.
+    if (outcome == Outcome::Overshot) {
+      show(*pending, pendingPosition);
+      pendingPosition = -1;
+    }
+    position = target;
+    return 0;
+  }
+}
+
+VideoDecoder::VideoDecoder() = default;
+VideoDecoder::~VideoDecoder() = default;
+VideoDecoder::VideoDecoder(VideoDecoder&&) noexcept = default;
+VideoDecoder& VideoDecoder::operator=(VideoDecoder&&) noexcept = default;
+
+MCIERROR VideoDecoder::open(const std::string& path) {
+  close();
+  auto state = std::make_unique<State>();
+  if (!state->current || !state->pending || !state->scratch || !state->packet)
+    return MCIERR_OUT_OF_MEMORY;
+  state->path = path;
+  if (const MCIERROR err = av::openStream(path, AVMEDIA_TYPE_VIDEO, state->media)) return err;
+  const AVCodecContext* codec = state->codec();
+  if (codec->width <= 0 || codec->height <= 0 || codec->width > kMaxDimension ||
+      codec->height > kMaxDimension ||
+      std::int64_t{codec->width} * codec->height > kMaxPixels)
+    return MCIERR_INVALID_FILE;
+  if (const MCIERROR err = state->buildIndex()) return err;
+  state->buildTimes();
+  state->palettised = codec->pix_fmt == AV_PIX_FMT_PAL8;
+  state_ = std::move(state);
+  return 0;
+}
+
+void VideoDecoder::close() { state_.reset(); }
+bool VideoDecoder::isOpen() const { return state_ != nullptr; }
+
+long VideoDecoder::frameCount() const { return state_ ? state_->count() : 0; }
+int VideoDecoder::width() const { return state_ ? state_->codec()->width : 0; }
+int VideoDecoder::height() const { return state_ ? state_->codec()->height : 0; }
+double VideoDecoder::framesPerSecond() const { return state_ ? state_->fps : 0.0; }
+
+long VideoDecoder::durationMs() const {
+  if (!state_) return 0;
+  return state_->msOfPosition.back() + std::lround(1000.0 / state_->fps);
+}
+
+long VideoDecoder::frameToMs(long frame) const {
+  if (!state_) return 0;
+  return state_->msOfPosition[std::clamp(frame, 0L, lastFrame())];
+}
+
+long VideoDecoder::msToFrame(long ms) const {
+  if (!state_) return 0;
+  const auto& times = state_->msOfPosition;
+  const auto it = std::upper_bound(times.begin(), times.end(), ms);
+  return it == times.begin() ? 0 : static_cast<long>(it - times.begin()) - 1;
+}
+
+bool VideoDecoder::isPalettised() const { return state_ && state_->palettised; }
+
+const VideoPalette& VideoDecoder::palette() const {
+  static constexpr VideoPalette kNone{};
+  return state_ ? state_->framePalette : kNone;
+}
+
+long VideoDecoder::position() const { return state_ ? state_->position : -1; }
+bool VideoDecoder::hasPicture() const { return state_ && state_->current->data[0]; }
+
+MCIERROR VideoDecoder::seek(long frame, SeekMode mode) {
+  if (!state_) return MCIERR_DEVICE_NOT_READY;
+  State& s = *state_;
+  if (frame < 0 || frame >= s.count()) return MCIERR_OUTOFRANGE;
+  if (frame == s.position && hasPicture()) return 0;
+
+  // Forward within reach of the codec's state: decoding on is cheaper than seeking.
+  const long keyPosition = s.positionOfPacket(s.keyPacketFor(frame));
+  if (s.decoderValid && frame > s.decodedUpTo && s.decodedUpTo >= keyPosition - 1) {
+    bool tookAny = false;
+    s.decodeForward(frame, false, tookAny);
+    s.position = frame;
+    return 0;
+  }
+  return s.seekFromKey(frame, mode);
+}
+
+bool VideoDecoder::render(BYTE* pixels, int width, int height, std::ptrdiff_t stride,
+                          FramePixels format) {
+  if (!hasPicture() || !pixels || width <= 0 || height <= 0) return false;
+  State& s = *state_;
+  const AVFrame& frame = *s.current;
+  if (format == FramePixels::Indexed8) {
+    if (frame.format != AV_PIX_FMT_PAL8 || stride < width) return false;
+    // Indices cannot be interpolated: nearest neighbour.
+    std::vector<int> sourceColumn(width);
+    for (int x = 0; x < width; ++x)
+      sourceColumn[x] = static_cast<int>(std::int64_t{x} * frame.width / width);
+    for (int y = 0; y < height; ++y) {
+      const int sy = static_cast<int>(std::int64_t{y} * frame.height / height);
+      const std::uint8_t* src = frame.data[0] + std::ptrdiff_t{sy} * frame.linesize[0];
+      BYTE* dst = pixels + y * stride;
+      for (int x = 0; x < width; ++x) dst[x] = src[sourceColumn[x]];
+    }
+    return true;
+  }
+  if (stride < std::ptrdiff_t{width} * 4 || stride > INT32_MAX) return false;
+  SwsContext* scaler = sws_getCachedContext(
+      s.scaler.release(), frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+      width, height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  s.scaler.reset(scaler);
+  if (!scaler) return false;
+  std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
+  const int strides[4] = {static_cast<int>(stride), 0, 0, 0};
+  return sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, planes, strides) > 0;
+}
+
+const VideoDecoder::Counters& VideoDecoder::counters() const {
+  static constexpr Counters kNone{};
+  return state_ ? state_->counters : kNone;
+}
+
+}  // namespace win16

@@ -1,0 +1,87 @@
+// Frame-exact access to the video stream of a media file: positions 0..lastFrame() are the
+// clip's frames in presentation order. Host-level engine under the video device; it knows
+// nothing of windows or DCs.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "win16/mci.h"
+#include "win16/types.h"
+
+namespace win16 {
+
+struct PaletteEntry {
+  BYTE red = 0;
+  BYTE green = 0;
+  BYTE blue = 0;
+  friend bool operator==(const PaletteEntry&, const PaletteEntry&) = default;
+};
+using VideoPalette = std::array<PaletteEntry, 256>;
+
+// Pixel layouts a frame can be rendered into; rows are top-down.
+enum class FramePixels {
+  Bgrx32,    // 4 bytes per pixel: blue, green, red, 0 (the true-colour screen)
+  Indexed8,  // 1 byte per pixel, indices into palette(); palettised clips only
+};
+
+class VideoDecoder {
+ public:
+  enum class SeekMode {
+    Exact,     // the frame asked for
+    KeyFrame,  // a seek that has to restart from a key frame stops at the first frame it decodes
+  };
+  // Work done so far, so callers and tests can see what a seek cost.
+  struct Counters {
+    long framesDecoded = 0;  // frames the codec has produced
+    long streamSeeks = 0;    // repositionings of the demuxer
+  };
+
+  VideoDecoder();
+  ~VideoDecoder();
+  VideoDecoder(VideoDecoder&&) noexcept;
+  VideoDecoder& operator=(VideoDecoder&&) noexcept;
+
+  // Opens the file and indexes its video frames (reading, not decoding, every packet once).
+  // Answers 0 or an MCI error: MCIERR_FILE_NOT_FOUND, MCIERR_INVALID_FILE,
+  // MCIERR_CANNOT_LOAD_DRIVER, MCIERR_OUT_OF_MEMORY.
+  MCIERROR open(const std::string& path);
+  void close();
+  bool isOpen() const;
+
+  long frameCount() const;
+  long lastFrame() const { return frameCount() - 1; }
+  int width() const;
+  int height() const;
+  double framesPerSecond() const;
+  long durationMs() const;
+  // Start time of a frame from the clip's start, and the frame showing at a time.
+  long frameToMs(long frame) const;
+  long msToFrame(long ms) const;
+
+  bool isPalettised() const;
+  // The current frame's palette (before any seek, the clip's own); all black for true colour.
+  const VideoPalette& palette() const;
+
+  // The frame whose picture is held, -1 before the first seek.
+  long position() const;
+  // Moves to `frame`: the current frame costs nothing, the next one a single decode, anything
+  // else a demuxer seek to the key frame before it and decoding forward. A frame that cannot be
+  // decoded shows the last good one. MCIERR_OUTOFRANGE outside 0..lastFrame().
+  MCIERROR seek(long frame, SeekMode mode = SeekMode::Exact);
+  bool hasPicture() const;
+
+  // Converts the held picture, scaled to width x height, into `pixels`. False when there is no
+  // picture, the buffer is unusable or Indexed8 is asked of a true-colour clip.
+  bool render(BYTE* pixels, int width, int height, std::ptrdiff_t stride, FramePixels format);
+
+  const Counters& counters() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace win16

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "kernel/dos_path.h"
+#include "kernel/files.h"
+#include "platform_test.h"
+#include "temp_dir.h"
+#include "win16/kernel.h"
+
+using namespace win16;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilesTest : public quenzar::testing::PlatformTest {};
+
+// Runs the test body with the process in another current directory.
+class CurrentDirectory {
+ public:
+  explicit CurrentDirectory(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+  ~CurrentDirectory() { fs::current_path(old_); }
+
+ private:
+  fs::path old_;
+};
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(FilesTest, DosPathsMapAsTheDesignSays) {
+  dosPaths().setDriveDirectory('c', "/srv/c");
+  const struct {
+    const char* dos;
+    const char* host;
+  } cases[] = {
+      {"C:\\OUT\\X.bmp", "/srv/c/OUT/X.bmp"},
+      {"c:\\OUT\\", "/srv/c/OUT"},
+      {"C:", "/srv/c"},
+      {"C:FRAME.BMP", "/srv/c/FRAME.BMP"},
+      {"C:\\..\\..\\etc\\x", "/srv/c/etc/x"},  // ".." stops at the drive's root
+      {"\\OUT\\X.bmp", "/srv/c/OUT/X.bmp"},   // rooted: the current drive
+      {"D:\\A.TXT", "/A.TXT"},                 // drives default to the host root
+      {".\\FRAM0007.bmp", "./FRAM0007.bmp"},
+      {"/home/u/clip.avi", "/home/u/clip.avi"},
+      {"/home/u/.config/quenzar\\_lastfrm.tga", "/home/u/.config/quenzar/_lastfrm.tga"},
+      {"clip.avi", "clip.avi"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hostPath(c.dos), c.host) << c.dos;
+  EXPECT_EQ(hostPath(nullptr), "");
+}
+
+TEST_F(FilesTest, RelativeAndDrivePathsLandWhereTheyShould) {
+  quenzar::testing::TempDir cwd, driveC;
+  dosPaths().setDriveDirectory('C', driveC.path().string());
+  fs::create_directory(driveC.path() / "OUT");
+  CurrentDirectory here(cwd.path());
+
+  OFSTRUCT of;
+  for (const char* name : {".\\FRAM0007.bmp", "C:\\OUT\\X.bmp"}) {
+    const HFILE f = OpenFile(name, &of, OF_CREATE | OF_READWRITE);
+    ASSERT_NE(f, HFILE_ERROR) << name;
+    EXPECT_EQ(_lwrite(f, "BM", 2), 2u);
+    EXPECT_EQ(_lclose(f), 0);
+  }
+  EXPECT_EQ(readAll((cwd.path() / "FRAM0007.bmp").string()), "BM");
+  EXPECT_EQ(readAll((driveC.path() / "OUT" / "X.bmp").string()), "BM");
+}
+
+TEST_F(FilesTest, OpenFileReadsWritesSeeksAndReportsDosErrors) {
+  const std::string path = windowsDir.file("data.bin");
+  OFSTRUCT of;
+  HFILE f = OpenFile(path.c_str(), &of, OF_CREATE | OF_READWRITE);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_GE(f, 5) << "the standard DOS handles are never given out";
+  EXPECT_EQ(of.cBytes, sizeof(OFSTRUCT));
+  EXPECT_STREQ(of.szPathName, path.c_str());
+  EXPECT_EQ(_lwrite(f, "hello world", 11), 11u);
+  EXPECT_EQ(_llseek(f, 6, 0), 6);
+  char buf[16] = {};
+  EXPECT_EQ(_lread(f, buf, sizeof buf), 5u);
+  EXPECT_STREQ(buf, "world");
+  EXPECT_EQ(_llseek(f, 0, 2), 11);
+  EXPECT_EQ(_llseek(f, 5, 0), 5);
+  EXPECT_EQ(_lwrite(f, "", 0), 0u) << "a write of nothing cuts the file";
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_EQ(readAll(path), "hello");
+  EXPECT_EQ(_lclose(f), HFILE_ERROR) << "closed twice";
+  EXPECT_EQ(_lread(f, buf, 1), static_cast<UINT>(HFILE_ERROR));
+
+  // OF_CREATE empties an existing file.
+  f = OpenFile(path.c_str(), &of, OF_CREATE | OF_READWRITE);
+  _lclose(f);
+  EXPECT_EQ(fs::file_size(path), 0u);
+
+  EXPECT_NE(OpenFile(path.c_str(), &of, OF_EXIST), HFILE_ERROR);
+  EXPECT_EQ(openFiles().openCount(), 0u) << "OF_EXIST leaves nothing open";
+  EXPECT_EQ(OpenFile(path.c_str(), &of, OF_DELETE), 1);
+  EXPECT_FALSE(fs::exists(path));
+
+  EXPECT_EQ(OpenFile(path.c_str(), &of, OF_READ), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, 2) << "file not found";
+  EXPECT_EQ(OpenFile(windowsDir.file("no/such/dir/x").c_str(), &of, OF_CREATE | OF_WRITE), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, 3) << "path not found";
+  EXPECT_EQ(OpenFile(windowsDir.path().string().c_str(), &of, OF_READ), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, 5) << "a directory cannot be opened";
+}
+
+TEST_F(FilesTest, LwriteOnAFullDiskAnswersZeroBytes) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const HFILE f = _lopen("/dev/full", WRITE);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(f, "abcd", 4), 0u);
+  _lclose(f);
+}
+
+TEST_F(FilesTest, LwriteStoppedPartWayAnswersTheBytesThatWereWritten) {
+  // A file-size limit in a child process stands in for a disk that fills up mid-write.
+  const std::string path = windowsDir.file("limited.bin");
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const HFILE f = _lcreat(path.c_str(), 0);
+    char block[300] = {};
+    const UINT written = _lwrite(f, block, sizeof block);
+    const UINT more = _lwrite(f, block, sizeof block);
+    _exit(written == 100 && more == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the first write reports 100 bytes, the next 0";
+  EXPECT_EQ(fs::file_size(path), 100u);
+}
+
+TEST_F(FilesTest, FilesLeftOpenAreClosedWithTheSession) {
+  const HFILE f = _lcreat(windowsDir.file("left.bin").c_str(), 0);
+  ASSERT_NE(f, HFILE_ERROR);
+  const int fd = openFiles().fd(f);
+  session.reset();
+  EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kernel/command_line.h"
+#include "kernel/tasks.h"
+#include "platform_test.h"
+#include "win16/kernel.h"
+
+using namespace win16;
+
+namespace {
+
+class TasksTest : public quenzar::testing::PlatformTest {
+ protected:
+  // Runs the loop's part until every started program has ended and been reported.
+  void runUntilChildrenEnd() {
+    for (int i = 0; i < 100 && tasks().hasRunningChildren(); ++i) {
+      tasks().waitForChildEnd(100);
+      tasks().deliverEndedChildren();
+    }
+    ASSERT_FALSE(tasks().hasRunningChildren());
+  }
+};
+
+struct Seen {
+  WORD id;
+  DWORD data;
+  HTASK current;
+  TASKENTRY entry;
+};
+std::vector<Seen>& seen() {
+  static std::vector<Seen> log;
+  return log;
+}
+BOOL recordEnd(WORD id, DWORD data) {
+  Seen s{id, data, GetCurrentTask(), {}};
+  s.entry.dwSize = sizeof(TASKENTRY);
+  TaskFindHandle(&s.entry, s.current);
+  seen().push_back(s);
+  return FALSE;
+}
+
+TEST(CommandLine, SplitsWordsWithDoubleQuotesGrouping) {
+  const struct {
+    const char* line;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"prog a  b", {"prog", "a", "b"}},
+      {"\"my prog\" \"two words\" x", {"my prog", "two words", "x"}},
+      {"a\"b c\"d", {"ab cd"}},
+      {"x \"\" y", {"x", "", "y"}},
+      {"C:\\TOOLS\\X.EXE .\\FRAM0001.bmp", {"C:\\TOOLS\\X.EXE", ".\\FRAM0001.bmp"}},
+      {"  \t ", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(splitCommandLine(c.line), c.words) << c.line;
+}
+
+TEST_F(TasksTest, WinExecAnswersTheOriginalErrorCodes) {
+  const std::string plain = windowsDir.file("plain.txt");
+  std::ofstream(plain) << "not a program\n";
+  const std::string junk = windowsDir.file("junk");
+  std::ofstream(junk) << "\x7f" "ELF junk that is no program";
+  chmod(junk.c_str(), 0755);
+  const struct {
+    std::string line;
+    WORD code;
+  } cases[] = {
+      {"", 2},
+      {"quenzar-no-such-program-here", 2},
+      {windowsDir.file("none/prog"), 3},
+      {plain, 5},
+      {windowsDir.path().string(), 5},
+      {junk, 11},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WinExec(c.line.c_str(), 1).value(), c.code) << c.line;
+  EXPECT_FALSE(tasks().hasRunningChildren());
+}
+
+TEST_F(TasksTest, TheEndOfAStartedProgramIsReportedWithTheEndingTaskCurrent) {
+  const HINSTANCE program = CreateModuleInstance("QUENZAR");
+  seen().clear();
+  const HTASK own = GetCurrentTask();
+  ASSERT_TRUE(NotifyRegister(HTASK{}, &recordEnd, NF_NORMAL));
+
+  // stdin is /dev/null, so the read fails at once instead of waiting for a terminal.
+  const HINSTANCE child = WinExec("sh -c \"read x || exit 7\"", 1);
+  ASSERT_GE(child.value(), 32);
+  EXPECT_TRUE(tasks().hasRunningChildren());
+  runUntilChildrenEnd();
+
+  ASSERT_EQ(seen().size(), 1u);
+  const Seen& end = seen()[0];
+  EXPECT_EQ(end.id, NFY_EXITTASK);
+  EXPECT_EQ(end.data & 0xFF, 7u);
+  EXPECT_NE(end.current, own) << "the ending task is current during the callback";
+  EXPECT_EQ(end.entry.hTask, end.current);
+  EXPECT_EQ(end.entry.hTaskParent, own);
+  EXPECT_EQ(end.entry.hInst, child);
+  EXPECT_STREQ(end.entry.szModule, "SH");
+  EXPECT_EQ(GetCurrentTask(), own) << "and the own task again afterwards";
+
+  TASKENTRY entry;
+  entry.dwSize = sizeof entry;
+  ASSERT_TRUE(TaskFindHandle(&entry, own));
+  EXPECT_EQ(entry.hInst, program);
+  EXPECT_FALSE(TaskFindHandle(&entry, end.current)) << "an ended task is gone";
+  entry.dwSize = 12;
+  EXPECT_FALSE(TaskFindHandle(&entry, own)) << "the size must be set";
+
+  EXPECT_TRUE(NotifyUnRegister(HTASK{}));
+  EXPECT_FALSE(NotifyUnRegister(HTASK{}));
+  seen().clear();
+  ASSERT_GE(WinExec("true", 1).value(), 32);
+  runUntilChildrenEnd();
+  EXPECT_TRUE(seen().empty()) << "nobody is told once the sign-up is gone";
+}
+
+TEST_F(TasksTest, WaitingForAChildReturnsWhenItEndsAndNotBefore) {
+  ASSERT_GE(WinExec("sleep 0.2", 1).value(), 32);
+  tasks().waitForChildEnd(0);
+  EXPECT_FALSE(tasks().deliverEndedChildren()) << "still running";
+  tasks().waitForChildEnd(10000);
+  EXPECT_TRUE(tasks().deliverEndedChildren());
+  EXPECT_FALSE(tasks().hasRunningChildren());
+}
+
+}  // namespace

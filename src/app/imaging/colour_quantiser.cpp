@@ -103,30 +103,37 @@ void NodePool::FreeAll() {
   freeCount_ = 0;
 }
 
-bool ColorQuantiser::AddColor(int red, int green, int blue, std::uint16_t weight) {
-  ColorNode*& head = histogram_.Head(red, green);
-  if (head == nullptr || head->blue > blue) {
-    ColorNode* node = histogram_.pool().NewNode();
-    if (node == nullptr) return false;
-    *node = ColorNode{static_cast<std::int16_t>(blue), weight, head};
+ColorNode* ColorHistogram::Insert(int red, int green, int blue, std::uint16_t count) {
+  if (!byColor_) {
+    byColor_.reset(new (std::nothrow) ColorNode*[std::size_t{kLevels} * kLevels * kLevels]());
+    if (!byColor_) return nullptr;
+  }
+  ColorNode* node = pool_.NewNode();
+  if (node == nullptr) return nullptr;
+  *node = ColorNode{static_cast<std::int16_t>(blue), count, nullptr};
+  const std::size_t list = ListOf(red, green);
+  ColorNode*& head = heads_[list];
+  if (head == nullptr) {
     head = node;
+    tails_[list] = node;
+  } else if (head->blue > blue) {
+    node->next = head;
+    head = node;
+  } else {
+    tails_[list]->next = node;
+    tails_[list] = node;
+  }
+  byColor_[ColorOf(red, green, blue)] = node;
+  return node;
+}
+
+bool ColorQuantiser::AddColor(int red, int green, int blue, std::uint16_t weight) {
+  if (ColorNode* node = histogram_.Find(red, green, blue)) {
+    node->count = static_cast<std::uint16_t>(
+        std::min<std::uint32_t>(std::uint32_t{node->count} + weight, 65535));
     return true;
   }
-  ColorNode* node = head;
-  for (;;) {
-    if (node->blue == blue) {
-      node->count = static_cast<std::uint16_t>(
-          std::min<std::uint32_t>(std::uint32_t{node->count} + weight, 65535));
-      return true;
-    }
-    if (node->next == nullptr) break;
-    node = node->next;
-  }
-  ColorNode* added = histogram_.pool().NewNode();
-  if (added == nullptr) return false;
-  *added = ColorNode{static_cast<std::int16_t>(blue), weight, nullptr};
-  node->next = added;
-  return true;
+  return histogram_.Insert(red, green, blue, weight) != nullptr;
 }
 
 bool ColorQuantiser::BuildPopularPalette() {
@@ -165,22 +172,21 @@ bool ColorQuantiser::BuildPopularPalette() {
 }
 
 int ColorQuantiser::NearestPaletteIndex(int red, int green, int blue) const {
-  const auto distance = [&](std::size_t i) {
+  // All distances first, then their minimum, then the first entry at it: the lowest index of
+  // the nearest entries, in three loops the compiler can vectorise.
+  constexpr std::size_t kEntries = 256;
+  std::array<std::int32_t, kEntries> distances;
+  for (std::size_t i = 0; i < kEntries; ++i) {
     const std::int32_t dr = palette6_.red[i] - red;
     const std::int32_t dg = palette6_.green[i] - green;
     const std::int32_t db = palette6_.blue[i] - blue;
-    return dr * dr + db * db + dg * dg;
-  };
-  int best = 0;
-  std::int32_t bestDistance = distance(0);
-  for (std::size_t i = 1; i < palette6_.red.size(); ++i) {
-    const std::int32_t d = distance(i);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = static_cast<int>(i);
-    }
+    distances[i] = dr * dr + db * db + dg * dg;
   }
-  return best;
+  std::int32_t nearest = distances[0];
+  for (std::size_t i = 0; i < kEntries; ++i) nearest = std::min(nearest, distances[i]);
+  std::size_t best = 0;
+  while (distances[best] != nearest) ++best;
+  return static_cast<int>(best);
 }
 
 void ColorQuantiser::MapHistogram() {
@@ -194,9 +200,7 @@ void ColorQuantiser::MapHistogram() {
 }
 
 int ColorQuantiser::LookupColorIndex(int red, int green, int blue) const {
-  for (const ColorNode* node = histogram_.Head(red, green); node; node = node->next) {
-    if (node->blue == blue) return node->count;
-  }
+  if (const ColorNode* node = histogram_.Find(red, green, blue)) return node->count;
   // Only a file changed between the two passes gets here: map the stranger all the same.
   return NearestPaletteIndex(red, green, blue);
 }

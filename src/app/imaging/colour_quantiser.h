@@ -37,19 +37,35 @@ class NodePool {
   std::size_t freeCount_ = 0;
 };
 
-// A list of nodes per 6-bit red and green, the head holding the list's smallest blue.
+// A list of nodes per 6-bit red and green, the head holding the list's smallest blue and the
+// rest in order of arrival. An index by whole colour finds a node without walking its list.
 class ColorHistogram {
  public:
   static constexpr int kLevels = 64;
 
-  ColorNode*& Head(int red, int green) { return heads_[static_cast<std::size_t>(red * kLevels + green)]; }
-  const ColorNode* Head(int red, int green) const {
-    return heads_[static_cast<std::size_t>(red * kLevels + green)];
+  const ColorNode* Head(int red, int green) const { return heads_[ListOf(red, green)]; }
+  ColorNode* Head(int red, int green) { return heads_[ListOf(red, green)]; }
+
+  // The node of the colour, or nullptr when it has not been added.
+  ColorNode* Find(int red, int green, int blue) const {
+    return byColor_ ? byColor_[ColorOf(red, green, blue)] : nullptr;
   }
-  NodePool& pool() { return pool_; }
+
+  // Adds a node for a colour not present yet: in front of the head when its blue is smaller
+  // than the head's, else at the tail. nullptr when no memory is left.
+  ColorNode* Insert(int red, int green, int blue, std::uint16_t count);
 
  private:
+  static std::size_t ListOf(int red, int green) {
+    return static_cast<std::size_t>(red * kLevels + green);
+  }
+  static std::size_t ColorOf(int red, int green, int blue) {
+    return ListOf(red, green) * kLevels + static_cast<std::size_t>(blue);
+  }
+
   std::array<ColorNode*, kLevels * kLevels> heads_{};
+  std::array<ColorNode*, kLevels * kLevels> tails_{};
+  std::unique_ptr<ColorNode*[]> byColor_;  // kLevels^3 entries, made by the first Insert
   NodePool pool_;
 };
 

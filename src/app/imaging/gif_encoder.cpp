@@ -46,7 +46,6 @@ class GifCompressor {
         source_(source),
         pixelMask_(pixelMask),
         width_(width),
-        height_(height),
         remaining_(std::uint32_t{width} * height) {}
 
   void Compress(int initialWidth) {
@@ -175,7 +174,6 @@ class GifCompressor {
   int pixelMask_;
 
   std::uint16_t width_;
-  std::uint16_t height_;
   std::uint16_t x_ = 0;
   std::uint16_t y_ = 0;
   std::uint32_t remaining_;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/c_string.h"
 #include "kernel/dos_error.h"
 #include "kernel/dos_path.h"
 #include "win16/kernel.h"
@@ -86,11 +87,7 @@ HFILE OpenFile(LPCSTR fileName, OFSTRUCT* info, UINT style) {
   info->cBytes = sizeof(OFSTRUCT);
   info->fFixedDisk = 1;
   info->nErrCode = 0;
-  if (!(style & OF_REOPEN)) {
-    const std::size_t n = std::min(path.size(), sizeof info->szPathName - 1);
-    std::memcpy(info->szPathName, path.data(), n);
-    info->szPathName[n] = '\0';
-  }
+  if (!(style & OF_REOPEN)) copyTruncated(path, info->szPathName, sizeof info->szPathName);
   const auto fail = [&](int error) {
     info->nErrCode = dosErrorFromErrno(error, path.c_str());
     return HFILE_ERROR;

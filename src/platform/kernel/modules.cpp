@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
-#include <cstring>
+
+#include "kernel/c_string.h"
 
 namespace win16 {
 
@@ -96,10 +96,7 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n > 0) path.assign(exe, static_cast<std::size_t>(n));
   }
-  const std::size_t copied = std::min(path.size(), static_cast<std::size_t>(size) - 1);
-  std::memcpy(buffer, path.data(), copied);
-  buffer[copied] = '\0';
-  return static_cast<int>(copied);
+  return copyTruncated(path, buffer, size);
 }
 
 FARPROC GetProcAddress(HMODULE module, ResourceName procedure) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "kernel/c_string.h"
 #include "kernel/dos_path.h"
 #include "kernel/system_facts.h"
 #include "kernel/unique_fd.h"
@@ -271,13 +272,7 @@ int copyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
   return size - 2;
 }
 
-int copyValue(std::string_view value, LPSTR buffer, int size) {
-  if (!buffer || size <= 0) return 0;
-  const std::size_t n = std::min(value.size(), static_cast<std::size_t>(size) - 1);
-  std::memcpy(buffer, value.data(), n);
-  buffer[n] = '\0';
-  return static_cast<int>(n);
-}
+int copyValue(std::string_view value, LPSTR buffer, int size) { return copyTruncated(value, buffer, size); }
 
 std::optional<ProfileText> loadProfile(const char* fileName) {
   const std::string path = profileHostPath(fileName);

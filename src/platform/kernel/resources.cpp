@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/c_string.h"
 #include "kernel/memory.h"
 
 namespace win16 {
@@ -126,11 +127,7 @@ DWORD SizeofResource(HINSTANCE instance, HRSRC resource) {
 
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
   const std::string* text = resources().string(instance, id);
-  if (!text || !buffer || size <= 0) return 0;
-  const std::size_t n = std::min(text->size(), static_cast<std::size_t>(size) - 1);
-  std::memcpy(buffer, text->data(), n);
-  buffer[n] = '\0';
-  return static_cast<int>(n);
+  return text ? copyTruncated(*text, buffer, size) : 0;
 }
 
 }  // namespace win16

@@ -178,7 +178,9 @@ bool Tasks::hasRunningChildren() const { return !children().empty(); }
 
 bool Tasks::hasEnded(const Task& task) const {
   siginfo_t info{};
-  return ::waitid(P_PID, static_cast<id_t>(task.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+  const int r = ::waitid(P_PID, static_cast<id_t>(task.pid), &info, WEXITED | WNOHANG | WNOWAIT);
+  // ECHILD: something else reaped it (SIGCHLD ignored by the host), so it has ended too.
+  return (r == 0 && info.si_pid != 0) || (r < 0 && errno == ECHILD);
 }
 
 void Tasks::waitForChildEnd(Millis maxRealWait) {
@@ -217,8 +219,9 @@ bool Tasks::deliverEndedChildren() {
   for (HTASK h : children()) {
     int status = 0;
     const pid_t r = ::waitpid(tasks_.find(h)->pid, &status, WNOHANG);
-    if (r <= 0) continue;
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (r == 0 || (r < 0 && errno != ECHILD)) continue;
+    int code = 0;  // unknown when something else reaped it
+    if (r > 0) code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     ended.push_back({h, code});
   }
   for (const Ended& e : ended) {

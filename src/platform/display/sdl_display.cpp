@@ -28,6 +28,30 @@ bool isSet(const char* variable) {
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// The driver for the host display the environment names. SDL would otherwise try each of its
+// drivers in turn and settle on an invisible one when the named display cannot be reached.
+std::string hostVideoDriver() {
+  if (isSet("SDL_VIDEODRIVER")) return {};  // the user's own choice, which SDL reads itself
+  const bool x11 = isSet("DISPLAY");
+  const bool wayland = isSet("WAYLAND_DISPLAY");
+  if (x11 && !wayland) return "x11";
+  if (wayland && !x11) return "wayland";
+  return {};
+}
+
+// Drivers that show nothing to anyone: a window on them is no interactive display.
+bool isInvisibleDriver(const char* name) {
+  for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
+    if (name != nullptr && std::strcmp(name, invisible) == 0) return true;
+  }
+  return false;
+}
+
+std::string invisibleDriverReason() {
+  return std::string("no host display: SDL offers only its \"") + SDL_GetCurrentVideoDriver() +
+         "\" driver";
+}
+
 void setHostHints(const std::string& videoDriver) {
   // Signals keep their usual meaning; SDL would otherwise turn Ctrl+C into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -104,10 +128,14 @@ HostDisplay probeHostDisplay() {
     host.reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return host;
   }
-  setHostHints({});
+  setHostHints(hostVideoDriver());
   SdlVideo video;
   if (!video.started()) {
     host.reason = sdlError("cannot start SDL video");
+    return host;
+  }
+  if (isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+    host.reason = invisibleDriverReason();
     return host;
   }
   SDL_Rect usable;
@@ -122,7 +150,7 @@ HostDisplay probeHostDisplay() {
 
 std::unique_ptr<SdlDisplay> SdlDisplay::create(const SdlDisplayOptions& options,
                                                std::string* whyNot) {
-  setHostHints(options.videoDriver);
+  setHostHints(options.videoDriver.empty() ? hostVideoDriver() : options.videoDriver);
   std::unique_ptr<SdlDisplay> display(new SdlDisplay(options));
   std::string reason;
   if (!display->open(options, reason)) {
@@ -140,6 +168,11 @@ SdlDisplay::~SdlDisplay() = default;
 bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot) {
   if (!video_.started()) {
     whyNot = sdlError("cannot start SDL video");
+    return false;
+  }
+  // An invisible driver serves only when asked for by name (tests ask for "dummy").
+  if (options.videoDriver.empty() && isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+    whyNot = invisibleDriverReason();
     return false;
   }
   scale_ = options.scale;

@@ -20,7 +20,7 @@ struct SdlDisplayOptions {
   int bitsPerPixel = 24;
   std::string title;
   int scale = 0;            // 0: the largest whole factor that fits the host display
-  std::string videoDriver;  // empty: SDL's own choice ("x11", "wayland", "dummy", ...)
+  std::string videoDriver;  // empty: the host display DISPLAY or WAYLAND_DISPLAY names
 };
 
 inline constexpr std::size_t kCursorShapeCount = static_cast<std::size_t>(CursorShape::UpArrow) + 1;

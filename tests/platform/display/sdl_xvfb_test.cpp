@@ -1,0 +1,245 @@
+// The SDL backend on a real X server: Xvfb, started by the test on a display number it picks
+// itself. Skipped, with the reason, only where Xvfb cannot start.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "display/screenshot.h"
+#include "display/sdl_display.h"
+#include "temp_dir.h"
+#include "win16/keys.h"
+
+extern char** environ;
+
+// libdbus, which SDL's X11 driver opens for input methods, keeps one buffer it never frees.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+using namespace win16;
+
+namespace {
+
+// An Xvfb server for the life of the object. Xvfb chooses a free display number and reports it
+// on a pipe (-displayfd), so parallel test runs never collide.
+class Xvfb {
+ public:
+  Xvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      failure_ = std::string("pipe: ") + std::strerror(errno);
+      return;
+    }
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb",    "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                          "-nolisten", "tcp",      "-noreset", nullptr};
+    const int spawned = posix_spawnp(&pid_, "Xvfb", nullptr, nullptr,
+                                     const_cast<char* const*>(argv), environ);
+    close(fds[1]);
+    if (spawned != 0) {
+      pid_ = -1;
+      failure_ = std::string("cannot run Xvfb: ") + std::strerror(spawned);
+      close(fds[0]);
+      return;
+    }
+    display_ = readDisplayNumber(fds[0]);
+    close(fds[0]);
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+
+  bool running() const { return !display_.empty(); }
+  const std::string& display() const { return display_; }
+  const std::string& failure() const { return failure_; }
+
+ private:
+  std::string readDisplayNumber(int fd) {
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 200) <= 0) continue;
+      char c;
+      if (read(fd, &c, 1) != 1) break;  // Xvfb ended before naming its display
+      if (c == '\n') return ":" + number;
+      number += c;
+    }
+    failure_ = "Xvfb did not report a display";
+    return {};
+  }
+
+  pid_t pid_ = -1;
+  std::string display_;
+  std::string failure_;
+};
+
+// Sets an environment variable for the life of the object, then puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class SdlOnXvfb : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { xvfb_ = new Xvfb; }
+  static void TearDownTestSuite() {
+    delete xvfb_;
+    xvfb_ = nullptr;
+  }
+  void SetUp() override {
+    if (!xvfb_->running()) GTEST_SKIP() << "Xvfb cannot start here: " << xvfb_->failure();
+  }
+
+  ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
+  // Software drawing all the way to the X server: the window can be read back, and no GL driver
+  // is loaded (Mesa's, unloaded at the end, would look like a leak to the leak checker).
+  ScopedEnv renderer_{"SDL_RENDER_DRIVER", "software"};
+  ScopedEnv framebuffer_{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
+  ScopedEnv wayland_{"WAYLAND_DISPLAY", nullptr};
+  ScopedEnv display_{"DISPLAY", xvfb_ && xvfb_->running() ? xvfb_->display().c_str() : nullptr};
+  static Xvfb* xvfb_;
+};
+
+Xvfb* SdlOnXvfb::xvfb_ = nullptr;
+
+void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+TEST_F(SdlOnXvfb, HostDisplayIsFoundOnlyWhereOneIsNamed) {
+  HostDisplay found = probeHostDisplay();
+  EXPECT_TRUE(found.available) << found.reason;
+  EXPECT_EQ(found.usable, (SIZE{1280, 1024}));
+
+  ScopedEnv noDisplay{"DISPLAY", nullptr};
+  HostDisplay none = probeHostDisplay();
+  EXPECT_FALSE(none.available);
+  EXPECT_FALSE(none.reason.empty());
+
+  ScopedEnv deadDisplay{"DISPLAY", ":999"};
+  HostDisplay dead = probeHostDisplay();
+  EXPECT_FALSE(dead.available);
+  EXPECT_FALSE(dead.reason.empty());
+  // Nor is a window opened on some invisible stand-in: the caller falls back to headless.
+  std::string whyNot;
+  EXPECT_EQ(SdlDisplay::create({64, 64, 24, "dead", 1, ""}, &whyNot), nullptr);
+  EXPECT_FALSE(whyNot.empty());
+}
+
+TEST_F(SdlOnXvfb, WindowShowsTheScreenTakesInputAndClosesCleanly) {
+  std::string whyNot;
+  auto display = SdlDisplay::create({320, 240, 8, "smoke", 0, "x11"}, &whyNot);
+  ASSERT_NE(display, nullptr) << whyNot;
+  // Xvfb's 1280x1024, less room for a title bar, holds the 320x240 screen four times each way.
+  EXPECT_EQ(display->scale(), 4);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(display->window(), &w, &h);
+  EXPECT_EQ(w, 320 * display->scale());
+  EXPECT_EQ(h, 240 * display->scale());
+
+  Framebuffer& fb = display->screen();
+  fb.palette()[1] = HardwareColor{0, 0, 128};
+  for (int y = 10; y < 30; ++y) std::memset(fb.row(y) + 10, 1, 100);
+  fb.markDirty({10, 10, 110, 30});
+  display->present();
+  EXPECT_EQ(display->lastUpload(), (std::vector<RECT>{{0, 0, 320, 240}}));
+  fb.markDirty({10, 10, 110, 30});
+  display->present();
+  EXPECT_EQ(display->lastUpload(), (std::vector<RECT>{{10, 10, 110, 30}}));
+  Uint32 shown = 0;
+  const SDL_Rect inside{4 * 60, 4 * 20, 1, 1};
+  ASSERT_EQ(SDL_RenderReadPixels(display->renderer(), &inside, SDL_PIXELFORMAT_XRGB8888, &shown, 4), 0)
+      << SDL_GetError();
+  EXPECT_EQ(shown & 0xFFFFFF, 0x000080u);
+
+  for (std::size_t shape = 0; shape < kCursorShapeCount; ++shape) {
+    display->setCursor(static_cast<CursorShape>(shape));
+  }
+
+  std::deque<InputEvent> in;
+  display->takeInput(in);  // the window's own opening events
+  in.clear();
+
+  const Uint32 id = SDL_GetWindowID(display->window());
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = id;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 4 * 50 + 3;
+  e.button.y = 4 * 20 + 1;
+  push(e);
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = id;
+  e.key.keysym = SDL_Keysym{SDL_SCANCODE_F10, SDLK_F10, KMOD_NONE, 0};
+  push(e);
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = id;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  push(e);
+
+  display->takeInput(in);
+  ASSERT_EQ(in.size(), 3u);
+  EXPECT_EQ(in[0].kind, InputEvent::Kind::ButtonDown);
+  EXPECT_EQ(in[0].pos, (POINT{50, 20}));
+  EXPECT_EQ(in[1].kind, InputEvent::Kind::KeyDown);
+  EXPECT_EQ(in[1].virtualKey, VK_F10);
+  EXPECT_EQ(in[2].kind, InputEvent::Kind::CloseRequest);
+
+  // A wait ends when another thread wakes it, long before its timeout.
+  const auto start = std::chrono::steady_clock::now();
+  std::thread waker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    display->wake();
+  });
+  display->waitForInput(Millis{60'000});
+  waker.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+
+  quenzar::testing::TempDir dir;
+  EXPECT_TRUE(saveScreenshot(fb, dir.file("smoke.png")));
+
+  display.reset();
+  // Everything was given back: a second window opens as the first did.
+  auto again = SdlDisplay::create({64, 64, 24, "again", 1, "x11"}, &whyNot);
+  EXPECT_NE(again, nullptr) << whyNot;
+}
+
+}  // namespace

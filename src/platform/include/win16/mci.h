@@ -166,4 +166,8 @@ inline constexpr MCIERROR MCIERR_DEVICE_LENGTH = MCIERR_BASE + 54;
 inline constexpr MCIERROR MCIERR_DEVICE_ORD_LENGTH = MCIERR_BASE + 55;
 inline constexpr MCIERROR MCIERR_NO_INTEGER = MCIERR_BASE + 56;
 
+// Copies the text of an MCI error number into `buffer` (cut to size - 1 characters and
+// terminated). FALSE, with an empty text, for a number that names no error.
+BOOL mciGetErrorString(MCIERROR error, LPSTR buffer, UINT size);
+
 }  // namespace win16

@@ -1,0 +1,17 @@
+// Which device plays a file: by its extension, else by what the file holds.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace win16 {
+
+enum class MediaKind { None, Video, Wave, Sequencer };
+
+// ".avi" video, ".wav" wave audio, ".mid" and ".rmi" sequencer (any case); None otherwise.
+MediaKind mediaKindOfExtension(std::string_view path);
+// The extension's kind, else the content's: a MIDI file, any file with a picture stream
+// (video), any file with only sound (wave). None for a missing or unknown file.
+MediaKind mediaKindOf(const std::string& path);
+
+}  // namespace win16

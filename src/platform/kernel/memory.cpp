@@ -66,7 +66,11 @@ H Heap<H>::alloc(UINT flags, std::size_t bytes, std::size_t limit) {
   auto block = MemoryBlock::make(bytes, granularity_, moveable);
   if (!block) return H{};
   block->setDiscardable((flags & discardableFlag_) != 0);
-  return blocks_.insert(std::move(block));
+  try {
+    return blocks_.insert(std::move(block));
+  } catch (const std::bad_alloc&) {  // the handle table could not grow
+    return H{};
+  }
 }
 
 template <class H>

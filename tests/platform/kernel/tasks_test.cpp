@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -127,6 +128,19 @@ TEST_F(TasksTest, WaitingForAChildReturnsWhenItEndsAndNotBefore) {
   tasks().waitForChildEnd(10000);
   EXPECT_TRUE(tasks().deliverEndedChildren());
   EXPECT_FALSE(tasks().hasRunningChildren());
+}
+
+TEST_F(TasksTest, AProgramReapedByTheHostIsStillReportedAsEnded) {
+  seen().clear();
+  ASSERT_TRUE(NotifyRegister(HTASK{}, &recordEnd, NF_NORMAL));
+  // With SIGCHLD ignored the host reaps children itself, so waitpid finds nothing to collect.
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGCHLD, &ignore, &old);
+  ASSERT_GE(WinExec("true", 1).value(), 32);
+  runUntilChildrenEnd();
+  sigaction(SIGCHLD, &old, nullptr);
+  EXPECT_EQ(seen().size(), 1u);
 }
 
 }  // namespace

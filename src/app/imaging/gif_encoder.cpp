@@ -20,6 +20,7 @@ constexpr int HashShift() {
   return 8 - doublings;
 }
 constexpr int kHashShift = HashShift();
+static_assert(kHashShift == 4);
 
 constexpr std::array<std::uint32_t, 17> kMasks = [] {
   std::array<std::uint32_t, 17> masks{};

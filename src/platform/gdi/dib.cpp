@@ -1,0 +1,259 @@
+#include "dib.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+
+#include "gdi_state.h"
+#include "palette.h"
+
+namespace win16 {
+
+namespace {
+
+// DIBs wider or taller than this are refused rather than risking size overflow.
+constexpr int kMaxDibSide = 1 << 15;
+
+const BYTE* colorTable(const BITMAPINFO& info) {
+  return reinterpret_cast<const BYTE*>(&info) + info.bmiHeader.biSize;
+}
+
+COLORREF rgbEntry(const BITMAPINFO& info, int i) {
+  RGBQUAD q;
+  std::memcpy(&q, colorTable(info) + static_cast<std::size_t>(i) * 4, 4);
+  return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+}
+
+WORD palEntry(const BITMAPINFO& info, int i) {
+  WORD w;
+  std::memcpy(&w, colorTable(info) + static_cast<std::size_t>(i) * 2, 2);
+  return w;
+}
+
+int readIndex(const BYTE* row, int x, int bits) {
+  switch (bits) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
+    default: return row[x];
+  }
+}
+
+void writeIndex(BYTE* row, int x, int bits, int value) {
+  switch (bits) {
+    case 1: {
+      const BYTE bit = static_cast<BYTE>(0x80 >> (x & 7));
+      row[x >> 3] = static_cast<BYTE>(value ? row[x >> 3] | bit : row[x >> 3] & ~bit);
+      break;
+    }
+    case 4: {
+      const int shift = (x & 1) ? 0 : 4;
+      row[x >> 1] = static_cast<BYTE>((row[x >> 1] & ~(0x0F << shift)) | ((value & 0x0F) << shift));
+      break;
+    }
+    default: row[x] = static_cast<BYTE>(value);
+  }
+}
+
+int squaredDistance(COLORREF a, COLORREF b) {
+  const int dr = GetRValue(a) - GetRValue(b), dg = GetGValue(a) - GetGValue(b), db = GetBValue(a) - GetBValue(b);
+  return dr * dr + dg * dg + db * db;
+}
+
+int nearestIn(const std::vector<COLORREF>& table, COLORREF c) {
+  int best = 0;
+  int bestDistance = std::numeric_limits<int>::max();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const int d = squaredDistance(table[i], c);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = static_cast<int>(i);
+      if (d == 0) break;
+    }
+  }
+  return best;
+}
+
+// The colour table GDI gives DIBs of a depth the source has no palette for.
+std::vector<COLORREF> standardTable(int bits) {
+  static constexpr std::array<COLORREF, 16> kVga{
+      RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0), RGB(0, 0, 128),   RGB(128, 0, 128),
+      RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
+      RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+  if (bits == 1) return {RGB(0, 0, 0), RGB(255, 255, 255)};
+  if (bits == 4) return std::vector<COLORREF>(kVga.begin(), kVga.end());
+  // 8 bits: three bits of red, three of green, two of blue, so every entry is a distinct colour
+  // and a DIB's indices come back as they went in.
+  std::vector<COLORREF> t(256, 0);
+  for (int i = 0; i < 256; ++i)
+    t[static_cast<std::size_t>(i)] = RGB(static_cast<BYTE>((i >> 5) * 255 / 7), static_cast<BYTE>(((i >> 2) & 7) * 255 / 7),
+                                         static_cast<BYTE>((i & 3) * 85));
+  return t;
+}
+
+}  // namespace
+
+int dibColorCount(const BITMAPINFOHEADER& h) {
+  if (h.biBitCount > 8) return 0;
+  const int full = 1 << h.biBitCount;
+  return h.biClrUsed != 0 ? static_cast<int>(std::min<DWORD>(h.biClrUsed, static_cast<DWORD>(full))) : full;
+}
+
+std::optional<DibView> viewDib(const BITMAPINFO* info, const void* bits, UINT usage) {
+  if (!info) return std::nullopt;
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biCompression != BI_RGB) return std::nullopt;
+  if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 24) return std::nullopt;
+  if (h.biWidth <= 0 || h.biWidth > kMaxDibSide || h.biHeight == 0 || h.biHeight > kMaxDibSide ||
+      h.biHeight < -kMaxDibSide)
+    return std::nullopt;
+  if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) return std::nullopt;
+  DibView v;
+  v.width = h.biWidth;
+  v.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  v.topDown = h.biHeight < 0;
+  v.bits = h.biBitCount;
+  v.rowBytes = dibRowBytes(v.width, v.bits);
+  v.info = info;
+  v.colorCount = dibColorCount(h);
+  v.usage = usage;
+  v.pixels = static_cast<const BYTE*>(bits);
+  return v;
+}
+
+std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const DeviceContext& dc, PixelFormat format,
+                               Surface& out) {
+  out.format = format;
+  out.width = rect.right - rect.left;
+  out.height = rect.bottom - rect.top;
+  out.stride = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(bytesPerPixel(format));
+  std::vector<BYTE> buffer(out.stride * static_cast<std::size_t>(out.height));
+  out.bits = buffer.data();
+  if (out.width <= 0 || out.height <= 0 || !dib.pixels) return buffer;
+
+  // On a palette device, DIB colours match the DC's logical palette.
+  auto colorFor = [format](COLORREF rgb) {
+    return format == PixelFormat::Indexed8 ? PALETTERGB(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)) : rgb;
+  };
+  if (dib.bits <= 8) {
+    std::array<std::uint32_t, 256> lut{};
+    for (int i = 0; i < dib.colorCount; ++i) {
+      const COLORREF c = dib.usage == DIB_PAL_COLORS ? PALETTEINDEX(palEntry(*dib.info, i))
+                                                     : colorFor(rgbEntry(*dib.info, i));
+      lut[static_cast<std::size_t>(i)] = dc.pixelFor(c, format);
+    }
+    for (std::size_t i = static_cast<std::size_t>(dib.colorCount); i < lut.size(); ++i) lut[i] = lut[0];
+    for (int y = 0; y < out.height; ++y) {
+      const BYTE* row = dib.rowFromTop(rect.top + y);
+      for (int x = 0; x < out.width; ++x) out.set(x, y, lut[static_cast<std::size_t>(readIndex(row, rect.left + x, dib.bits))]);
+    }
+    return buffer;
+  }
+  std::unordered_map<std::uint32_t, std::uint32_t> cache;
+  for (int y = 0; y < out.height; ++y) {
+    const BYTE* row = dib.rowFromTop(rect.top + y) + static_cast<std::size_t>(rect.left) * 3;
+    BYTE* dst = out.row(y);
+    for (int x = 0; x < out.width; ++x, row += 3) {
+      const std::uint32_t v = row[0] | (row[1] << 8) | (row[2] << 16);
+      if (format == PixelFormat::Rgb32) {
+        std::memcpy(dst + static_cast<std::size_t>(x) * 4, &v, 4);
+        continue;
+      }
+      auto [it, fresh] = cache.try_emplace(v, 0);
+      if (fresh) it->second = dc.pixelFor(colorFor(pixelToRgb(v)), format);
+      out.set(x, y, it->second);
+    }
+  }
+  return buffer;
+}
+
+void surfaceToDib(const Surface& source, const DeviceContext& dc, BITMAPINFO& info, UINT usage, int first, int count,
+                  BYTE* out) {
+  BITMAPINFOHEADER& h = info.bmiHeader;
+  const int bits = h.biBitCount;
+  const std::size_t rowBytes = dibRowBytes(source.width, bits);
+  const bool topDown = h.biHeight < 0;
+  auto sourceRow = [&](int scan) { return topDown ? scan : source.height - 1 - scan; };
+
+  if (bits == 24) {
+    if (!out) return;
+    for (int k = 0; k < count; ++k) {
+      const int y = sourceRow(first + k);
+      BYTE* row = out + static_cast<std::size_t>(k) * rowBytes;
+      std::memset(row, 0, rowBytes);
+      if (source.format == PixelFormat::Rgb32) {
+        const BYTE* src = source.row(y);
+        for (int x = 0; x < source.width; ++x) std::memcpy(row + x * 3, src + x * 4, 3);
+      } else {
+        for (int x = 0; x < source.width; ++x) {
+          const COLORREF c = DeviceContext::colorOf(source.get(x, y), source.format);
+          row[x * 3] = GetBValue(c);
+          row[x * 3 + 1] = GetGValue(c);
+          row[x * 3 + 2] = GetRValue(c);
+        }
+      }
+    }
+    return;
+  }
+
+  const int n = std::max(1, dibColorCount(h));
+  GdiState& g = gdi();
+  const Palette* palette = dc.palette();
+  std::vector<COLORREF> table;
+  // Source pixel value to table index; filled for 8-bit sources up front, else on demand.
+  std::unordered_map<std::uint32_t, int> map;
+
+  if (usage == DIB_PAL_COLORS) {
+    for (int i = 0; i < n; ++i) {
+      const WORD w = static_cast<WORD>(i);
+      std::memcpy(reinterpret_cast<BYTE*>(&info) + h.biSize + static_cast<std::size_t>(i) * 2, &w, 2);
+    }
+    const int entries = palette ? static_cast<int>(palette->entries.size()) : 0;
+    for (int i = 0; i < std::min(n, entries); ++i) table.push_back(dc.resolve(PALETTEINDEX(static_cast<WORD>(i))));
+    if (table.empty()) table.push_back(0);
+    if (source.format == PixelFormat::Indexed8 && palette)
+      for (int i = static_cast<int>(table.size()) - 1; i >= 0; --i)
+        map[g.systemPalette.slotOf(*palette, static_cast<UINT>(i))] = i;
+  } else {
+    if (source.format == PixelFormat::Indexed8 && bits == 8) {
+      table.assign(static_cast<std::size_t>(n), 0);
+      if (!palette || palette->isStock()) {
+        // The default palette: the hardware palette itself, pixels as they are.
+        for (int i = 0; i < n; ++i) {
+          table[static_cast<std::size_t>(i)] = g.systemPalette.slotColor(i);
+          map[static_cast<std::uint32_t>(i)] = i;
+        }
+      } else {
+        const int entries = std::min(n, static_cast<int>(palette->entries.size()));
+        for (int i = 0; i < entries; ++i) table[static_cast<std::size_t>(i)] = dc.resolve(PALETTEINDEX(static_cast<WORD>(i)));
+        for (int i = entries - 1; i >= 0; --i) map[g.systemPalette.slotOf(*palette, static_cast<UINT>(i))] = i;
+      }
+    } else if (source.format == PixelFormat::Mono && bits == 1) {
+      table = {RGB(0, 0, 0), RGB(255, 255, 255)};
+      map = {{0u, 0}, {1u, 1}};
+    } else {
+      table = standardTable(bits);
+    }
+    table.resize(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+      const COLORREF c = table[static_cast<std::size_t>(i)];
+      const RGBQUAD q{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+      std::memcpy(reinterpret_cast<BYTE*>(&info) + h.biSize + static_cast<std::size_t>(i) * 4, &q, 4);
+    }
+  }
+  if (!out) return;
+  for (int k = 0; k < count; ++k) {
+    const int y = sourceRow(first + k);
+    BYTE* row = out + static_cast<std::size_t>(k) * rowBytes;
+    std::memset(row, 0, rowBytes);
+    for (int x = 0; x < source.width; ++x) {
+      const std::uint32_t v = source.get(x, y);
+      auto [it, fresh] = map.try_emplace(v, 0);
+      if (fresh || it->second >= n) it->second = nearestIn(table, DeviceContext::colorOf(v, source.format));
+      writeIndex(row, x, bits, it->second);
+    }
+  }
+}
+
+}  // namespace win16

@@ -1,0 +1,199 @@
+#include "font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace win16 {
+
+namespace {
+
+constexpr const char* kFontDirectory = "/usr/share/fonts/truetype/dejavu/";
+constexpr int kDefaultCellHeight = 16;
+
+// The ANSI code page: Latin-1 except for the printable characters placed in 0x80-0x9F.
+char32_t ansiToUnicode(BYTE ch) {
+  static constexpr char16_t k80[32] = {
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  if (ch >= 0x80 && ch < 0xA0) return k80[ch - 0x80];
+  return ch;
+}
+
+std::string lower(const char* text, std::size_t max) {
+  std::string s(text, strnlen(text, max));
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+enum class Family { Sans, Mono, Serif };
+
+Family familyFor(const LOGFONT& lf) {
+  const std::string face = lower(lf.lfFaceName, LF_FACESIZE);
+  if (face == "courier" || face == "courier new" || face == "fixedsys" || face == "terminal")
+    return Family::Mono;
+  if (face == "tms rmn" || face == "times new roman" || face == "times" || face == "roman")
+    return Family::Serif;
+  if (face.empty()) {
+    if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN)
+      return Family::Mono;
+    if ((lf.lfPitchAndFamily & 0xF0) == FF_ROMAN) return Family::Serif;
+  }
+  return Family::Sans;
+}
+
+bool isSystemFace(const LOGFONT& lf) { return lower(lf.lfFaceName, LF_FACESIZE) == "system"; }
+
+std::string facePath(Family family, bool bold, bool italic) {
+  std::string name = family == Family::Mono ? "DejaVuSansMono" : family == Family::Serif ? "DejaVuSerif" : "DejaVuSans";
+  const char* slant = family == Family::Serif ? "Italic" : "Oblique";
+  if (bold && italic) name += std::string("-Bold") + slant;
+  else if (bold) name += "-Bold";
+  else if (italic) name += std::string("-") + slant;
+  return kFontDirectory + name + ".ttf";
+}
+
+LOGFONT namedLogFont(int height, int weight, BYTE pitchAndFamily, const char* face) {
+  LOGFONT lf;
+  lf.lfHeight = static_cast<std::int16_t>(height);
+  lf.lfWeight = static_cast<std::int16_t>(weight);
+  lf.lfPitchAndFamily = pitchAndFamily;
+  std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return lf;
+}
+
+}  // namespace
+
+FontFace::FontFace(FT_LibraryRec_* library, const std::string& path, int pixelSize) : pixelSize_(pixelSize) {
+  FT_Face face = nullptr;
+  if (!library || FT_New_Face(library, path.c_str(), 0, &face) != 0) return;
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+    FT_Done_Face(face);
+    return;
+  }
+  face_ = face;
+  ascent_ = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+  descent_ = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+}
+
+FontFace::~FontFace() {
+  if (face_) FT_Done_Face(face_);
+}
+
+const Glyph& FontFace::glyph(BYTE ch) {
+  std::optional<Glyph>& slot = cache_[ch];
+  if (slot) return *slot;
+  slot.emplace();
+  Glyph& g = *slot;
+  if (!face_ || ch < 0x20) return g;
+  if (FT_Load_Char(face_, ansiToUnicode(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+    return g;
+  const FT_GlyphSlot s = face_->glyph;
+  g.advance = static_cast<int>((s->advance.x + 32) >> 6);
+  g.left = s->bitmap_left;
+  g.top = s->bitmap_top;
+  const FT_Bitmap& bm = s->bitmap;
+  if (bm.pixel_mode != FT_PIXEL_MODE_MONO) return g;
+  g.width = static_cast<int>(bm.width);
+  g.height = static_cast<int>(bm.rows);
+  g.ink.assign(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height), 0);
+  for (int y = 0; y < g.height; ++y) {
+    const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+    for (int x = 0; x < g.width; ++x)
+      g.ink[static_cast<std::size_t>(y * g.width + x)] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+  }
+  return g;
+}
+
+FontEngine::FontEngine() {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) == 0) library_ = library;
+}
+
+FontEngine::~FontEngine() {
+  faces_.clear();
+  if (library_) FT_Done_FreeType(library_);
+}
+
+std::shared_ptr<FontFace> FontEngine::face(const std::string& path, int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, 1000);
+  auto& slot = faces_[{path, pixelSize}];
+  if (!slot) {
+    auto made = std::make_shared<FontFace>(library_, path, pixelSize);
+    if (!made->loaded()) {
+      faces_.erase({path, pixelSize});
+      return nullptr;
+    }
+    slot = std::move(made);
+  }
+  return slot;
+}
+
+int FontEngine::pixelSizeForCell(const std::string& path, int cellHeight) {
+  cellHeight = std::clamp(cellHeight, 1, 1000);
+  for (int size = cellHeight; size > 1; --size) {
+    auto f = face(path, size);
+    if (!f) return cellHeight;
+    if (f->ascent() + f->descent() <= cellHeight) return size;
+  }
+  return 1;
+}
+
+Font::Font(const LOGFONT& lf, std::shared_ptr<FontFace> fontFace)
+    : GdiObject(GdiKind::Font), logFont(lf), face(std::move(fontFace)) {}
+
+int Font::width(BYTE ch) const { return face ? face->glyph(ch).advance : 0; }
+
+int Font::textWidth(const char* text, int count) const {
+  int w = 0;
+  for (int i = 0; i < count; ++i) w += width(static_cast<BYTE>(text[i]));
+  return w;
+}
+
+TEXTMETRIC Font::metrics() const {
+  TEXTMETRIC tm;
+  const bool mono = familyFor(logFont) == Family::Mono;
+  if (face) {
+    tm.tmAscent = face->ascent();
+    tm.tmDescent = face->descent();
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max(0, tm.tmHeight - face->pixelSize());
+    tm.tmAveCharWidth = width('x');
+    for (int c = 0x20; c <= 0xFF; ++c) tm.tmMaxCharWidth = std::max(tm.tmMaxCharWidth, width(static_cast<BYTE>(c)));
+  }
+  tm.tmWeight = bold() ? FW_BOLD : FW_NORMAL;
+  tm.tmItalic = logFont.lfItalic ? 1 : 0;
+  tm.tmUnderlined = logFont.lfUnderline ? 1 : 0;
+  tm.tmStruckOut = logFont.lfStrikeOut ? 1 : 0;
+  tm.tmFirstChar = 0x20;
+  tm.tmLastChar = 0xFF;
+  tm.tmDefaultChar = 0x80;
+  tm.tmBreakChar = 0x20;
+  tm.tmPitchAndFamily = mono ? FF_MODERN : static_cast<BYTE>(FF_SWISS | TMPF_FIXED_PITCH);
+  tm.tmCharSet = ANSI_CHARSET;
+  tm.tmDigitizedAspectX = 96;
+  tm.tmDigitizedAspectY = 96;
+  return tm;
+}
+
+std::unique_ptr<Font> makeFont(FontEngine& engine, const LOGFONT& requested) {
+  LOGFONT lf = requested;
+  lf.lfFaceName[LF_FACESIZE - 1] = '\0';
+  if (isSystemFace(lf) && lf.lfWeight < FW_SEMIBOLD) lf.lfWeight = FW_BOLD;
+  const std::string path = facePath(familyFor(lf), lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0);
+  int size = 0;
+  if (lf.lfHeight < 0) size = -lf.lfHeight;
+  else size = engine.pixelSizeForCell(path, lf.lfHeight > 0 ? lf.lfHeight : kDefaultCellHeight);
+  return std::make_unique<Font>(lf, engine.face(path, size));
+}
+
+LOGFONT systemLogFont() { return namedLogFont(kDefaultCellHeight, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "System"); }
+LOGFONT fixedLogFont() { return namedLogFont(kDefaultCellHeight, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier"); }
+// 8 points at 96 pixels per inch.
+LOGFONT iconTitleLogFont() { return namedLogFont(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif"); }
+
+}  // namespace win16

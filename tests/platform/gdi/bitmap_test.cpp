@@ -1,0 +1,232 @@
+// Bitmaps, the colour/monochrome conversions, DIB transfers and object rules.
+#include <cstring>
+#include <vector>
+
+#include "gdi_test_support.h"
+
+using namespace win16;
+using quenzar::testing::MemoryCanvas;
+
+namespace {
+
+class Bitmaps : public quenzar::testing::PlatformTest {};
+
+// A BITMAPINFO with room for a full colour table.
+struct DibInfo {
+  BITMAPINFOHEADER header;
+  RGBQUAD colors[256];
+};
+
+DibInfo dibHeader(int width, int height, int bits) {
+  DibInfo info{};
+  info.header.biSize = sizeof(BITMAPINFOHEADER);
+  info.header.biWidth = width;
+  info.header.biHeight = height;
+  info.header.biPlanes = 1;
+  info.header.biBitCount = static_cast<WORD>(bits);
+  return info;
+}
+
+BITMAPINFO* asInfo(DibInfo& d) { return reinterpret_cast<BITMAPINFO*>(&d); }
+
+TEST_F(Bitmaps, ColourToMonochromeByBackgroundAndBack) {
+  MemoryCanvas colour(4, 1), mono(4, 1, true), back(4, 1);
+  const COLORREF pixels[] = {RGB(10, 20, 30), RGB(255, 255, 255), RGB(10, 20, 30), RGB(0, 0, 0)};
+  for (int x = 0; x < 4; ++x) SetPixel(colour.dc, x, 0, pixels[x]);
+  // White exactly where the source shows its background colour.
+  SetBkColor(colour.dc, RGB(10, 20, 30));
+  BitBlt(mono.dc, 0, 0, 4, 1, colour.dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(mono.at(0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(mono.at(1, 0), RGB(0, 0, 0)) << "white is not the background colour here";
+  EXPECT_EQ(mono.at(2, 0), RGB(255, 255, 255));
+  EXPECT_EQ(mono.at(3, 0), RGB(0, 0, 0));
+  // Monochrome to colour: 0 takes the destination's text colour, 1 its background colour.
+  SetTextColor(back.dc, RGB(200, 0, 0));
+  SetBkColor(back.dc, RGB(0, 0, 200));
+  BitBlt(back.dc, 0, 0, 4, 1, mono.dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(back.at(0, 0), RGB(0, 0, 200));
+  EXPECT_EQ(back.at(1, 0), RGB(200, 0, 0));
+}
+
+TEST_F(Bitmaps, MaskOperationsOfGreyedButtons) {
+  // 0x00B8074A paints the brush where the mask is black and keeps the destination where white.
+  MemoryCanvas mask(2, 1, true), dest(2, 1);
+  SetPixel(mask.dc, 0, 0, RGB(0, 0, 0));
+  SetPixel(mask.dc, 1, 0, RGB(255, 255, 255));
+  const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HGDIOBJ old = SelectObject(dest.dc, red);
+  SetTextColor(dest.dc, RGB(0, 0, 0));
+  SetBkColor(dest.dc, RGB(255, 255, 255));
+  PatBlt(dest.dc, 0, 0, 2, 1, BLACKNESS);
+  PatBlt(dest.dc, 1, 0, 1, 1, WHITENESS);
+  BitBlt(dest.dc, 0, 0, 2, 1, mask.dc, 0, 0, 0x00B8074A);
+  EXPECT_EQ(dest.at(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(dest.at(1, 0), RGB(255, 255, 255));
+  SelectObject(dest.dc, old);
+  DeleteObject(red);
+}
+
+TEST_F(Bitmaps, ObjectRules) {
+  MemoryCanvas c(2, 2);
+  const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  const HGDIOBJ old = SelectObject(c.dc, brush);
+  EXPECT_EQ(old, GetStockObject(WHITE_BRUSH)) << "a DC starts with the white brush";
+  EXPECT_FALSE(DeleteObject(brush)) << "a selected object cannot be deleted";
+  SelectObject(c.dc, old);
+  EXPECT_TRUE(DeleteObject(brush));
+  EXPECT_FALSE(DeleteObject(brush));
+  // Stock objects survive deletion.
+  EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_BRUSH)));
+  LOGBRUSH lb;
+  EXPECT_EQ(GetObject(GetStockObject(BLACK_BRUSH), sizeof lb, &lb), static_cast<int>(sizeof lb));
+  EXPECT_EQ(lb.lbColor, RGB(0, 0, 0));
+  // A bitmap lives in one memory DC at a time.
+  const HDC other = CreateCompatibleDC(HDC{});
+  EXPECT_FALSE(SelectObject(other, c.bitmap));
+  DeleteDC(other);
+  BITMAP bm;
+  ASSERT_EQ(GetObject(c.bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
+  EXPECT_EQ(bm.bmWidth, 2);
+  EXPECT_EQ(bm.bmBitsPixel, 24);
+  EXPECT_EQ(bm.bmPlanes, 1);
+  // A memory DC starts with a 1x1 monochrome bitmap, so compatible bitmaps from it are
+  // monochrome.
+  const HDC fresh = CreateCompatibleDC(HDC{});
+  const HBITMAP monoFromDc = CreateCompatibleBitmap(fresh, 5, 5);
+  GetObject(monoFromDc, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 1);
+  EXPECT_EQ(bm.bmWidthBytes, 2);
+  DeleteObject(monoFromDc);
+  DeleteDC(fresh);
+}
+
+TEST_F(Bitmaps, CaptureOfATrueColourScreenGivesBottomUpBgrRows) {
+  // What the frame capture does: the screen into a compatible bitmap, then GetDIBits.
+  const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 24);
+  EXPECT_EQ(GetDeviceCaps(screen, SIZEPALETTE), 0);
+  EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 800);
+  const RECT top{10, 20, 331, 21};
+  const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(screen, &top, red);
+  SetPixel(screen, 330, 22, RGB(1, 2, 3));
+  const HDC mem = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, 321, 3);
+  const HGDIOBJ old = SelectObject(mem, bitmap);
+  ASSERT_TRUE(BitBlt(mem, 0, 0, 321, 3, screen, 10, 20, SRCCOPY));
+  SelectObject(mem, old);
+
+  DibInfo info = dibHeader(321, 3, 24);
+  std::vector<BYTE> bits(964 * 3, 0xEE);
+  ASSERT_EQ(GetDIBits(screen, bitmap, 0, 3, bits.data(), asInfo(info), DIB_RGB_COLORS), 3);
+  EXPECT_EQ(info.header.biSizeImage, 964u * 3);
+  // The last row in memory is the top row of the image: red, stored blue, green, red.
+  const BYTE* topRow = bits.data() + 964 * 2;
+  EXPECT_EQ(topRow[0], 0);
+  EXPECT_EQ(topRow[2], 255);
+  EXPECT_EQ(topRow[320 * 3 + 2], 255);
+  EXPECT_EQ(topRow[963], 0) << "row padding is zeroed";
+  const BYTE* bottomRow = bits.data();
+  EXPECT_EQ(bottomRow[320 * 3], 3);
+  EXPECT_EQ(bottomRow[320 * 3 + 1], 2);
+  EXPECT_EQ(bottomRow[320 * 3 + 2], 1);
+  DeleteObject(bitmap);
+  DeleteObject(red);
+  DeleteDC(mem);
+  DeleteDC(screen);
+}
+
+// DIB rows set and read back unchanged at every depth, colour table included.
+TEST_F(Bitmaps, DibRoundTrips) {
+  const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  for (int bits : {1, 4, 8, 24}) {
+    SCOPED_TRACE(bits);
+    constexpr int W = 13, H = 5;
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, W, H);
+    // The table GDI uses for this depth, asked for with no pixel buffer.
+    DibInfo info = dibHeader(W, H, bits);
+    ASSERT_NE(GetDIBits(screen, bitmap, 0, H, nullptr, asInfo(info), DIB_RGB_COLORS), 0);
+    const std::size_t row = ((W * bits + 31) / 32) * 4;
+    std::vector<BYTE> in(row * H, 0);
+    for (int y = 0; y < H; ++y)
+      for (std::size_t i = 0; i < static_cast<std::size_t>((W * bits + 7) / 8); ++i) in[y * row + i] = static_cast<BYTE>((y * 37 + i * 11) & 0xFF);
+    // Whole bytes only; the tail bits of the last byte past the width are not pixels.
+    if ((W * bits) % 8) {
+      const int keep = (W * bits) % 8;
+      for (int y = 0; y < H; ++y) in[y * row + (W * bits) / 8] &= static_cast<BYTE>(0xFF << (8 - keep));
+    }
+    ASSERT_EQ(SetDIBits(screen, bitmap, 0, H, in.data(), asInfo(info), DIB_RGB_COLORS), H);
+    DibInfo outInfo = dibHeader(W, H, bits);
+    std::vector<BYTE> out(row * H, 0xCD);
+    ASSERT_EQ(GetDIBits(screen, bitmap, 0, H, out.data(), asInfo(outInfo), DIB_RGB_COLORS), H);
+    EXPECT_EQ(in, out);
+    EXPECT_EQ(std::memcmp(info.colors, outInfo.colors, sizeof(RGBQUAD) * (bits <= 8 ? 1u << bits : 0u)), 0);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(screen);
+}
+
+TEST_F(Bitmaps, StretchDibitsScalesAndMirrors) {
+  MemoryCanvas c(8, 8);
+  // 2x2, bottom-up: the first stored row is the bottom one.
+  DibInfo info = dibHeader(2, 2, 24);
+  const BYTE bits[16] = {0, 0, 255, /**/ 0, 255, 0, 0, 0,   // bottom: red, green
+                         255, 0, 0, /**/ 255, 255, 255, 0, 0};  // top: blue, white
+  ASSERT_EQ(StretchDIBits(c.dc, 0, 0, 4, 4, 0, 0, 2, 2, bits, asInfo(info), DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_EQ(c.at(0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(c.at(1, 1), RGB(0, 0, 255));
+  EXPECT_EQ(c.at(3, 0), RGB(255, 255, 255));
+  EXPECT_EQ(c.at(0, 3), RGB(255, 0, 0));
+  EXPECT_EQ(c.at(3, 3), RGB(0, 255, 0));
+  EXPECT_EQ(c.at(4, 4), RGB(0, 0, 0)) << "nothing drawn outside the destination";
+  // A negative destination width mirrors left and right.
+  StretchDIBits(c.dc, 4, 4, -4, 4, 0, 0, 2, 2, bits, asInfo(info), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_EQ(c.at(0, 4), RGB(255, 255, 255));
+  EXPECT_EQ(c.at(3, 4), RGB(0, 0, 255));
+  // Shrinking keeps one pixel of each source pair.
+  StretchDIBits(c.dc, 6, 0, 1, 1, 0, 0, 2, 2, bits, asInfo(info), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_EQ(c.at(6, 0), RGB(0, 0, 255));
+}
+
+TEST_F(Bitmaps, DibitmapFromDitherPattern) {
+  // The checkerboard of the controls: a 1-bit 8x8 DIB in two colours made into a brush.
+  DibInfo info = dibHeader(8, 8, 1);
+  info.colors[0] = RGBQUAD{192, 192, 192, 0};
+  info.colors[1] = RGBQUAD{255, 255, 255, 0};
+  BYTE rows[32] = {};
+  for (int y = 0; y < 8; ++y) rows[y * 4] = (y % 2 == 0) ? 0xAA : 0x55;
+  const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  const HBITMAP bitmap = CreateDIBitmap(screen, &info.header, CBM_INIT, rows, asInfo(info), DIB_RGB_COLORS);
+  ASSERT_TRUE(bitmap);
+  const HBRUSH brush = CreatePatternBrush(bitmap);
+  DeleteObject(bitmap);  // the brush keeps its own copy
+  MemoryCanvas c(16, 16);
+  SelectObject(c.dc, brush);
+  PatBlt(c.dc, 0, 0, 16, 16, PATCOPY);
+  // Stored row 0 is the bottom row (y 7): 0xAA puts white at even x.
+  EXPECT_EQ(c.at(0, 7), RGB(255, 255, 255));
+  EXPECT_EQ(c.at(1, 7), RGB(192, 192, 192));
+  EXPECT_EQ(c.at(0, 6), RGB(192, 192, 192));
+  EXPECT_EQ(c.at(8, 15), RGB(255, 255, 255)) << "the pattern repeats every 8 pixels";
+  SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(brush);
+  DeleteDC(screen);
+}
+
+TEST_F(Bitmaps, BadInputIsRefused) {
+  const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  EXPECT_FALSE(CreateDC("PRINTER", nullptr, nullptr, nullptr));
+  EXPECT_FALSE(CreateBitmap(-1, 5, 1, 1, nullptr));
+  EXPECT_FALSE(CreateCompatibleBitmap(screen, 100000, 100000));
+  DibInfo info = dibHeader(4, 4, 24);
+  info.header.biCompression = 1;  // run-length encoded: not supported
+  BYTE bits[64] = {};
+  EXPECT_EQ(StretchDIBits(screen, 0, 0, 4, 4, 0, 0, 4, 4, bits, asInfo(info), DIB_RGB_COLORS, SRCCOPY), 0);
+  info = dibHeader(4, 4, 16);
+  EXPECT_EQ(SetDIBitsToDevice(screen, 0, 0, 4, 4, 0, 0, 0, 4, bits, asInfo(info), DIB_RGB_COLORS), 0);
+  EXPECT_EQ(GetDIBits(screen, HBITMAP{}, 0, 1, bits, asInfo(info), DIB_RGB_COLORS), 0);
+  DeleteDC(screen);
+}
+
+}  // namespace

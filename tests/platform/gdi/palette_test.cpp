@@ -1,0 +1,143 @@
+// The 8-bit screen: static colours, realisation into the hardware palette, colour matching and
+// the capture of palette indices.
+#include <vector>
+
+#include "display/display.h"
+#include "gdi/display_dc.h"
+#include "gdi_test_support.h"
+
+using namespace win16;
+
+namespace {
+
+class PalettisedScreen : public quenzar::testing::PlatformTest {
+ protected:
+  void SetUp() override {
+    options.screenBits = 8;
+    PlatformTest::SetUp();
+    screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  }
+  void TearDown() override {
+    DeleteDC(screen);
+    PlatformTest::TearDown();
+  }
+
+  // A logical palette of `count` entries filled by `entry(i)`.
+  template <class F>
+  HPALETTE makePalette(int count, F entry) {
+    std::vector<BYTE> block(4 + 4 * static_cast<std::size_t>(count));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = static_cast<WORD>(count);
+    for (int i = 0; i < count; ++i) lp->palPalEntry[i] = entry(i);
+    return CreatePalette(lp);
+  }
+
+  HDC screen;
+};
+
+TEST_F(PalettisedScreen, DeviceCapsAndStaticColours) {
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 8);
+  EXPECT_EQ(GetDeviceCaps(screen, SIZEPALETTE), 256);
+  EXPECT_EQ(GetDeviceCaps(screen, NUMCOLORS), 20);
+  EXPECT_EQ(GetDeviceCaps(screen, NUMRESERVED), 20);
+  EXPECT_TRUE(GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE);
+  PALETTEENTRY sys[256];
+  ASSERT_EQ(GetSystemPaletteEntries(screen, 0, 256, sys), 256u);
+  EXPECT_EQ(sys[7].peRed, 192);
+  EXPECT_EQ(sys[248].peRed, 128);
+  EXPECT_EQ(sys[255].peGreen, 255);
+  EXPECT_EQ(sys[249].peRed, 255);
+  EXPECT_EQ(sys[249].peGreen, 0);
+  // Plain RGB colours draw with the nearest static colour.
+  EXPECT_EQ(GetNearestColor(screen, RGB(250, 5, 5)), RGB(255, 0, 0));
+  SetPixel(screen, 0, 0, RGB(250, 5, 5));
+  EXPECT_EQ(display().screen().row(0)[0], 249);
+}
+
+TEST_F(PalettisedScreen, RealisationClaimsSlotsAndTellsTheWindowSystem) {
+  int told = 0;
+  setSystemPaletteChangedHook([&](HDC) { ++told; });
+  const HPALETTE pal = makePalette(3, [](int i) { return PALETTEENTRY{static_cast<BYTE>(10 + i), 20, 30, 0}; });
+  ASSERT_TRUE(pal);
+  const HPALETTE old = SelectPalette(screen, pal, FALSE);
+  EXPECT_EQ(old, HPALETTE(GetStockObject(DEFAULT_PALETTE)));
+  EXPECT_EQ(RealizePalette(screen), 3u);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(RealizePalette(screen), 0u) << "a second realisation maps nothing anew";
+  EXPECT_EQ(told, 1);
+  // PALETTEINDEX draws with the slot the entry was given.
+  SetPixel(screen, 5, 5, PALETTEINDEX(1));
+  const BYTE slot = display().screen().row(5)[5];
+  PALETTEENTRY e;
+  GetSystemPaletteEntries(screen, slot, 1, &e);
+  EXPECT_EQ(e.peRed, 11);
+  EXPECT_FALSE(slot < 10 || slot >= 246) << "not a static slot";
+  EXPECT_EQ(GetNearestColor(screen, PALETTERGB(11, 21, 29)), RGB(11, 20, 30));
+  EXPECT_EQ(GetNearestPaletteIndex(pal, RGB(12, 20, 30)), 2u);
+  // A selected palette cannot be deleted; after deselecting it can.
+  EXPECT_FALSE(DeleteObject(pal));
+  SelectPalette(screen, old, FALSE);
+  EXPECT_TRUE(DeleteObject(pal));
+}
+
+TEST_F(PalettisedScreen, CaptureWithAnExplicitPaletteGivesHardwareColoursAndIndices) {
+  // Put a custom colour into the hardware palette and draw with it and with static colours.
+  const HPALETTE custom = makePalette(1, [](int) { return PALETTEENTRY{1, 2, 3, 0}; });
+  const HPALETTE oldPal = SelectPalette(screen, custom, FALSE);
+  RealizePalette(screen);
+  SetPixel(screen, 100, 100, PALETTEINDEX(0));
+  SetPixel(screen, 101, 100, RGB(255, 255, 0));
+  SelectPalette(screen, oldPal, FALSE);
+  const BYTE customSlot = display().screen().row(100)[100];
+
+  // The capture: screen to bitmap, then GetDIBits through a palette whose entry i names slot i.
+  const HDC mem = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, 3, 2);
+  const HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
+  BitBlt(mem, 0, 0, 3, 2, screen, 100, 99, SRCCOPY);
+  SelectObject(mem, oldBitmap);
+  const HPALETTE mirror = makePalette(GetDeviceCaps(screen, SIZEPALETTE), [](int i) {
+    return PALETTEENTRY{static_cast<BYTE>(i & 0xFF), static_cast<BYTE>(i >> 8), 0, PC_EXPLICIT};
+  });
+  SelectPalette(screen, mirror, FALSE);
+  RealizePalette(screen);
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colors[256];
+  } info{};
+  info.header.biSize = 40;
+  info.header.biWidth = 3;
+  info.header.biHeight = 2;
+  info.header.biPlanes = 1;
+  info.header.biBitCount = 8;
+  std::vector<BYTE> bits(4 * 2);
+  ASSERT_EQ(GetDIBits(screen, bitmap, 0, 2, bits.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 2);
+  PALETTEENTRY sys[256];
+  GetSystemPaletteEntries(screen, 0, 256, sys);
+  for (int i = 0; i < 256; ++i) {
+    ASSERT_EQ(info.colors[i].rgbRed, sys[i].peRed) << i;
+    ASSERT_EQ(info.colors[i].rgbGreen, sys[i].peGreen) << i;
+    ASSERT_EQ(info.colors[i].rgbBlue, sys[i].peBlue) << i;
+  }
+  // The top image row (screen y 99) is stored last; y 100 first.
+  EXPECT_EQ(bits[0], customSlot);
+  EXPECT_EQ(bits[1], 251) << "yellow's static slot";
+  EXPECT_EQ(info.colors[customSlot].rgbBlue, 3);
+  SelectPalette(screen, oldPal, FALSE);
+  DeleteObject(mirror);
+  DeleteObject(custom);
+  DeleteObject(bitmap);
+  DeleteDC(mem);
+}
+
+TEST_F(PalettisedScreen, RasterOperationsCombinePaletteIndices) {
+  // Inverting black (slot 0) gives white (slot 255): the static colours are laid out for it.
+  const RECT r{0, 0, 2, 2};
+  FillRect(screen, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  InvertRect(screen, &r);
+  EXPECT_EQ(display().screen().row(1)[1], 255);
+  EXPECT_EQ(GetPixel(screen, 1, 1), RGB(255, 255, 255));
+}
+
+}  // namespace

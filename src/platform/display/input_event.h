@@ -23,6 +23,7 @@ struct InputEvent {
   static InputEvent keyDown(UINT vk) { return {Kind::KeyDown, {}, MouseButton::Left, vk, {}}; }
   static InputEvent keyUp(UINT vk) { return {Kind::KeyUp, {}, MouseButton::Left, vk, {}}; }
   static InputEvent typed(std::string t) { return {Kind::Text, {}, MouseButton::Left, 0, std::move(t)}; }
+  static InputEvent closeRequest() { return {Kind::CloseRequest, {}, MouseButton::Left, 0, {}}; }
 };
 
 }  // namespace win16

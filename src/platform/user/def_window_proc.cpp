@@ -1,5 +1,8 @@
 // DefWindowProc: the default answer to every message the window system owns.
 #include "display/display_backend.h"
+#include "win16/gdi.h"
+#include "nonclient_paint.h"
+#include "window_dc.h"
 #include "window_ops.h"
 
 namespace win16 {
@@ -155,8 +158,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_ERASEBKGND:
-      return w->windowClass && w->windowClass->background ? TRUE : FALSE;
+    case WM_ERASEBKGND: {
+      const HBRUSH brush = w->windowClass ? w->windowClass->background : HBRUSH{};
+      if (!brush || !wParam) return FALSE;
+      RECT client;
+      GetClientRect(hwnd, &client);
+      FillRect(HDC::fromParam(wParam), &client, brush);
+      return TRUE;
+    }
+    case WM_NCPAINT:
+      paintNonClient(*w);
+      return 0;
     case WM_WINDOWPOSCHANGED: {
       const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
       if (!wp) return 0;
@@ -195,7 +207,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_GETMINMAXINFO:
-    case WM_NCPAINT:
     default:
       return 0;
   }

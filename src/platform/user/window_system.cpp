@@ -14,7 +14,8 @@ LRESULT desktopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 }  // namespace
 
-WindowSystem::WindowSystem(Session& session) : session_(session) {
+WindowSystem::WindowSystem(Session& session) : session_(session), processes_(session) {
+  addEventSource(&processes_);
   // The desktop is a window like any other: the parent of every top-level window, covering
   // the screen and painting what no window covers.
   auto cls = std::make_unique<WindowClass>();

@@ -13,6 +13,7 @@
 #include "kernel/handle_table.h"
 #include "kernel/session.h"
 #include "message_queue.h"
+#include "process_events.h"
 #include "timers.h"
 #include "window.h"
 
@@ -99,6 +100,7 @@ class WindowSystem final : public SessionPart {
   HWND desktop_;
   std::vector<std::unique_ptr<WindowClass>> classes_;
   std::vector<EventSource*> sources_;
+  ProcessEvents processes_;
 };
 
 inline WindowSystem& windowSystem() { return Session::current().part<WindowSystem>(); }

@@ -4,6 +4,7 @@
 
 #include "harness.h"
 #include "recording_window.h"
+#include "win16/kernel.h"
 
 using namespace win16;
 using quenzar::testing::HarnessTest;
@@ -131,6 +132,41 @@ TEST_F(MessageLoop, TimerProcedureIsCalledInsteadOfTheWindow) {
   DestroyWindow(frame);
   harness.advance(300);
   EXPECT_EQ(calls, 3);
+}
+
+}  // namespace
+
+namespace {
+
+using quenzar::testing::HarnessTest;
+
+class ProcessWait : public MessageLoop {};
+
+TEST_F(ProcessWait, AStartedProgramHoldsVirtualTimeAndItsEndIsNotified) {
+  static HWND notify;
+  static HTASK currentDuringCall;
+  notify = frame;
+  currentDuringCall = HTASK{};
+  auto callback = [](WORD id, DWORD) -> BOOL {
+    if (id == NFY_EXITTASK) {
+      currentDuringCall = GetCurrentTask();
+      PostMessage(notify, WM_USER + 19, 0, 0);
+    }
+    return FALSE;
+  };
+  ASSERT_TRUE(NotifyRegister(HTASK{}, callback, NF_NORMAL));
+  const HINSTANCE started = WinExec("sleep 0.2", SW_SHOW);
+  ASSERT_GE(started.value(), 32);
+  SetTimer(frame, 1, 1000, nullptr);
+  // The loop waits for the program for real; the one-second timer cannot fire before it ends.
+  MSG m;
+  do {
+    ASSERT_TRUE(GetMessage(&m, HWND{}, 0, 0));
+    ASSERT_NE(m.message, WM_TIMER);
+  } while (m.message != WM_USER + 19);
+  EXPECT_LT(Session::current().clock().now(), 1000u);
+  EXPECT_TRUE(currentDuringCall) << "the ending task is current during the notification";
+  NotifyUnRegister(HTASK{});
 }
 
 }  // namespace

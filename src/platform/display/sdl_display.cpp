@@ -113,7 +113,9 @@ std::string latin1FromUtf8(const char* utf8) {
   return out;
 }
 
-SDL_Rect toSdlRect(const RECT& r) { return SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+SDL_Rect toSdlRect(const RECT& r) {
+  return SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
 
 }  // namespace
 
@@ -129,7 +131,7 @@ HostDisplay probeHostDisplay() {
     return host;
   }
   setHostHints(hostVideoDriver());
-  SdlVideo video;
+  SdlSubsystem video(SDL_INIT_VIDEO);
   if (!video.started()) {
     host.reason = sdlError("cannot start SDL video");
     return host;

@@ -75,7 +75,7 @@ class SdlDisplay final : public DisplayBackend {
   void showTexture();
 
   // Declared first so it is released last, after every object made through it.
-  SdlVideo video_;
+  SdlSubsystem video_{SDL_INIT_VIDEO};
   Framebuffer screen_;
   int scale_ = 1;
   SdlWindowPtr window_;

@@ -20,22 +20,23 @@ using SdlRendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
 using SdlTexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using SdlCursorPtr = std::unique_ptr<SDL_Cursor, SdlDeleter>;
 
-// One reference to SDL's video subsystem (SDL counts them), held for the owner's life. The last
-// user of SDL, whoever it is, also shuts SDL down, so its host connections (D-Bus among them)
-// are closed rather than left open to the end of the process.
-class SdlVideo {
+// One reference to some of SDL's subsystems (SDL counts them), held for the owner's life. The
+// last user of SDL, whoever it is, also shuts SDL down, so its host connections are closed rather
+// than left open to the end of the process.
+class SdlSubsystem {
  public:
-  SdlVideo() : started_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
-  ~SdlVideo() {
-    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  explicit SdlSubsystem(Uint32 flags) : flags_(flags), started_(SDL_InitSubSystem(flags) == 0) {}
+  ~SdlSubsystem() {
+    if (started_) SDL_QuitSubSystem(flags_);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
-  SdlVideo(const SdlVideo&) = delete;
-  SdlVideo& operator=(const SdlVideo&) = delete;
+  SdlSubsystem(const SdlSubsystem&) = delete;
+  SdlSubsystem& operator=(const SdlSubsystem&) = delete;
 
   bool started() const { return started_; }
 
  private:
+  Uint32 flags_;
   bool started_;
 };
 

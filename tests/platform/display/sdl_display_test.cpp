@@ -29,8 +29,9 @@ class SdlDummyDisplay : public ::testing::Test {
   static HardwareColor shownAt(SdlDisplay& display, int x, int y) {
     Uint32 pixel = 0;
     const SDL_Rect one{x, y, 1, 1};
-    EXPECT_EQ(SDL_RenderReadPixels(display.renderer(), &one, SDL_PIXELFORMAT_XRGB8888, &pixel, 4), 0)
-        << SDL_GetError();
+    const int read =
+        SDL_RenderReadPixels(display.renderer(), &one, SDL_PIXELFORMAT_XRGB8888, &pixel, 4);
+    EXPECT_EQ(read, 0) << SDL_GetError();
     return HardwareColor{static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8),
                          static_cast<BYTE>(pixel)};
   }

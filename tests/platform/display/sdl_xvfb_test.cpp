@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 #include <thread>
@@ -183,8 +184,9 @@ TEST_F(SdlOnXvfb, WindowShowsTheScreenTakesInputAndClosesCleanly) {
   EXPECT_EQ(display->lastUpload(), (std::vector<RECT>{{10, 10, 110, 30}}));
   Uint32 shown = 0;
   const SDL_Rect inside{4 * 60, 4 * 20, 1, 1};
-  ASSERT_EQ(SDL_RenderReadPixels(display->renderer(), &inside, SDL_PIXELFORMAT_XRGB8888, &shown, 4), 0)
-      << SDL_GetError();
+  const int read =
+      SDL_RenderReadPixels(display->renderer(), &inside, SDL_PIXELFORMAT_XRGB8888, &shown, 4);
+  ASSERT_EQ(read, 0) << SDL_GetError();
   EXPECT_EQ(shown & 0xFFFFFF, 0x000080u);
 
   for (std::size_t shape = 0; shape < kCursorShapeCount; ++shape) {
@@ -216,6 +218,8 @@ TEST_F(SdlOnXvfb, WindowShowsTheScreenTakesInputAndClosesCleanly) {
   push(e);
 
   display->takeInput(in);
+  // The X server may report its own pointer entering the new window at any moment.
+  std::erase_if(in, [](const InputEvent& ev) { return ev.kind == InputEvent::Kind::MouseMove; });
   ASSERT_EQ(in.size(), 3u);
   EXPECT_EQ(in[0].kind, InputEvent::Kind::ButtonDown);
   EXPECT_EQ(in[0].pos, (POINT{50, 20}));

@@ -1,11 +1,12 @@
 // Device-context entry points: creation, saved states, attributes, origins and clipping.
 #include <algorithm>
-#include <utility>
 #include <cstring>
 #include <strings.h>
+#include <utility>
 
 #include "bitmap.h"
 #include "display/display.h"
+#include "draw.h"
 #include "gdi_state.h"
 #include "region_object.h"
 #include "win16/gdi.h"
@@ -13,11 +14,6 @@
 namespace win16 {
 
 namespace {
-constexpr DWORD packPoint(POINT p) { return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
-
-RECT normalized(int left, int top, int right, int bottom) {
-  return RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-}
 
 // Logical to device coordinates (before the window system's origin).
 RECT toDevice(const DeviceContext& dc, const RECT& r) {
@@ -220,7 +216,7 @@ BOOL LPtoDP(HDC hdc, POINT* points, int count) {
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
   return withDc(hdc, ERROR, [=](DeviceContext& dc) {
     Region clip = dc.clipInDevice();
-    clip.subtract(toDevice(dc, normalized(left, top, right, bottom)));
+    clip.subtract(toDevice(dc, normalizedRect(left, top, right, bottom)));
     dc.state.clip = std::move(clip);
     return regionType(dc.clipRegion());
   });
@@ -229,7 +225,7 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
   return withDc(hdc, ERROR, [=](DeviceContext& dc) {
     Region clip = dc.clipInDevice();
-    clip.intersect(toDevice(dc, normalized(left, top, right, bottom)));
+    clip.intersect(toDevice(dc, normalizedRect(left, top, right, bottom)));
     dc.state.clip = std::move(clip);
     return regionType(dc.clipRegion());
   });
@@ -267,7 +263,7 @@ int GetClipBox(HDC hdc, RECT* rect) {
 BOOL RectVisible(HDC hdc, const RECT* rect) {
   if (!rect) return FALSE;
   return withDc(hdc, FALSE, [rect](DeviceContext& dc) {
-    const RECT r = dc.toSurface(normalized(rect->left, rect->top, rect->right, rect->bottom));
+    const RECT r = dc.toSurface(normalizedRect(rect->left, rect->top, rect->right, rect->bottom));
     return dc.clipRegion().intersects(r) ? TRUE : FALSE;
   });
 }

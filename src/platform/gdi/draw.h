@@ -9,6 +9,8 @@
 namespace win16 {
 
 RECT normalizedRect(int left, int top, int right, int bottom);
+// A point as the 16-bit pair the original's calls answer (x low, y high).
+constexpr DWORD packPoint(POINT p) { return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
 inline RECT normalizedRect(const RECT& r) { return normalizedRect(r.left, r.top, r.right, r.bottom); }
 
 // Applies `index` over a surface rectangle of `dc` with `pattern` (may be null), clipped, and

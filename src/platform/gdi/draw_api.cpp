@@ -1,8 +1,8 @@
 // Lines and rectangles: MoveTo, LineTo, Polyline, Rectangle, FillRect, FrameRect, InvertRect
 // and DrawFocusRect.
 #include <algorithm>
-#include <utility>
 #include <cstdlib>
+#include <utility>
 
 #include "draw.h"
 #include "gdi_state.h"
@@ -12,8 +12,6 @@
 namespace win16 {
 
 namespace {
-
-constexpr DWORD packPoint(POINT p) { return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
 
 // On/off run lengths of the styled pens, in pixels.
 const std::vector<int>& dashes(UINT style) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "brush.h"
+#include "draw.h"
 #include "gdi_state.h"
 #include "region_object.h"
 #include "win16/gdi.h"
@@ -11,13 +12,10 @@ namespace win16 {
 namespace {
 RegionObject* findRegion(HRGN h) { return gdi().find<RegionObject>(h, GdiKind::Region); }
 
-RECT normalized(int left, int top, int right, int bottom) {
-  return RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-}
 }  // namespace
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-  return HRGN(gdi().add(std::make_unique<RegionObject>(Region(normalized(left, top, right, bottom)))));
+  return HRGN(gdi().add(std::make_unique<RegionObject>(Region(normalizedRect(left, top, right, bottom)))));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect) {
@@ -25,7 +23,7 @@ HRGN CreateRectRgnIndirect(const RECT* rect) {
 }
 
 void SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
-  if (RegionObject* r = findRegion(region)) r->region = Region(normalized(left, top, right, bottom));
+  if (RegionObject* r = findRegion(region)) r->region = Region(normalizedRect(left, top, right, bottom));
 }
 
 int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
@@ -73,7 +71,7 @@ BOOL PtInRegion(HRGN region, int x, int y) {
 
 BOOL RectInRegion(HRGN region, const RECT* rect) {
   RegionObject* r = findRegion(region);
-  return r && rect && r->region.intersects(normalized(rect->left, rect->top, rect->right, rect->bottom)) ? TRUE : FALSE;
+  return r && rect && r->region.intersects(normalizedRect(rect->left, rect->top, rect->right, rect->bottom)) ? TRUE : FALSE;
 }
 
 BOOL EqualRgn(HRGN a, HRGN b) {

@@ -78,6 +78,11 @@ RECT drawRun(const DeviceContext& dc, const Font& font, POINT topLeft, LPCSTR te
   return cell;
 }
 
+// Glyphs may reach a little outside their cell (a "j" to the left, italics to the right).
+RECT withOverhang(const RECT& cell) {
+  return isEmptyRect(cell) ? cell : RECT{cell.left - 4, cell.top, cell.right + 4, cell.bottom + 2};
+}
+
 // A line of DrawText with its prefix character resolved.
 struct TextLine {
   std::string text;
@@ -206,7 +211,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   else if (align & TA_BOTTOM) top -= tm.tmHeight;
   if (align & TA_UPDATECP) dc->state.position.x = (align & TA_CENTER) == TA_CENTER ? at.x : (align & TA_RIGHT) ? left : left + width;
   const RECT touched = drawRun(*dc, *font, dc->toSurface(left, top), text, n, dx, 0, clip);
-  dc->markDirty(intersectRects(touched, clip.bounds()));
+  dc->markDirty(intersectRects(withOverhang(touched), clip.bounds()));
   return TRUE;
 }
 
@@ -266,7 +271,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
                                                  std::max(touched.right, cell.right), std::max(touched.bottom, cell.bottom + 2)};
     y += lineHeight;
   }
-  dc->markDirty(intersectRects(touched, clip.bounds()));
+  dc->markDirty(intersectRects(withOverhang(touched), clip.bounds()));
   return total;
 }
 

@@ -189,6 +189,20 @@ TEST_F(Bitmaps, StretchDibitsScalesAndMirrors) {
   EXPECT_EQ(c.at(6, 0), RGB(0, 0, 255));
 }
 
+TEST_F(Bitmaps, SetDIBitsToDeviceDrawsTheScansItIsGiven) {
+  MemoryCanvas c(4, 4);
+  // A 2x3 image, bottom-up; the buffer holds only scans 1 and 2 (the upper two rows).
+  DibInfo info = dibHeader(2, 3, 24);
+  const BYTE upper[16] = {0, 0, 255, /**/ 0, 0, 255, 0, 0,         // scan 1: red, red
+                          0, 255, 0, /**/ 255, 255, 255, 0, 0};    // scan 2 (top): green, white
+  EXPECT_EQ(SetDIBitsToDevice(c.dc, 1, 1, 2, 3, 0, 0, 1, 2, upper, asInfo(info), DIB_RGB_COLORS), 2);
+  EXPECT_EQ(c.at(1, 1), RGB(0, 255, 0));
+  EXPECT_EQ(c.at(2, 1), RGB(255, 255, 255));
+  EXPECT_EQ(c.at(1, 2), RGB(255, 0, 0));
+  EXPECT_EQ(c.at(1, 3), RGB(0, 0, 0)) << "scan 0 was not in the buffer";
+  EXPECT_EQ(c.at(0, 1), RGB(0, 0, 0));
+}
+
 TEST_F(Bitmaps, DibitmapFromDitherPattern) {
   // The checkerboard of the controls: a 1-bit 8x8 DIB in two colours made into a brush.
   DibInfo info = dibHeader(8, 8, 1);

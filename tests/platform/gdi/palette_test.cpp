@@ -131,6 +131,36 @@ TEST_F(PalettisedScreen, CaptureWithAnExplicitPaletteGivesHardwareColoursAndIndi
   DeleteDC(mem);
 }
 
+TEST_F(PalettisedScreen, DibWithPaletteIndicesRoundTrips) {
+  const HPALETTE pal = makePalette(4, [](int i) { return PALETTEENTRY{static_cast<BYTE>(40 * i + 5), 7, 9, 0}; });
+  const HPALETTE old = SelectPalette(screen, pal, FALSE);
+  RealizePalette(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 1);
+  struct {
+    BITMAPINFOHEADER header;
+    WORD indexes[256];
+  } info{};
+  info.header.biSize = 40;
+  info.header.biWidth = 4;
+  info.header.biHeight = 1;
+  info.header.biPlanes = 1;
+  info.header.biBitCount = 8;
+  info.header.biClrUsed = 4;
+  for (WORD i = 0; i < 4; ++i) info.indexes[i] = static_cast<WORD>(3 - i);
+  const BYTE in[4] = {0, 1, 2, 3};
+  auto* bmi = reinterpret_cast<BITMAPINFO*>(&info);
+  ASSERT_EQ(SetDIBits(screen, bitmap, 0, 1, in, bmi, DIB_PAL_COLORS), 1);
+  BYTE out[4] = {};
+  ASSERT_EQ(GetDIBits(screen, bitmap, 0, 1, out, bmi, DIB_PAL_COLORS), 1);
+  // Table entry k named palette entry 3 - k; read back, indices name palette entries directly.
+  EXPECT_EQ(out[0], 3);
+  EXPECT_EQ(out[3], 0);
+  EXPECT_EQ(info.indexes[1], 1) << "the table read back is the identity";
+  SelectPalette(screen, old, FALSE);
+  DeleteObject(bitmap);
+  DeleteObject(pal);
+}
+
 TEST_F(PalettisedScreen, RasterOperationsCombinePaletteIndices) {
   // Inverting black (slot 0) gives white (slot 255): the static colours are laid out for it.
   const RECT r{0, 0, 2, 2};

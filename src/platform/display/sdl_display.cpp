@@ -121,7 +121,15 @@ SDL_Rect toSdlRect(const RECT& r) {
 
 int chooseScale(SIZE screen, SIZE usable) {
   if (screen.cx <= 0 || screen.cy <= 0) return 1;
-  return std::max(1, std::min(usable.cx / screen.cx, usable.cy / screen.cy));
+  const int height = usable.cy - kTitleBarAllowance;
+  return std::max(1, std::min(usable.cx / screen.cx, height / screen.cy));
+}
+
+SIZE defaultScreenSize(SIZE usable) {
+  for (SIZE mode : {SIZE{1024, 768}, SIZE{800, 600}}) {
+    if (mode.cx <= usable.cx && mode.cy <= usable.cy - kTitleBarAllowance) return mode;
+  }
+  return SIZE{640, 480};
 }
 
 HostDisplay probeHostDisplay() {
@@ -181,8 +189,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot) {
   if (scale_ <= 0) {
     SDL_Rect usable;
     scale_ = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                 ? chooseScale({screen_.width(), screen_.height()},
-                               {usable.w, usable.h - kTitleBarAllowance})
+                 ? chooseScale({screen_.width(), screen_.height()}, {usable.w, usable.h})
                  : 1;
   }
   window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,

@@ -33,8 +33,13 @@ struct HostDisplay {
 };
 HostDisplay probeHostDisplay();
 
-// The largest whole factor by which `screen` fits into `usable`, at least 1.
+// The largest whole factor by which a window showing `screen` fits into the host's `usable`
+// area with room for its title bar; at least 1.
 int chooseScale(SIZE screen, SIZE usable);
+
+// A screen size for a session that names none: the largest of the classic display modes whose
+// window fits into the host's `usable` area unscaled (640x480 where none does).
+SIZE defaultScreenSize(SIZE usable);
 
 class SdlDisplay final : public DisplayBackend {
  public:

@@ -216,14 +216,16 @@ TEST_F(SdlDummyDisplay, CreationFailureIsAnsweredWithAReason) {
   EXPECT_TRUE(open(8, 8, 8, 1));
 }
 
+// The usable areas allow 48 pixels for the window's title bar.
 TEST(SdlDisplayScale, LargestWholeFactorThatFits) {
   struct Case {
     SIZE screen, usable;
     int expected;
   } cases[] = {
-      {{800, 600}, {1920, 1032}, 1},
-      {{640, 480}, {1920, 1032}, 2},
-      {{800, 600}, {3840, 2112}, 3},
+      {{800, 600}, {1920, 1080}, 1},
+      {{640, 480}, {1920, 1080}, 2},
+      {{640, 480}, {1920, 1007}, 1},  // two screens high, but not with the title bar
+      {{800, 600}, {3840, 2160}, 3},
       {{800, 600}, {640, 480}, 1},  // a host display smaller than the screen still gets 1
       {{800, 600}, {0, 0}, 1},
   };
@@ -231,6 +233,13 @@ TEST(SdlDisplayScale, LargestWholeFactorThatFits) {
     EXPECT_EQ(chooseScale(c.screen, c.usable), c.expected)
         << c.screen.cx << "x" << c.screen.cy << " in " << c.usable.cx << "x" << c.usable.cy;
   }
+}
+
+TEST(SdlDisplayScale, DefaultScreenIsTheLargestClassicModeThatFits) {
+  EXPECT_EQ(defaultScreenSize({1920, 1080}), (SIZE{1024, 768}));
+  EXPECT_EQ(defaultScreenSize({1366, 768}), (SIZE{800, 600}));
+  EXPECT_EQ(defaultScreenSize({1024, 768}), (SIZE{800, 600}));
+  EXPECT_EQ(defaultScreenSize({800, 600}), (SIZE{640, 480}));
 }
 
 }  // namespace

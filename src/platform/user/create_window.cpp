@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "display/display.h"
+#include "menu_hooks.h"
 #include "window_ops.h"
 
 namespace win16 {
@@ -87,7 +88,7 @@ void freeWindow(HWND h) {
   if (ws.capture == h) ws.capture = HWND{};
   if (ws.mainWindow == h) ws.mainWindow = HWND{};
   if (ws.lastClick.window == h) ws.lastClick.valid = false;
-  if (hasMenuBar(*w) && ws.destroyMenu) ws.destroyMenu(w->menu);
+  if (hasMenuBar(*w)) destroyWindowMenu(w->menu);
   unlinkFromParent(*w);
   if (w->windowClass) --w->windowClass->windowCount;
   ws.release(h);
@@ -155,8 +156,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     raiseToTop(*w);
     if (menuOrId) {
       w->menu = menuOrId;
-    } else if (cls->hasMenuName && ws.loadClassMenu) {
-      w->menu = ws.loadClassMenu(cls->instance, cls->menuName.c_str());
+    } else if (cls->hasMenuName) {
+      w->menu = loadClassMenu(cls->instance, cls->menuName.c_str());
     }
     if (!ws.mainWindow) ws.mainWindow = h;
   }

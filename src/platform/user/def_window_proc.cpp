@@ -1,6 +1,8 @@
 // DefWindowProc: the default answer to every message the window system owns.
 #include "display/display_backend.h"
 #include "win16/gdi.h"
+#include "frame_hooks.h"
+#include "menu_hooks.h"
 #include "nonclient_paint.h"
 #include "window_dc.h"
 #include "window_ops.h"
@@ -122,6 +124,11 @@ void nonClientButtonDown(Window& w, WPARAM hit) {
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = windowOf(hwnd);
   if (!w) return 0;
+  LRESULT handled = 0;
+  if (defaultMenuMessage(*w, message, wParam, lParam, handled)) return handled;
+  if (!(w = windowOf(hwnd))) return 0;
+  if (defaultFrameMessage(*w, message, wParam, lParam, handled)) return handled;
+  if (!(w = windowOf(hwnd))) return 0;
   switch (message) {
     case WM_NCCREATE: {
       const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);

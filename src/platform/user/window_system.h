@@ -68,11 +68,6 @@ class WindowSystem final : public SessionPart {
   MSG lastMessage;  // for GetMessagePos and GetMessageTime
   int sendDepth = 0;
 
-  // The menu subsystem plugs in here: a class menu loaded for a new top-level window, and a
-  // window's menu destroyed with it.
-  std::function<HMENU(HINSTANCE, const char*)> loadClassMenu;
-  std::function<void(HMENU)> destroyMenu;
-
   // The first top-level window made: the host's close button closes it.
   HWND mainWindow;
   POINT nextDefaultPosition;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "win16/keys.h"
+#include "win16/mdi.h"
+#include "win16/menu.h"
 #include "win16/messages.h"
 #include "win16/types.h"
 

@@ -1,0 +1,20 @@
+// Where window management meets the menus: the class menu of a new window, the menu destroyed
+// with its window, the menu bar's part of the frame, and the menu's share of the default
+// message handling.
+#pragma once
+
+#include "window.h"
+
+namespace win16 {
+
+HMENU loadClassMenu(HINSTANCE instance, const char* menuName);
+void destroyWindowMenu(HMENU menu);
+
+// Draws the menu bar of `w` into `bar` (window coordinates of the window DC `dc`).
+void paintMenuBar(Window& w, HDC dc, const RECT& bar);
+
+// The default handling of menu-related messages (menu bar clicks, Alt and F10, the system
+// menu, SC_KEYMENU and SC_MOUSEMENU). Answers true and sets `result` when it handled one.
+bool defaultMenuMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+}  // namespace win16

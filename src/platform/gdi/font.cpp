@@ -154,8 +154,9 @@ int Font::textWidth(const char* text, int count) const {
   return w;
 }
 
-TEXTMETRIC Font::metrics() const {
-  TEXTMETRIC tm;
+const TEXTMETRIC& Font::metrics() const {
+  if (metrics_) return *metrics_;
+  TEXTMETRIC& tm = metrics_.emplace();
   const bool mono = familyFor(logFont) == Family::Mono;
   if (face) {
     tm.tmAscent = face->ascent();

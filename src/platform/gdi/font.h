@@ -76,8 +76,12 @@ class Font final : public GdiObject {
 
   int width(BYTE ch) const;
   int textWidth(const char* text, int count) const;
-  TEXTMETRIC metrics() const;
+  // Measured once: text calls ask for it every time.
+  const TEXTMETRIC& metrics() const;
   bool bold() const { return logFont.lfWeight >= FW_SEMIBOLD; }
+
+ private:
+  mutable std::optional<TEXTMETRIC> metrics_;
 };
 
 // Builds the font for a LOGFONT: the face name picks the family ("System" is bold), the height

@@ -49,7 +49,7 @@ void plotGlyph(const Surface& s, const Glyph& g, int penX, int baseline, const R
 RECT drawRun(const DeviceContext& dc, const Font& font, POINT topLeft, LPCSTR text, int count, const int* dx,
              int tabWidth, const Region& clip) {
   const Surface s = dc.surface();
-  const TEXTMETRIC tm = font.metrics();
+  const TEXTMETRIC& tm = font.metrics();
   const std::vector<int> x = advances(font, text, count, dx, tabWidth);
   const RECT cell{topLeft.x, topLeft.y, topLeft.x + x.back(), topLeft.y + tm.tmHeight};
   if (!s.valid() || !font.face) return RECT{};
@@ -199,7 +199,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   Region clip = dc->clipRegion();
   if (options & ETO_CLIPPED && rect) clip.intersect(dc->toSurface(normalizedRect(*rect)));
 
-  const TEXTMETRIC tm = font->metrics();
+  const TEXTMETRIC& tm = font->metrics();
   const UINT align = dc->state.textAlign;
   POINT at = (align & TA_UPDATECP) ? dc->state.position : POINT{x, y};
   const int width = advances(*font, text, n, dx, 0).back();
@@ -226,7 +226,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
   const Font* font = fontOf(*dc);
   if (!font) return 0;
   const std::string all(text ? text : "", static_cast<std::size_t>(textLength(text, count)));
-  const TEXTMETRIC tm = font->metrics();
+  const TEXTMETRIC& tm = font->metrics();
   const int tabWidth = (format & DT_EXPANDTABS) ? 8 * std::max(1, tm.tmAveCharWidth) : 0;
   const int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
   const std::vector<TextLine> lines = layoutLines(*font, all, format, rect->right - rect->left, tabWidth);

@@ -151,6 +151,22 @@ TEST_F(DeviceContexts, LinesAndRectangles) {
   SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
 }
 
+TEST_F(DeviceContexts, HatchGapsFollowTheBackgroundMode) {
+  quenzar::testing::MemoryCanvas c(8, 8);
+  const HBRUSH hatch = CreateHatchBrush(HS_CROSS, RGB(255, 0, 0));
+  SelectObject(c.dc, hatch);
+  SetBkColor(c.dc, RGB(0, 0, 255));
+  SetBkMode(c.dc, TRANSPARENT);
+  PatBlt(c.dc, 0, 0, 8, 8, PATCOPY);
+  EXPECT_EQ(c.at(7, 0), RGB(255, 0, 0));
+  EXPECT_EQ(c.at(0, 0), kBlack) << "transparent gaps keep the destination";
+  SetBkMode(c.dc, OPAQUE);
+  PatBlt(c.dc, 0, 0, 8, 8, PATCOPY);
+  EXPECT_EQ(c.at(0, 0), RGB(0, 0, 255));
+  SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(hatch);
+}
+
 TEST_F(DeviceContexts, SystemColoursAndTheirBrushes) {
   EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
   EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), RGB(128, 128, 128));

@@ -78,6 +78,24 @@ bool copyRowsFast(const Surface& dst, const RECT& r, const BlitSource& src, cons
   return true;
 }
 
+// A pattern that is one pixel value everywhere, as solid brushes are.
+bool isUniform(const Pattern& p) {
+  if (p.hasGaps) return false;
+  return std::all_of(p.pixels.begin(), p.pixels.end(), [&](std::uint32_t v) { return v == p.pixels[0]; });
+}
+
+void fillRows(const Surface& dst, const RECT& r, std::uint32_t value) {
+  const std::size_t n = static_cast<std::size_t>(r.right - r.left);
+  for (int y = r.top; y < r.bottom; ++y) {
+    BYTE* row = dst.row(y);
+    if (dst.format == PixelFormat::Rgb32) {
+      for (std::size_t i = 0; i < n; ++i) std::memcpy(row + (static_cast<std::size_t>(r.left) + i) * 4, &value, 4);
+    } else {
+      std::memset(row + r.left, static_cast<int>(value), n);
+    }
+  }
+}
+
 }  // namespace
 
 void rasterBlit(const Surface& dst, const RECT& dest, const std::vector<RECT>& clip, const BlitSource* src,
@@ -106,6 +124,9 @@ void rasterBlit(const Surface& dst, const RECT& dest, const std::vector<RECT>& c
   }
   if (isEmptyRect(area)) return;
 
+  // Solid fills, the commonest drawing of all, are plain row fills.
+  const bool solidFill = !src && (index == 0x00 || index == 0xFF || (index == 0xF0 && pattern && isUniform(*pattern)));
+  const std::uint32_t solidValue = index == 0x00 ? 0u : index == 0xFF ? mask : pattern ? pattern->pixels[0] & mask : 0u;
   const bool fast = src && !stretch && index == 0xCC && src->conversion.kind == SourceConversion::Kind::Same &&
                     src->surface.format == dst.format;
   SourceView view;
@@ -128,6 +149,10 @@ void rasterBlit(const Surface& dst, const RECT& dest, const std::vector<RECT>& c
     if (isEmptyRect(r)) continue;
     if (fast) {
       copyRowsFast(dst, r, *src, dest);
+      continue;
+    }
+    if (solidFill) {
+      fillRows(dst, r, solidValue);
       continue;
     }
     std::vector<int> columns;

@@ -92,6 +92,21 @@ std::vector<COLORREF> standardTable(int bits) {
   return t;
 }
 
+// Table indexes of source pixel values, -1 until known: a flat table for palette and
+// monochrome pixels, a map for true colour.
+class IndexCache {
+ public:
+  IndexCache() { small_.fill(-1); }
+  int& operator[](std::uint32_t v) {
+    if (v < small_.size()) return small_[v];
+    return large_.try_emplace(v, -1).first->second;
+  }
+
+ private:
+  std::array<int, 256> small_;
+  std::unordered_map<std::uint32_t, int> large_;
+};
+
 }  // namespace
 
 int dibColorCount(const BITMAPINFOHEADER& h) {
@@ -202,7 +217,7 @@ void surfaceToDib(const Surface& source, const DeviceContext& dc, BITMAPINFO& in
   const Palette* palette = dc.palette();
   std::vector<COLORREF> table;
   // Source pixel value to table index; filled for 8-bit sources up front, else on demand.
-  std::unordered_map<std::uint32_t, int> map;
+  IndexCache map;
 
   if (usage == DIB_PAL_COLORS) {
     for (int i = 0; i < n; ++i) {
@@ -231,7 +246,8 @@ void surfaceToDib(const Surface& source, const DeviceContext& dc, BITMAPINFO& in
       }
     } else if (source.format == PixelFormat::Mono && bits == 1) {
       table = {RGB(0, 0, 0), RGB(255, 255, 255)};
-      map = {{0u, 0}, {1u, 1}};
+      map[0u] = 0;
+      map[1u] = 1;
     } else {
       table = standardTable(bits);
     }
@@ -249,9 +265,9 @@ void surfaceToDib(const Surface& source, const DeviceContext& dc, BITMAPINFO& in
     std::memset(row, 0, rowBytes);
     for (int x = 0; x < source.width; ++x) {
       const std::uint32_t v = source.get(x, y);
-      auto [it, fresh] = map.try_emplace(v, 0);
-      if (fresh || it->second >= n) it->second = nearestIn(table, DeviceContext::colorOf(v, source.format));
-      writeIndex(row, x, bits, it->second);
+      int& index = map[v];
+      if (index < 0 || index >= n) index = nearestIn(table, DeviceContext::colorOf(v, source.format));
+      writeIndex(row, x, bits, index);
     }
   }
 }

@@ -298,7 +298,7 @@ void SdlDisplay::translateWindowEvent(const SDL_WindowEvent& event, std::deque<I
   if (event.windowID != SDL_GetWindowID(window_.get())) return;
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      out.push_back(InputEvent{InputEvent::Kind::CloseRequest, {}, MouseButton::Left, 0, {}});
+      out.push_back(InputEvent::closeRequest());
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       needsRedraw_ = true;

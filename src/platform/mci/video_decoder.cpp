@@ -18,8 +18,10 @@ constexpr int kMaxReadErrors = 16;
 // Earlier key frames tried when the demuxer lands after the frame asked for.
 constexpr int kMaxSeekRetries = 3;
 constexpr double kFallbackFramesPerSecond = 25.0;
+// Frame times are held below this (over a year), whatever damaged stamps say.
+constexpr double kMaxMs = 1e11;
 // Longer runs of missing time stamps are damage, not repeated frames.
-constexpr std::int64_t kMaxRepeatedFrames = 1000;
+constexpr std::uint64_t kMaxRepeatedFrames = 1000;
 
 constexpr std::size_t kPaletteBytes = 1024;  // 256 native-endian ARGB words
 
@@ -111,7 +113,8 @@ MCIERROR VideoDecoder::State::buildIndex() {
     errorsInARow = 0;
     if (packet->stream_index == media.streamIndex) {
       std::int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-      if (ts == AV_NOPTS_VALUE) ts = lastTs == AV_NOPTS_VALUE ? 0 : lastTs + 1;
+      if (ts == AV_NOPTS_VALUE)
+        ts = lastTs == AV_NOPTS_VALUE ? 0 : lastTs + (lastTs < INT64_MAX ? 1 : 0);
       const std::int64_t seekTs = packet->dts != AV_NOPTS_VALUE ? packet->dts : ts;
       packets.push_back({seekTs, ts, (packet->flags & AV_PKT_FLAG_KEY) != 0});
       lastTs = ts;
@@ -140,12 +143,18 @@ MCIERROR VideoDecoder::State::buildIndex() {
   const bool countsFrames =
       rate.num > 0 && rate.den > 0 && av_cmp_q(av_inv_q(media.stream()->time_base), rate) == 0;
 
+  // Damaged stamps could ask for any number of repeats; a clip is at most this long.
+  const std::size_t maxPositions = packets.size() * 4 + kMaxRepeatedFrames;
   positionOfPacketIndex.assign(packets.size(), 0);
   for (long i : order) {
     const std::int64_t ts = packets[i].ts;
     if (countsFrames && !presentation.empty()) {
-      const std::int64_t gap = ts - presentation.back();
-      for (std::int64_t k = 1; gap <= kMaxRepeatedFrames && k < gap; ++k) {
+      // Sorted, so ts >= back(); unsigned arithmetic keeps extreme stamps from overflowing.
+      const std::uint64_t gap =
+          static_cast<std::uint64_t>(ts) - static_cast<std::uint64_t>(presentation.back());
+      for (std::uint64_t k = 1; gap <= kMaxRepeatedFrames && k < gap &&
+                                presentation.size() < maxPositions;
+           ++k) {
         presentation.push_back(presentation.back() + 1);
         packetOfPosition.push_back(packetOfPosition.back());
       }
@@ -165,13 +174,17 @@ void VideoDecoder::State::buildTimes() {
   if (guessed.num > 0 && guessed.den > 0) {
     fps = av_q2d(guessed);
   } else if (count() > 1 && presentation.back() > presentation.front()) {
-    fps = (count() - 1) / (tb * static_cast<double>(presentation.back() - presentation.front()));
+    fps = (count() - 1) /
+          (tb * (static_cast<double>(presentation.back()) - static_cast<double>(presentation.front())));
   }
   if (!(fps > 0.0) || !std::isfinite(fps)) fps = kFallbackFramesPerSecond;
   msOfPosition.resize(presentation.size());
   for (std::size_t i = 0; i < presentation.size(); ++i) {
-    const double ms = static_cast<double>(presentation[i] - presentation.front()) * tb * 1000.0;
-    msOfPosition[i] = tb > 0 ? std::lround(ms) : std::lround(i * 1000.0 / fps);
+    const double ms =
+        tb > 0 ? (static_cast<double>(presentation[i]) - static_cast<double>(presentation.front())) *
+                     tb * 1000.0
+               : static_cast<double>(i) * 1000.0 / fps;
+    msOfPosition[i] = std::lround(std::clamp(ms, 0.0, kMaxMs));
   }
 }
 

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+#include "color_notifications.h"
+#include "menu_hooks.h"
+#include "display/display.h"
+#include "gdi/gdi_state.h"
+#include "kernel/tasks.h"
 #include "window_ops.h"
 
 namespace win16 {
@@ -15,6 +20,10 @@ LRESULT desktopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 WindowSystem::WindowSystem(Session& session) : session_(session), processes_(session) {
+  // Made first so they outlive the windows, whose DCs and tasks they own.
+  session.part<Display>();
+  session.part<GdiState>();
+  session.part<Tasks>();
   addEventSource(&processes_);
   // The desktop is a window like any other: the parent of every top-level window, covering
   // the screen and painting what no window covers.
@@ -38,6 +47,8 @@ WindowSystem::WindowSystem(Session& session) : session_(session), processes_(ses
   raw->handle = desktop_;
   raw->update = Region(raw->clientRect);
   raw->eraseOnPaint = true;
+  installColorNotifications();
+  registerMenuAndMdiClasses(*this);
 }
 
 WindowSystem::~WindowSystem() = default;

@@ -8,11 +8,10 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "mci/av_handles.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 namespace quenzar::testing {
@@ -81,23 +80,12 @@ std::vector<std::uint8_t> patternBgr(int frame, int width, int height) {
   return pixels;
 }
 
-struct FormatContextFreer {
+// An output file's context: closed and freed, unlike a demuxer's.
+struct OutputFormatFreer {
   void operator()(AVFormatContext* c) const {
     if (c->pb) avio_closep(&c->pb);
     avformat_free_context(c);
   }
-};
-struct CodecContextFreer {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct ScaleFreer {
-  void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 
 void check(bool ok, const char* what) {
@@ -255,8 +243,8 @@ bool encodeClip(const std::string& path, VideoCodec codec, const ClipShape& shap
   AVFormatContext* rawFormat = nullptr;
   check(avformat_alloc_output_context2(&rawFormat, nullptr, nullptr, path.c_str()) >= 0,
         "no container for this file name");
-  std::unique_ptr<AVFormatContext, FormatContextFreer> format(rawFormat);
-  std::unique_ptr<AVCodecContext, CodecContextFreer> context(avcodec_alloc_context3(encoder));
+  std::unique_ptr<AVFormatContext, OutputFormatFreer> format(rawFormat);
+  win16::av::CodecPtr context(avcodec_alloc_context3(encoder));
   check(context != nullptr, "codec context");
 
   const AVPixelFormat pixelFormat =
@@ -289,13 +277,13 @@ bool encodeClip(const std::string& path, VideoCodec codec, const ClipShape& shap
   check(avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0, "open output file");
   check(avformat_write_header(format.get(), nullptr) >= 0, "write header");
 
-  std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
-  std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+  win16::av::FramePtr frame = win16::av::makeFrame();
+  win16::av::PacketPtr packet = win16::av::makePacket();
   frame->format = pixelFormat;
   frame->width = shape.width;
   frame->height = shape.height;
   check(av_frame_get_buffer(frame.get(), 0) >= 0, "frame buffer");
-  std::unique_ptr<SwsContext, ScaleFreer> scaler(
+  win16::av::ScalePtr scaler(
       sws_getContext(shape.width, shape.height, AV_PIX_FMT_BGR24, shape.width, shape.height,
                      pixelFormat, SWS_POINT, nullptr, nullptr, nullptr));
   check(scaler != nullptr, "scaler");

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "mci/media_open.h"
+#include "mci/media_stream.h"
 
 namespace win16 {
 namespace {
@@ -13,8 +13,6 @@ namespace {
 // Anything larger is a damaged header, not a picture we could show.
 constexpr int kMaxDimension = 16384;
 constexpr std::int64_t kMaxPixels = std::int64_t{8192} * 8192;
-// Read errors in a row after which a damaged file counts as ended.
-constexpr int kMaxReadErrors = 16;
 // Earlier key frames tried when the demuxer lands after the frame asked for.
 constexpr int kMaxSeekRetries = 3;
 constexpr double kFallbackFramesPerSecond = 25.0;
@@ -91,7 +89,6 @@ struct VideoDecoder::State {
   long positionOfPacket(long packetIndex) const { return positionOfPacketIndex[packetIndex]; }
   long positionOfFrame(const AVFrame& frame) const;
 
-  bool readPacket();
   void attachPaletteInEffect(AVPacket& p);
   bool receiveNext(AVFrame& frame);
   void show(AVFrame& frame, long framePosition);
@@ -101,32 +98,22 @@ struct VideoDecoder::State {
 };
 
 MCIERROR VideoDecoder::State::buildIndex() {
-  int errorsInARow = 0;
   std::int64_t lastTs = AV_NOPTS_VALUE;
-  for (;;) {
-    const int r = av_read_frame(format(), packet.get());
-    if (r < 0) {
-      if (r == AVERROR_EOF || (format()->pb && avio_feof(format()->pb))) break;
-      if (++errorsInARow > kMaxReadErrors) break;
-      continue;
+  // Empty packets count: in AVI they are frames that repeat the one before.
+  while (av::readStreamPacket(media, *packet, true)) {
+    std::int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    if (ts == AV_NOPTS_VALUE)
+      ts = lastTs == AV_NOPTS_VALUE ? 0 : lastTs + (lastTs < INT64_MAX ? 1 : 0);
+    const std::int64_t seekTs = packet->dts != AV_NOPTS_VALUE ? packet->dts : ts;
+    packets.push_back({seekTs, ts, (packet->flags & AV_PKT_FLAG_KEY) != 0});
+    lastTs = ts;
+    std::size_t size = 0;
+    if (const std::uint8_t* data =
+            av_packet_get_side_data(packet.get(), AV_PKT_DATA_PALETTE, &size);
+        data && size >= kPaletteBytes) {
+      if (paletteChanges.empty()) clipPalette = paletteFromArgb(data);
+      paletteChanges.push_back({seekTs, std::vector<std::uint8_t>(data, data + kPaletteBytes)});
     }
-    errorsInARow = 0;
-    if (packet->stream_index == media.streamIndex) {
-      std::int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-      if (ts == AV_NOPTS_VALUE)
-        ts = lastTs == AV_NOPTS_VALUE ? 0 : lastTs + (lastTs < INT64_MAX ? 1 : 0);
-      const std::int64_t seekTs = packet->dts != AV_NOPTS_VALUE ? packet->dts : ts;
-      packets.push_back({seekTs, ts, (packet->flags & AV_PKT_FLAG_KEY) != 0});
-      lastTs = ts;
-      std::size_t size = 0;
-      if (const std::uint8_t* data =
-              av_packet_get_side_data(packet.get(), AV_PKT_DATA_PALETTE, &size);
-          data && size >= kPaletteBytes) {
-        if (paletteChanges.empty()) clipPalette = paletteFromArgb(data);
-        paletteChanges.push_back({seekTs, std::vector<std::uint8_t>(data, data + kPaletteBytes)});
-      }
-    }
-    av_packet_unref(packet.get());
   }
   av_packet_unref(packet.get());
   if (packets.empty()) return MCIERR_INVALID_FILE;
@@ -213,22 +200,6 @@ long VideoDecoder::State::keyPacketFor(long target) const {
   return 0;
 }
 
-bool VideoDecoder::State::readPacket() {
-  int errorsInARow = 0;
-  for (;;) {
-    av_packet_unref(packet.get());
-    const int r = av_read_frame(format(), packet.get());
-    if (r < 0) {
-      if (r == AVERROR_EOF || (format()->pb && avio_feof(format()->pb))) return false;
-      if (++errorsInARow > kMaxReadErrors) return false;
-      continue;
-    }
-    errorsInARow = 0;
-    // An empty packet repeats the previous frame (and would flush the codec if sent).
-    if (packet->stream_index == media.streamIndex && packet->size > 0) return true;
-  }
-}
-
 // After a seek the codec has lost the palette: give it the one in effect at that packet.
 void VideoDecoder::State::attachPaletteInEffect(AVPacket& p) {
   if (av_packet_get_side_data(&p, AV_PKT_DATA_PALETTE, nullptr)) return;
@@ -241,30 +212,12 @@ void VideoDecoder::State::attachPaletteInEffect(AVPacket& p) {
 }
 
 bool VideoDecoder::State::receiveNext(AVFrame& frame) {
-  int errorsInARow = 0;
-  for (;;) {
-    const int r = avcodec_receive_frame(codec(), &frame);
-    if (r == 0) {
-      ++counters.framesDecoded;
-      return true;
-    }
-    if (r == AVERROR_EOF) return false;
-    if (r != AVERROR(EAGAIN)) {
-      if (++errorsInARow > kMaxReadErrors) return false;
-      continue;
-    }
-    if (draining) return false;
-    if (!readPacket()) {
-      avcodec_send_packet(codec(), nullptr);
-      draining = true;
-      continue;
-    }
-    if (restorePalette && !paletteChanges.empty()) attachPaletteInEffect(*packet);
+  const bool decoded = av::decodeNextFrame(media, *packet, frame, draining, [this](AVPacket& p) {
+    if (restorePalette && !paletteChanges.empty()) attachPaletteInEffect(p);
     restorePalette = false;
-    // A packet the codec rejects is damaged: skip it and go on with the next.
-    avcodec_send_packet(codec(), packet.get());
-    av_packet_unref(packet.get());
-  }
+  });
+  if (decoded) ++counters.framesDecoded;
+  return decoded;
 }
 
 void VideoDecoder::State::show(AVFrame& frame, long framePosition) {

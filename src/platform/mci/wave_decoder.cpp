@@ -4,15 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "mci/media_open.h"
+#include "mci/media_stream.h"
 
 namespace win16 {
-namespace {
-
-constexpr int kMaxErrorsInARow = 16;
-
-}  // namespace
-
 struct WaveDecoder::State {
   std::string path;
   av::OpenedStream media;
@@ -43,8 +37,6 @@ struct WaveDecoder::State {
   int rate() const { return media.codec->sample_rate; }
 
   void measureDuration();
-  bool readPacket();
-  bool decodeFrame();
   bool prepareResampler(int outputRate);
   void convertFrame(int outputRate);
   void flushResampler(int outputRate);
@@ -60,49 +52,10 @@ void WaveDecoder::State::measureDuration() {
   } else {
     // No header gives it: add up the packets once.
     std::int64_t total = 0;
-    while (av_read_frame(media.format.get(), packet.get()) >= 0) {
-      if (packet->stream_index == media.streamIndex) total += packet->duration;
-      av_packet_unref(packet.get());
-    }
+    while (av::readStreamPacket(media, *packet)) total += packet->duration;
+    av_packet_unref(packet.get());
     durationMs = static_cast<long>(av_rescale_q(total, s->time_base, AVRational{1, 1000}));
     av_seek_frame(media.format.get(), media.streamIndex, startTs, AVSEEK_FLAG_BACKWARD);
-  }
-}
-
-bool WaveDecoder::State::readPacket() {
-  int errorsInARow = 0;
-  for (;;) {
-    av_packet_unref(packet.get());
-    const int r = av_read_frame(media.format.get(), packet.get());
-    if (r < 0) {
-      if (r == AVERROR_EOF || (media.format->pb && avio_feof(media.format->pb))) return false;
-      if (++errorsInARow > kMaxErrorsInARow) return false;
-      continue;
-    }
-    errorsInARow = 0;
-    if (packet->stream_index == media.streamIndex && packet->size > 0) return true;
-  }
-}
-
-// The next decoded frame into `frame`; false at the end of the stream.
-bool WaveDecoder::State::decodeFrame() {
-  int errorsInARow = 0;
-  for (;;) {
-    const int r = avcodec_receive_frame(media.codec.get(), frame.get());
-    if (r == 0) return true;
-    if (r == AVERROR_EOF) return false;
-    if (r != AVERROR(EAGAIN)) {
-      if (++errorsInARow > kMaxErrorsInARow) return false;
-      continue;
-    }
-    if (draining) return false;
-    if (!readPacket()) {
-      avcodec_send_packet(media.codec.get(), nullptr);
-      draining = true;
-      continue;
-    }
-    avcodec_send_packet(media.codec.get(), packet.get());
-    av_packet_unref(packet.get());
   }
 }
 
@@ -252,7 +205,7 @@ std::size_t WaveDecoder::read(std::int16_t* out, std::size_t frames, int rate) {
     s.buffered.clear();
     s.bufferedAt = 0;
     if (s.ended) break;
-    if (s.decodeFrame()) {
+    if (av::decodeNextFrame(s.media, *s.packet, *s.frame, s.draining)) {
       s.convertFrame(rate);
     } else {
       s.flushResampler(rate);

@@ -204,7 +204,19 @@ TEST(VideoDecoder, BadFilesFailToOpenWithAClearError) {
     writeBytes(huge, bytes);
   }
 
+  const std::string unknownCodec = dir.file("unknown.avi");
+  writeRawAvi(unknownCodec, {8, 8, 2, 25}, 24);
+  {
+    // A compression code no decoder knows, in the DIB header.
+    std::vector<std::uint8_t> bytes = readBytes(unknownCodec);
+    const std::size_t strf = std::string(bytes.begin(), bytes.end()).find("strf");
+    const char code[] = "QZ9X";
+    std::copy(code, code + 4, bytes.begin() + strf + 8 + 16);
+    writeBytes(unknownCodec, bytes);
+  }
+
   VideoDecoder video;
+  EXPECT_EQ(video.open(unknownCodec), MCIERR_CANNOT_LOAD_DRIVER);
   EXPECT_EQ(video.open(dir.file("missing.avi")), MCIERR_FILE_NOT_FOUND);
   EXPECT_EQ(video.open(empty), MCIERR_INVALID_FILE);
   EXPECT_EQ(video.open(text), MCIERR_INVALID_FILE);

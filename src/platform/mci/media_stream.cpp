@@ -1,10 +1,13 @@
-#include "mci/media_open.h"
+#include "mci/media_stream.h"
 
 #include <filesystem>
 #include <system_error>
 
 namespace win16::av {
 namespace {
+
+// Read or decode errors in a row after which a damaged file counts as ended.
+constexpr int kMaxErrorsInARow = 16;
 
 // The libraries report damaged input on stderr; damaged input is expected here and answered
 // with an error code, so only their fatal messages are let through.
@@ -63,6 +66,47 @@ MCIERROR reopenFormat(const std::string& path, OpenedStream& stream) {
     if (static_cast<int>(i) != stream.streamIndex) format->streams[i]->discard = AVDISCARD_ALL;
   stream.format = std::move(format);
   return 0;
+}
+
+bool readStreamPacket(OpenedStream& stream, AVPacket& packet, bool keepEmpty) {
+  AVFormatContext* format = stream.format.get();
+  int errorsInARow = 0;
+  for (;;) {
+    av_packet_unref(&packet);
+    const int r = av_read_frame(format, &packet);
+    if (r < 0) {
+      if (r == AVERROR_EOF || (format->pb && avio_feof(format->pb))) return false;
+      if (++errorsInARow > kMaxErrorsInARow) return false;
+      continue;
+    }
+    errorsInARow = 0;
+    if (packet.stream_index == stream.streamIndex && (keepEmpty || packet.size > 0)) return true;
+  }
+}
+
+bool decodeNextFrame(OpenedStream& stream, AVPacket& packet, AVFrame& frame, bool& draining,
+                     const std::function<void(AVPacket&)>& beforeSend) {
+  AVCodecContext* codec = stream.codec.get();
+  int errorsInARow = 0;
+  for (;;) {
+    const int r = avcodec_receive_frame(codec, &frame);
+    if (r == 0) return true;
+    if (r == AVERROR_EOF) return false;
+    if (r != AVERROR(EAGAIN)) {
+      if (++errorsInARow > kMaxErrorsInARow) return false;
+      continue;
+    }
+    if (draining) return false;
+    if (!readStreamPacket(stream, packet)) {
+      avcodec_send_packet(codec, nullptr);
+      draining = true;
+      continue;
+    }
+    if (beforeSend) beforeSend(packet);
+    // A packet the codec rejects is damaged: it is skipped and decoding goes on.
+    avcodec_send_packet(codec, &packet);
+    av_packet_unref(&packet);
+  }
 }
 
 }  // namespace win16::av

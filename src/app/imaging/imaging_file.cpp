@@ -1,13 +1,8 @@
 #include "imaging_file.h"
 
-#include <algorithm>
 #include <utility>
 
-std::string ImagingHostPath(std::string_view dosPath) {
-  std::string host(dosPath);
-  std::replace(host.begin(), host.end(), '\\', '/');
-  return host;
-}
+#include "win16/kernel.h"
 
 ImagingFile::ImagingFile(ImagingFile&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)), buffer_(std::move(other.buffer_)) {}
@@ -26,7 +21,7 @@ ImagingFile::~ImagingFile() { Close(); }
 ImagingFile ImagingFile::Open(const char* dosPath, const char* mode) {
   ImagingFile file;
   if (dosPath == nullptr) return file;
-  file.stream_ = std::fopen(ImagingHostPath(dosPath).c_str(), mode);
+  file.stream_ = std::fopen(win16::hostPath(dosPath).c_str(), mode);
   if (file.stream_ != nullptr) {
     file.buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
     std::setvbuf(file.stream_, file.buffer_.get(), _IOFBF, kBufferBytes);

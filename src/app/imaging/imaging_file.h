@@ -1,15 +1,9 @@
 // Buffered binary files for the GIF encoder and the colour quantiser, opened by the DOS-style
-// names the program builds.
+// names the program builds, through the kernel's path mapping like every other file.
 #pragma once
 
 #include <cstdio>
 #include <memory>
-#include <string>
-#include <string_view>
-
-// The one place where the encoder's and the quantiser's file names become host paths; it stands
-// in for the kernel's shared path mapping until the program's file access goes through that.
-std::string ImagingHostPath(std::string_view dosPath);
 
 // A C stdio stream that is closed when it goes out of scope. Close() reports whether every
 // buffered byte reached the file.

@@ -9,6 +9,8 @@ const char* ImagingErrorText(ImagingError error) {
     case ImagingError::kNotTrueColourTga: return "Not an uncompressed true-colour TGA file";
     case ImagingError::kOutOfMemory: return "Out of memory for the colour histogram";
     case ImagingError::kBadImageFormat: return "Unsupported GIF image format";
+    case ImagingError::kUnsupportedFrame: return "Unsupported frame format";
+    case ImagingError::kNoConversionMemory: return "Out of memory for the frame conversion";
   }
   return "Unknown error";
 }

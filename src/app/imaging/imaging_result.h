@@ -1,5 +1,5 @@
-// What the GIF encoder and the colour quantiser answer: success, or what failed and on which
-// file, so that the frame writer can tell the user and end the export.
+// What the GIF encoder, the colour quantiser and the frame writer's steps answer: success, or
+// what failed and on which file, so that the frame writer can tell the user and end the export.
 #pragma once
 
 #include <string>
@@ -12,6 +12,9 @@ enum class ImagingError {
   kNotTrueColourTga,  // the TGA file's image type is not 2 (uncompressed true colour)
   kOutOfMemory,       // no memory for the colour histogram's nodes
   kBadImageFormat,    // bits per pixel outside 1..8, or a colour table shorter than 2^bits
+  kUnsupportedFrame,  // a frame the writer cannot read: not an uncompressed 1-, 4-, 8- or 24-bit
+                      // bottom-up DIB within 65535 pixels a side, or rows beyond its block
+  kNoConversionMemory,  // no memory for the writer's row buffer
 };
 
 struct ImagingResult {

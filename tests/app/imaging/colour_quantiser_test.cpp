@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gif_reader.h"
+#include "platform_test.h"
 #include "shell/app_state.h"
 #include "temp_dir.h"
 #include "tga_fixture.h"
@@ -36,12 +37,16 @@ Rgb8 Widened(Rgb6 c, int lowBits = 0) {
 const Rgb6 kFixed[8] = {{0, 0, 0},   {63, 0, 0},  {0, 63, 0},  {0, 0, 63},
                         {63, 63, 0}, {0, 63, 63}, {63, 0, 63}, {63, 63, 63}};
 
-class QuantizeTgaToGifTest : public ::testing::Test {
+class QuantizeTgaToGifTest : public PlatformTest {
  protected:
   void SetUp() override {
+    PlatformTest::SetUp();
     std::strcpy(appState.lastFramePath, tgaPath.c_str());
   }
-  void TearDown() override { appState.lastFramePath[0] = '\0'; }
+  void TearDown() override {
+    appState.lastFramePath[0] = '\0';
+    PlatformTest::TearDown();
+  }
 
   DecodedGif Quantize(std::uint16_t width, std::uint16_t height, const std::vector<Rgb8>& pixels) {
     WriteFileBytes(tgaPath, MakeTga(width, height, pixels));

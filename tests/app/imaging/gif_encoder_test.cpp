@@ -11,6 +11,7 @@
 
 #include "gif_reader.h"
 #include "libav_gif.h"
+#include "platform_test.h"
 #include "temp_dir.h"
 
 namespace quenzar::testing {
@@ -31,6 +32,9 @@ ColourTable PatternTable(int entries) {
   return table;
 }
 
+// File names map through the kernel's DOS paths, which live in a platform session.
+class GifEncoder : public PlatformTest {};
+
 ImagingResult EncodeIndices(const std::string& path, int width, int height, int bits,
                             const std::vector<std::uint8_t>& indices, const ColourTable& table) {
   return EncodeGif(path.c_str(), static_cast<std::uint16_t>(width),
@@ -40,7 +44,7 @@ ImagingResult EncodeIndices(const std::string& path, int width, int height, int 
                    });
 }
 
-TEST(GifEncoder, OnePixelOfIndexZeroIsThe799BytesOfTheFormat) {
+TEST_F(GifEncoder, OnePixelOfIndexZeroIsThe799BytesOfTheFormat) {
   TempDir dir;
   const std::string path = dir.file("one.gif");
   const ColourTable table = PatternTable(256);
@@ -59,7 +63,7 @@ TEST(GifEncoder, OnePixelOfIndexZeroIsThe799BytesOfTheFormat) {
   EXPECT_EQ(ReadFileBytes(path), expected);
 }
 
-TEST(GifEncoder, AsksForEveryPixelOnceRowByRowFromTheTop) {
+TEST_F(GifEncoder, AsksForEveryPixelOnceRowByRowFromTheTop) {
   TempDir dir;
   const ColourTable table = PatternTable(256);
   std::vector<std::pair<int, int>> calls;
@@ -101,7 +105,7 @@ std::vector<std::uint8_t> MakeIndices(const RoundTripCase& c) {
   return indices;
 }
 
-class GifRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+class GifRoundTrip : public PlatformTest, public ::testing::WithParamInterface<RoundTripCase> {};
 
 // Decoded by an independent LZW decoder and by FFmpeg's: any slip in code widths, clear codes
 // or bit packing shows as pixels that do not come back.
@@ -168,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"Empty", 0, 5, 8, 0, false}),
     [](const ::testing::TestParamInfo<RoundTripCase>& param) { return param.param.name; });
 
-TEST(GifEncoder, TakesIndicesBeyondTheTableModuloItsSize) {
+TEST_F(GifEncoder, TakesIndicesBeyondTheTableModuloItsSize) {
   TempDir dir;
   const std::string path = dir.file("wrap.gif");
   const ColourTable table = PatternTable(16);
@@ -180,7 +184,7 @@ TEST(GifEncoder, TakesIndicesBeyondTheTableModuloItsSize) {
   EXPECT_EQ(gif.indices, (std::vector<std::uint8_t>{15, 15, 15}));
 }
 
-TEST(GifEncoder, TurnsBackslashesOfADosNameIntoDirectories) {
+TEST_F(GifEncoder, TurnsBackslashesOfADosNameIntoDirectories) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "OUT");
   const std::string dosName = dir.path().string() + "\\OUT\\FRAM0001.gif";
@@ -189,7 +193,7 @@ TEST(GifEncoder, TurnsBackslashesOfADosNameIntoDirectories) {
   EXPECT_EQ(std::filesystem::file_size(dir.path() / "OUT" / "FRAM0001.gif"), 799u);
 }
 
-TEST(GifEncoder, ReportsAFileThatCannotBeOpenedAndWritesNothing) {
+TEST_F(GifEncoder, ReportsAFileThatCannotBeOpenedAndWritesNothing) {
   TempDir dir;
   const std::string path = dir.file("missing/FRAM0001.gif");
   int calls = 0;
@@ -204,7 +208,7 @@ TEST(GifEncoder, ReportsAFileThatCannotBeOpenedAndWritesNothing) {
   EXPECT_EQ(calls, 0);
 }
 
-TEST(GifEncoder, ReportsAWriteThatFails) {
+TEST_F(GifEncoder, ReportsAWriteThatFails) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   const ColourTable table = PatternTable(256);
   const std::vector<std::uint8_t> indices(64 * 64, 7);
@@ -213,7 +217,7 @@ TEST(GifEncoder, ReportsAWriteThatFails) {
   EXPECT_EQ(result.path, "/dev/full");
 }
 
-TEST(GifEncoder, RefusesBitDepthsItCannotWriteBeforeTouchingTheFile) {
+TEST_F(GifEncoder, RefusesBitDepthsItCannotWriteBeforeTouchingTheFile) {
   TempDir dir;
   const ColourTable table = PatternTable(256);
   for (const int bits : {0, 9}) {

@@ -1,0 +1,301 @@
+#include "frame_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "colour_quantiser.h"
+#include "export/export_settings.h"
+#include "gif_encoder.h"
+#include "imaging_result.h"
+#include "packed_dib.h"
+#include "shell/app_state.h"
+#include "win16/gdi.h"
+#include "win16/user.h"
+
+using namespace win16;
+
+namespace {
+
+constexpr UINT kCreateForWriting = OF_CREATE | OF_READWRITE;  // creates or empties the file
+constexpr DWORD kWriteChunk = 0x7FFF;
+
+constexpr WORD kBmpSignature = 0x4D42;  // "BM"
+constexpr DWORD kBmpFileHeaderBytes = sizeof(BITMAPFILEHEADER);
+
+constexpr std::size_t kTgaHeaderBytes = 18;
+constexpr BYTE kTgaTrueColour = 2;
+constexpr BYTE kTgaBitsPerPixel = 24;
+constexpr BYTE kTgaTopLeftOrigin = 0x20;
+constexpr std::size_t kBgrBytes = 3;
+// TGA rows are gathered into a buffer of about this size, so that a frame takes few writes.
+constexpr std::size_t kTgaChunkBytes = 64 * 1024;
+
+// TGA and GIF store width and height in 16 bits.
+constexpr LONG kLargestSide = 0xFFFF;
+constexpr std::size_t kGifColours = 256;
+
+// A caller's global block, locked while this is in scope.
+class LockedBlock {
+ public:
+  explicit LockedBlock(HGLOBAL block) : block_(block), data_(GlobalLock(block)) {}
+  ~LockedBlock() {
+    if (data_) GlobalUnlock(block_);
+  }
+  LockedBlock(const LockedBlock&) = delete;
+  LockedBlock& operator=(const LockedBlock&) = delete;
+
+  void* data() const { return data_; }
+
+ private:
+  HGLOBAL block_;
+  void* data_;
+};
+
+// A zeroed moveable block of our own, locked for its whole life and freed at the end.
+class ScratchBlock {
+ public:
+  explicit ScratchBlock(std::size_t bytes)
+      : block_(bytes <= 0xFFFFFFFF ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(bytes))
+                                   : HGLOBAL{}),
+        data_(block_ ? static_cast<BYTE*>(GlobalLock(block_)) : nullptr) {}
+  ~ScratchBlock() {
+    if (data_) GlobalUnlock(block_);
+    if (block_) GlobalFree(block_);
+  }
+  ScratchBlock(const ScratchBlock&) = delete;
+  ScratchBlock& operator=(const ScratchBlock&) = delete;
+
+  BYTE* data() const { return data_; }
+
+ private:
+  HGLOBAL block_;
+  BYTE* data_;
+};
+
+// A file opened through the platform, closed when this goes out of scope unless closed before.
+class FrameFile {
+ public:
+  explicit FrameFile(const char* path) {
+    OFSTRUCT info;
+    file_ = OpenFile(path, &info, kCreateForWriting);
+  }
+  ~FrameFile() { Close(); }
+  FrameFile(const FrameFile&) = delete;
+  FrameFile& operator=(const FrameFile&) = delete;
+
+  bool isOpen() const { return file_ != HFILE_ERROR; }
+  HFILE handle() const { return file_; }
+  void Close() {
+    if (file_ != HFILE_ERROR) _lclose(std::exchange(file_, HFILE_ERROR));
+  }
+
+ private:
+  HFILE file_ = HFILE_ERROR;
+};
+
+void RemoveFile(const char* path) {
+  OFSTRUCT info;
+  OpenFile(path, &info, OF_DELETE);
+}
+
+// Every failure ends the export before its box is shown, so that the frame timer's ticks,
+// which the box's message loop goes on dispatching, start no further export step.
+std::int16_t RefuseUnopenedFile(const char* path) {
+  appState.nextFrame = -1;
+  MessageBox(HWND{}, path, "Couldn't Open File", MB_OK | MB_ICONHAND);
+  return -1;
+}
+
+std::int16_t ReportFailure(const ImagingResult& failure) {
+  appState.nextFrame = -1;
+  const std::string text = std::string(ImagingErrorText(failure.error)) + ": " + failure.path;
+  MessageBox(HWND{}, text.c_str(), "ERROR", MB_OK | MB_ICONHAND);
+  return -1;
+}
+
+bool IsPaletteBitCount(int bits) { return bits == 1 || bits == 4 || bits == 8; }
+
+// Whether the TGA and GIF conversions can read the DIB: uncompressed, bottom-up, 1, 4, 8 or 24
+// bits, no side longer than the formats store, and every row inside the block.
+bool IsConvertibleDib(const BITMAPINFOHEADER& dib, DWORD blockBytes) {
+  if (dib.biSize < sizeof(BITMAPINFOHEADER) || dib.biCompression != BI_RGB) return false;
+  if (dib.biWidth <= 0 || dib.biWidth > kLargestSide) return false;
+  if (dib.biHeight <= 0 || dib.biHeight > kLargestSide) return false;
+  if (!IsPaletteBitCount(dib.biBitCount) && dib.biBitCount != 24) return false;
+  const std::uint64_t needed = std::uint64_t{dib.biSize} + std::uint64_t{DibColorCount(dib)} * sizeof(RGBQUAD) +
+                               std::uint64_t{DibRowBytes(dib)} * static_cast<std::uint64_t>(dib.biHeight);
+  return needed <= blockBytes;
+}
+
+const RGBQUAD* DibColorTable(const BITMAPINFOHEADER& dib) {
+  return reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(&dib) + dib.biSize);
+}
+
+// The colour index of pixel x of a DIB row; pixels of 1 and 4 bits fill a byte from its top bit.
+int PixelIndex(const BYTE* row, std::size_t x, int bitCount) {
+  switch (bitCount) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 0x01;
+    case 4: return (row[x >> 1] >> ((x & 1) != 0 ? 0 : 4)) & 0x0F;
+    default: return row[x];
+  }
+}
+
+// Blue, green and red of every pixel value; values beyond the colour table are black.
+using BgrTable = std::array<std::array<BYTE, kBgrBytes>, 256>;
+
+BgrTable MakeBgrTable(const BITMAPINFOHEADER& dib) {
+  BgrTable table{};
+  const RGBQUAD* colours = DibColorTable(dib);
+  const std::size_t count = std::min<std::size_t>(DibColorCount(dib), table.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    table[i] = {colours[i].rgbBlue, colours[i].rgbGreen, colours[i].rgbRed};
+  }
+  return table;
+}
+
+// Image row y (0 the top row, the DIB's last) as blue, green and red bytes without padding.
+void ConvertRowToBgr(const BITMAPINFOHEADER& dib, const BgrTable& colours, std::int32_t y, BYTE* out) {
+  const auto width = static_cast<std::size_t>(dib.biWidth);
+  const BYTE* row = DibPixels(dib) + static_cast<std::size_t>(dib.biHeight - 1 - y) * DibRowBytes(dib);
+  if (dib.biBitCount == 24) {
+    std::memcpy(out, row, width * kBgrBytes);
+    return;
+  }
+  if (dib.biBitCount == 8) {
+    for (std::size_t x = 0; x < width; ++x) std::memcpy(out + x * kBgrBytes, colours[row[x]].data(), kBgrBytes);
+    return;
+  }
+  for (std::size_t x = 0; x < width; ++x) {
+    std::memcpy(out + x * kBgrBytes, colours[static_cast<std::size_t>(PixelIndex(row, x, dib.biBitCount))].data(),
+                kBgrBytes);
+  }
+}
+
+ImagingResult WriteBmp(HFILE file, const BITMAPINFOHEADER& dib, DWORD blockBytes, const char* path) {
+  BITMAPFILEHEADER header;
+  header.bfType = kBmpSignature;
+  header.bfSize = kBmpFileHeaderBytes + blockBytes;
+  header.bfOffBits = kBmpFileHeaderBytes + dib.biSize + DibColorTableBytes(dib);
+  if (_lwrite(file, &header, kBmpFileHeaderBytes) != kBmpFileHeaderBytes) {
+    return ImagingFailure(ImagingError::kCannotWrite, path);
+  }
+  // The whole block in its reported size, the memory manager's zero bytes at its end included.
+  if (WriteBlock(file, &dib, blockBytes) != blockBytes) return ImagingFailure(ImagingError::kCannotWrite, path);
+  return {};
+}
+
+// An 18-byte header, then blue, green, red per pixel, top row first, rows unpadded.
+ImagingResult WriteTga(HFILE file, const BITMAPINFOHEADER& dib, const char* path) {
+  std::array<BYTE, kTgaHeaderBytes> header{};
+  header[2] = kTgaTrueColour;
+  header[12] = LOBYTE(static_cast<DWORD>(dib.biWidth));
+  header[13] = HIBYTE(static_cast<DWORD>(dib.biWidth));
+  header[14] = LOBYTE(static_cast<DWORD>(dib.biHeight));
+  header[15] = HIBYTE(static_cast<DWORD>(dib.biHeight));
+  header[16] = kTgaBitsPerPixel;
+  header[17] = kTgaTopLeftOrigin;
+  if (_lwrite(file, header.data(), header.size()) != header.size()) {
+    return ImagingFailure(ImagingError::kCannotWrite, path);
+  }
+
+  const std::size_t rowBytes = static_cast<std::size_t>(dib.biWidth) * kBgrBytes;
+  const auto height = static_cast<std::size_t>(dib.biHeight);
+  const std::size_t rowsPerChunk = std::clamp<std::size_t>(kTgaChunkBytes / rowBytes, 1, height);
+  const ScratchBlock buffer(rowsPerChunk * rowBytes);
+  if (!buffer.data()) return ImagingFailure(ImagingError::kNoConversionMemory, path);
+  const BgrTable colours = IsPaletteBitCount(dib.biBitCount) ? MakeBgrTable(dib) : BgrTable{};
+
+  for (std::size_t top = 0; top < height; top += rowsPerChunk) {
+    const std::size_t rows = std::min(rowsPerChunk, height - top);
+    for (std::size_t r = 0; r < rows; ++r) {
+      ConvertRowToBgr(dib, colours, static_cast<std::int32_t>(top + r), buffer.data() + r * rowBytes);
+    }
+    const auto bytes = static_cast<DWORD>(rows * rowBytes);
+    if (WriteBlock(file, buffer.data(), bytes) != bytes) return ImagingFailure(ImagingError::kCannotWrite, path);
+  }
+  return {};
+}
+
+// A DIB with a colour table goes straight to the encoder, at its own bit depth.
+ImagingResult EncodeDibAsGif(const char* fileName, const BITMAPINFOHEADER& dib) {
+  std::array<int, kGifColours> red{};
+  std::array<int, kGifColours> green{};
+  std::array<int, kGifColours> blue{};
+  const RGBQUAD* colours = DibColorTable(dib);
+  const std::size_t count = std::min<std::size_t>(DibColorCount(dib), kGifColours);
+  for (std::size_t i = 0; i < count; ++i) {
+    red[i] = colours[i].rgbRed;
+    green[i] = colours[i].rgbGreen;
+    blue[i] = colours[i].rgbBlue;
+  }
+  const DibPixelRows rows{DibPixels(dib), DibRowBytes(dib), dib.biHeight, dib.biBitCount};
+  return EncodeGif(fileName, LOWORD(static_cast<DWORD>(dib.biWidth)), LOWORD(static_cast<DWORD>(dib.biHeight)), 0,
+                   dib.biBitCount, red, green, blue,
+                   [&rows](std::uint16_t x, std::uint16_t y) { return DibPixelAt(rows, x, y); });
+}
+
+// The output file stays empty for the encoder to fill. A true-colour frame goes through the TGA
+// file at the temporary path and the quantiser; that file is removed whatever the outcome.
+std::int16_t WriteGifFrame(const char* fileName, const BITMAPINFOHEADER& dib) {
+  const char* temporaryPath = appState.lastFramePath;
+  FrameFile temporary(temporaryPath);
+  if (!temporary.isOpen()) return RefuseUnopenedFile(temporaryPath);
+  ImagingResult written;
+  if (IsPaletteBitCount(dib.biBitCount)) {
+    temporary.Close();
+    written = EncodeDibAsGif(fileName, dib);
+  } else {
+    written = WriteTga(temporary.handle(), dib, temporaryPath);
+    temporary.Close();
+    if (written.ok()) written = QuantizeTgaToGif(fileName);
+  }
+  RemoveFile(temporaryPath);
+  return written.ok() ? 1 : ReportFailure(written);
+}
+
+}  // namespace
+
+std::int16_t WriteFrameFile(const char* fileName, HGLOBAL dib) {
+  if (!dib) return 0;
+  const std::uint16_t outputType = exportSettings.outputType;
+  const DWORD blockBytes = GlobalSize(dib);
+  const LockedBlock locked(dib);
+  const auto* header = static_cast<const BITMAPINFOHEADER*>(locked.data());
+  // Checked before any file is made, so that a frame that cannot be written leaves none behind.
+  const bool readable = header != nullptr && blockBytes >= sizeof(BITMAPINFOHEADER) &&
+                        (outputType == kOutputBmp || IsConvertibleDib(*header, blockBytes));
+  if (!readable) return ReportFailure(ImagingFailure(ImagingError::kUnsupportedFrame, fileName));
+
+  FrameFile output(fileName);
+  if (!output.isOpen()) return RefuseUnopenedFile(fileName);
+  ImagingResult written;
+  switch (outputType) {
+    case kOutputBmp: written = WriteBmp(output.handle(), *header, blockBytes, fileName); break;
+    case kOutputTga: written = WriteTga(output.handle(), *header, fileName); break;
+    case kOutputGif: output.Close(); return WriteGifFrame(fileName, *header);
+    default: break;
+  }
+  output.Close();
+  return written.ok() ? 1 : ReportFailure(written);
+}
+
+DWORD WriteBlock(HFILE file, const void* data, DWORD count) {
+  const auto* next = static_cast<const BYTE*>(data);
+  DWORD remaining = count;
+  while (remaining > kWriteChunk) {
+    if (_lwrite(file, next, kWriteChunk) != kWriteChunk) return 0;
+    next += kWriteChunk;
+    remaining -= kWriteChunk;
+  }
+  // A write of 0 bytes would cut the file at its pointer: only a remainder is written.
+  if (remaining > 0 && _lwrite(file, next, remaining) != remaining) return 0;
+  return count;
+}
+
+int DibPixelAt(const DibPixelRows& rows, std::uint16_t x, std::uint16_t y) {
+  const BYTE* row = rows.firstRow + static_cast<std::size_t>(rows.height - 1 - y) * rows.rowBytes;
+  return PixelIndex(row, x, rows.bitCount);
+}

@@ -1,0 +1,375 @@
+#include "imaging/frame_writer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "export/export_settings.h"
+#include "gif_reader.h"
+#include "imaging/packed_dib.h"
+#include "imaging/window_capture.h"
+#include "kernel/dos_path.h"
+#include "screen_fixture.h"
+#include "shell/app_state.h"
+#include "temp_dir.h"
+
+namespace quenzar::testing {
+namespace {
+
+using namespace win16;
+namespace fs = std::filesystem;
+
+// A frame of each depth the writer takes, with the pixel layout its rows must come out in.
+struct FrameCase {
+  const char* name;
+  int width;
+  int height;
+  int bits;
+  std::uint32_t bmpPixelOffset;  // bfOffBits
+};
+
+const FrameCase kFrames[] = {
+    {"TrueColour321", 321, 5, 24, 54},  // TGA rows of 963 bytes from DIB rows 964 apart
+    {"Palette322", 322, 3, 8, 1078},    // DIB rows 324 apart
+    {"SixteenColours", 13, 4, 4, 118},
+    {"TwoColours", 19, 3, 1, 62},
+};
+
+std::vector<RGBQUAD> DistinctColours() {
+  std::vector<RGBQUAD> colours;
+  for (int i = 0; i < 256; ++i) {
+    colours.push_back(RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 7), 0});
+  }
+  return colours;
+}
+
+// The pixel value of x, y in a frame of `bits`: an index for 1, 4 and 8 bits, else a colour.
+std::uint32_t PixelOf(int bits, int x, int y) {
+  switch (bits) {
+    case 1: return static_cast<std::uint32_t>((x ^ y) & 1);
+    case 4: return static_cast<std::uint32_t>((x + 3 * y) % 16);
+    case 8: return static_cast<std::uint32_t>((x * 3 + y * 5) % 256);
+    default: return RGB(static_cast<BYTE>(x), static_cast<BYTE>(y * 40), static_cast<BYTE>(x ^ y));
+  }
+}
+
+COLORREF ColourOf(int bits, int x, int y) {
+  const std::uint32_t value = PixelOf(bits, x, y);
+  if (bits == 24) return value;
+  const RGBQUAD c = DistinctColours()[value];
+  return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+}
+
+HGLOBAL MakeFrame(const FrameCase& frame, std::uint32_t extraBytes = 0) {
+  return MakePackedDib(frame.width, frame.height, frame.bits, DistinctColours(),
+                       [&](int x, int y) { return PixelOf(frame.bits, x, y); }, extraBytes);
+}
+
+void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+std::vector<std::uint8_t> ExpectedTga(int width, int height, const std::function<COLORREF(int, int)>& colourAt) {
+  std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  PutLittleEndian(bytes, static_cast<std::uint32_t>(width), 2);
+  PutLittleEndian(bytes, static_cast<std::uint32_t>(height), 2);
+  bytes.insert(bytes.end(), {24, 0x20});
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const COLORREF c = colourAt(x, y);
+      bytes.insert(bytes.end(), {GetBValue(c), GetGValue(c), GetRValue(c)});
+    }
+  }
+  return bytes;
+}
+
+class FrameWriter : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    std::snprintf(appState.lastFramePath, sizeof appState.lastFramePath, "%s", temporaryPath.c_str());
+    appState.nextFrame = 7;  // an export runs
+  }
+  void TearDown() override {
+    appState.lastFramePath[0] = '\0';
+    appState.nextFrame = -1;
+    exportSettings.outputType = kOutputBmp;
+    ScreenTest::TearDown();
+  }
+
+  // Writes the frame as `type`, keeping what the boxes said in `boxes`.
+  std::int16_t Write(std::uint16_t type, const std::string& path, HGLOBAL dib) {
+    exportSettings.outputType = type;
+    ::testing::internal::CaptureStderr();
+    const std::int16_t result = WriteFrameFile(path.c_str(), dib);
+    boxes = ::testing::internal::GetCapturedStderr();
+    return result;
+  }
+
+  // Runs the writer in a child process whose files may not grow beyond `limit` bytes, as on a
+  // disk that fills up part-way; answers the writer's result and keeps the boxes' text.
+  int WriteWithFileSizeLimit(std::uint16_t type, const std::string& path, HGLOBAL dib, rlim_t limit) {
+    const std::string boxesPath = dir.file("boxes.txt");
+    const pid_t child = fork();
+    if (child == 0) {
+      const int boxesFile = ::open(boxesPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(boxesFile, STDERR_FILENO);
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit size{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &size);
+      exportSettings.outputType = type;
+      _exit(WriteFrameFile(path.c_str(), dib) + 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::vector<std::uint8_t> said = ReadFileBytes(boxesPath);
+    boxes.assign(said.begin(), said.end());
+    return WIFEXITED(status) ? WEXITSTATUS(status) - 1 : -99;
+  }
+
+  bool TemporaryFileExists() const { return fs::exists(temporaryPath); }
+
+  TempDir dir;
+  std::string temporaryPath = dir.file("_lastfrm.tga");
+  std::string boxes;
+};
+
+TEST_F(FrameWriter, WritesBmpAsFileHeaderAndTheWholeBlockInItsReportedSize) {
+  for (const FrameCase& frame : kFrames) {
+    SCOPED_TRACE(frame.name);
+    // An odd surplus: the memory manager rounds the block up, and its zero bytes go out too.
+    const HGLOBAL dib = MakeFrame(frame, 5);
+    const std::vector<std::uint8_t> block = BlockBytes(dib);
+    std::vector<std::uint8_t> expected = {'B', 'M'};
+    PutLittleEndian(expected, static_cast<std::uint32_t>(14 + block.size()), 4);
+    PutLittleEndian(expected, 0, 4);
+    PutLittleEndian(expected, frame.bmpPixelOffset, 4);
+    expected.insert(expected.end(), block.begin(), block.end());
+
+    const std::string path = dir.file(std::string(frame.name) + ".bmp");
+    EXPECT_EQ(Write(kOutputBmp, path, dib), 1);
+    EXPECT_EQ(ReadFileBytes(path), expected);
+    EXPECT_EQ(boxes, "");
+    FreeDib(dib);
+  }
+}
+
+TEST_F(FrameWriter, WritesTgaTopRowFirstInBlueGreenRedWithoutPadding) {
+  for (const FrameCase& frame : kFrames) {
+    SCOPED_TRACE(frame.name);
+    const HGLOBAL dib = MakeFrame(frame);
+    const std::string path = dir.file(std::string(frame.name) + ".tga");
+    EXPECT_EQ(Write(kOutputTga, path, dib), 1);
+    EXPECT_EQ(ReadFileBytes(path),
+              ExpectedTga(frame.width, frame.height, [&](int x, int y) { return ColourOf(frame.bits, x, y); }));
+    FreeDib(dib);
+  }
+}
+
+TEST_F(FrameWriter, WritesAFrameTallerThanOneChunkOfRows) {
+  const FrameCase frame{"Tall", 640, 480, 24, 54};
+  const HGLOBAL dib = MakeFrame(frame);
+  const std::string path = dir.file("tall.tga");
+  EXPECT_EQ(Write(kOutputTga, path, dib), 1);
+  EXPECT_EQ(ReadFileBytes(path), ExpectedTga(640, 480, [](int x, int y) { return ColourOf(24, x, y); }));
+  FreeDib(dib);
+}
+
+TEST_F(FrameWriter, EncodesAFrameWithAColourTableStraightAsGif) {
+  for (const FrameCase& frame : kFrames) {
+    if (frame.bits == 24) continue;
+    SCOPED_TRACE(frame.name);
+    const HGLOBAL dib = MakeFrame(frame);
+    const std::string path = dir.file(std::string(frame.name) + ".gif");
+    EXPECT_EQ(Write(kOutputGif, path, dib), 1);
+    const DecodedGif gif = DecodeGif(ReadFileBytes(path));
+    ASSERT_EQ(gif.error, "");
+    ASSERT_EQ(gif.width, frame.width);
+    ASSERT_EQ(gif.height, frame.height);
+    EXPECT_EQ(gif.colourTable.size(), 3u << frame.bits) << "the frame's own depth";
+    for (std::size_t i = 0; i < gif.colourTable.size() / 3; ++i) {
+      const RGBQUAD c = DistinctColours()[i];
+      EXPECT_EQ(RGB(gif.colourTable[3 * i], gif.colourTable[3 * i + 1], gif.colourTable[3 * i + 2]),
+                RGB(c.rgbRed, c.rgbGreen, c.rgbBlue));
+    }
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x) {
+        ASSERT_EQ(gif.indices[static_cast<std::size_t>(y * frame.width + x)], PixelOf(frame.bits, x, y))
+            << x << "," << y;
+      }
+    }
+    EXPECT_FALSE(TemporaryFileExists());
+    FreeDib(dib);
+  }
+}
+
+TEST_F(FrameWriter, QuantisesATrueColourFrameThroughTheTemporaryTga) {
+  // Eight colours off the fixed ones, each exact in 6 bits once its low two bits are dropped.
+  const COLORREF colours[] = {RGB(4, 8, 12),     RGB(200, 100, 52), RGB(100, 200, 149), RGB(255, 1, 128),
+                              RGB(16, 250, 250), RGB(77, 66, 55),   RGB(120, 121, 122), RGB(3, 3, 250)};
+  const auto colourAt = [&](int x, int y) { return colours[(x / 7 + y) % 8]; };
+  const HGLOBAL dib = MakePackedDib(321, 6, 24, {}, colourAt);
+  const std::string path = dir.file("FRAM0001.gif");
+  EXPECT_EQ(Write(kOutputGif, path, dib), 1);
+  const DecodedGif gif = DecodeGif(ReadFileBytes(path));
+  ASSERT_EQ(gif.error, "");
+  ASSERT_EQ(gif.indices.size(), 321u * 6);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 321; ++x) {
+      const std::size_t index = gif.indices[static_cast<std::size_t>(y * 321 + x)];
+      const COLORREF c = colourAt(x, y);
+      const auto scaled = [](BYTE v) { return static_cast<BYTE>((v >> 2) * 255 / 63); };
+      ASSERT_EQ(RGB(gif.colourTable[3 * index], gif.colourTable[3 * index + 1], gif.colourTable[3 * index + 2]),
+                RGB(scaled(GetRValue(c)), scaled(GetGValue(c)), scaled(GetBValue(c))))
+          << x << "," << y;
+    }
+  }
+  EXPECT_FALSE(TemporaryFileExists());
+  FreeDib(dib);
+}
+
+TEST_F(FrameWriter, AnswersZeroForANullFrameAndMakesNoFile) {
+  for (const std::uint16_t type : {kOutputBmp, kOutputTga, kOutputGif}) {
+    EXPECT_EQ(Write(type, dir.file("none"), HGLOBAL{}), 0);
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_EQ(boxes, "");
+  EXPECT_EQ(appState.nextFrame, 7);
+}
+
+TEST_F(FrameWriter, EndsTheExportWithABoxWhenAFileCannotBeCreated) {
+  const HGLOBAL dib = MakeFrame(kFrames[0]);
+  const std::string missing = dir.file("missing\\FRAM0001.bmp");
+  EXPECT_EQ(Write(kOutputBmp, missing, dib), -1);
+  EXPECT_EQ(boxes, "Couldn't Open File: " + missing + "\n");
+  EXPECT_EQ(appState.nextFrame, -1);
+
+  // GIF output makes the temporary file too; its path is the one the box names.
+  appState.nextFrame = 7;
+  const std::string unreachable = dir.file("missing/_lastfrm.tga");
+  std::snprintf(appState.lastFramePath, sizeof appState.lastFramePath, "%s", unreachable.c_str());
+  EXPECT_EQ(Write(kOutputGif, dir.file("FRAM0001.gif"), dib), -1);
+  EXPECT_EQ(boxes, "Couldn't Open File: " + unreachable + "\n");
+  EXPECT_EQ(appState.nextFrame, -1);
+  FreeDib(dib);
+}
+
+// Drive F is the host's /dev, so "F:\full" is a file on which every write finds the disk full.
+TEST_F(FrameWriter, EndsTheExportWithABoxNamingTheFileOnAFullDisk) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  dosPaths().setDriveDirectory('F', "/dev");
+  const HGLOBAL trueColour = MakeFrame(kFrames[0]);
+  const HGLOBAL palette = MakeFrame(kFrames[1]);
+  const struct {
+    std::uint16_t type;
+    HGLOBAL dib;
+  } cases[] = {{kOutputBmp, trueColour}, {kOutputTga, palette}, {kOutputGif, trueColour}, {kOutputGif, palette}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    appState.nextFrame = 7;
+    EXPECT_EQ(Write(c.type, "F:\\full", c.dib), -1);
+    EXPECT_EQ(boxes, "ERROR: Couldn't write file: F:\\full\n");
+    EXPECT_EQ(appState.nextFrame, -1);
+    EXPECT_FALSE(TemporaryFileExists());
+  }
+  FreeDib(trueColour);
+  FreeDib(palette);
+}
+
+TEST_F(FrameWriter, ReportsAWriteThatFillsTheDiskPartWayAndLeavesThePartWritten) {
+  const FrameCase frame{"Big", 640, 480, 24, 54};
+  const HGLOBAL dib = MakeFrame(frame);
+  constexpr rlim_t kRoom = 100000;
+  for (const std::uint16_t type : {kOutputBmp, kOutputTga}) {
+    SCOPED_TRACE(type);
+    const std::string path = dir.file(type == kOutputBmp ? "big.bmp" : "big.tga");
+    EXPECT_EQ(WriteWithFileSizeLimit(type, path, dib, kRoom), -1);
+    EXPECT_EQ(boxes, "ERROR: Couldn't write file: " + path + "\n");
+    EXPECT_EQ(fs::file_size(path), kRoom);
+  }
+  FreeDib(dib);
+}
+
+TEST_F(FrameWriter, RefusesFramesItCannotReadBeforeMakingAFile) {
+  const HGLOBAL highColour = MakePackedDib(5, 2, 16, {}, [](int, int) { return 0u; });
+  const HGLOBAL truncated = MakeFrame(kFrames[0]);
+  ASSERT_TRUE(GlobalReAlloc(truncated, 40 + 964 * 2, GMEM_MOVEABLE));  // 5 rows claimed, 2 held
+  const struct {
+    std::uint16_t type;
+    HGLOBAL dib;
+  } cases[] = {{kOutputTga, highColour}, {kOutputGif, highColour}, {kOutputTga, truncated}, {kOutputGif, truncated}};
+  const std::string path = dir.file("FRAM0001");
+  for (const auto& c : cases) {
+    appState.nextFrame = 7;
+    EXPECT_EQ(Write(c.type, path, c.dib), -1);
+    EXPECT_EQ(boxes, "ERROR: Unsupported frame format: " + path + "\n");
+    EXPECT_EQ(appState.nextFrame, -1);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+  }
+  FreeDib(highColour);
+  FreeDib(truncated);
+}
+
+TEST_F(FrameWriter, WriteBlockWritesEveryByteAcrossChunks) {
+  for (const DWORD count : {1u, 32767u, 32768u, 3u * 32767u + 5u}) {
+    std::vector<std::uint8_t> data(count);
+    for (DWORD i = 0; i < count; ++i) data[i] = static_cast<std::uint8_t>(i * 13 + i / 251);
+    const std::string path = dir.file("block" + std::to_string(count));
+    OFSTRUCT info;
+    const HFILE file = OpenFile(path.c_str(), &info, OF_CREATE | OF_READWRITE);
+    EXPECT_EQ(WriteBlock(file, data.data(), count), count);
+    _lclose(file);
+    EXPECT_EQ(ReadFileBytes(path), data);
+  }
+  const std::uint8_t byte = 0;
+  EXPECT_EQ(WriteBlock(HFILE_ERROR, &byte, 1), 0u);
+}
+
+// The export's whole road on each screen: the capture of a painted window, then a GIF, directly
+// from the 8-bit screen's palette frame or through the quantiser from the true-colour one.
+class CapturedFrameAsGif : public FrameWriter, public ::testing::WithParamInterface<int> {
+ protected:
+  int ScreenBits() const override { return GetParam(); }
+};
+
+TEST_P(CapturedFrameAsGif, DecodesBackToWhatTheScreenShowed) {
+  const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 255, 0), RGB(255, 255, 255)};
+  const HWND window = MakeWindow(RECT{50, 60, 67, 69});
+  for (int band = 0; band < 4; ++band) Paint(window, RECT{band * 4, 0, band * 4 + 4, 9}, colours[band]);
+  Paint(window, RECT{16, 0, 17, 9}, colours[0]);
+  const HGLOBAL dib = CaptureClientDib(window);
+  ASSERT_TRUE(dib);
+  const std::string path = dir.file("FRAM0000.gif");
+  EXPECT_EQ(Write(kOutputGif, path, dib), 1);
+  FreeDib(dib);
+
+  const DecodedGif gif = DecodeGif(ReadFileBytes(path));
+  ASSERT_EQ(gif.error, "");
+  ASSERT_EQ(gif.width, 17);
+  ASSERT_EQ(gif.height, 9);
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 17; ++x) {
+      const std::size_t index = gif.indices[static_cast<std::size_t>(y * 17 + x)];
+      ASSERT_EQ(RGB(gif.colourTable[3 * index], gif.colourTable[3 * index + 1], gif.colourTable[3 * index + 2]),
+                colours[x < 16 ? x / 4 : 0])
+          << x << "," << y;
+    }
+  }
+  EXPECT_FALSE(TemporaryFileExists());
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenModes, CapturedFrameAsGif, ::testing::Values(8, 24),
+                         [](const ::testing::TestParamInfo<int>& mode) {
+                           return std::to_string(mode.param) + "Bit";
+                         });
+
+}  // namespace
+}  // namespace quenzar::testing

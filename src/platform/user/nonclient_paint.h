@@ -5,7 +5,15 @@
 
 namespace win16 {
 
-// Paints the window's frame, caption and menu bar in the original's look.
+// Paints the window's frame, caption and menu bar in the original's look; a minimised window
+// as its icon with its title below.
 void paintNonClient(Window& w);
+
+// Whether the frame shows as active: as WM_NCACTIVATE last said, else as the active top-level
+// window.
+bool frameLooksActive(const Window& w);
+
+// Redraws one caption box (HTMINBUTTON or HTMAXBUTTON), pushed in or not.
+void paintCaptionBox(Window& w, LRESULT box, bool pressed);
 
 }  // namespace win16

@@ -1,0 +1,202 @@
+#include "icon_draw.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "frame_state.h"
+#include "gdi/display_dc.h"
+#include "nonclient_paint.h"
+#include "win16/gdi.h"
+#include "window_dc.h"
+#include "window_ops.h"
+
+namespace win16 {
+
+namespace {
+
+constexpr int kIconSize = 32;
+constexpr COLORREF kClear = 0xFF000000;  // a pixel the icon does not cover
+
+using IconImage = std::array<COLORREF, kIconSize * kIconSize>;
+
+void put(IconImage& img, int x, int y, COLORREF c) {
+  if (x >= 0 && y >= 0 && x < kIconSize && y < kIconSize) img[static_cast<std::size_t>(y * kIconSize + x)] = c;
+}
+
+void box(IconImage& img, RECT r, COLORREF c) {
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) put(img, x, y, c);
+}
+
+// A disc of colour `c` with a black rim, filling the icon.
+void disc(IconImage& img, COLORREF c) {
+  for (int y = 0; y < kIconSize; ++y)
+    for (int x = 0; x < kIconSize; ++x) {
+      const double d = std::hypot(x - 15.5, y - 15.5);
+      if (d <= 14.5) put(img, x, y, d > 13.5 ? RGB(0, 0, 0) : c);
+    }
+}
+
+// A glyph drawn from rows of text, '#' inked, scaled by `scale` and centred.
+void glyph(IconImage& img, std::initializer_list<std::string_view> rows, int scale, COLORREF c) {
+  const int h = static_cast<int>(rows.size()) * scale;
+  const int w = static_cast<int>(rows.begin()->size()) * scale;
+  const int left = (kIconSize - w) / 2, top = (kIconSize - h) / 2;
+  int y = 0;
+  for (std::string_view row : rows) {
+    for (int x = 0; x < static_cast<int>(row.size()); ++x)
+      if (row[static_cast<std::size_t>(x)] == '#')
+        box(img, RECT{left + x * scale, top + y * scale, left + (x + 1) * scale, top + (y + 1) * scale}, c);
+    ++y;
+  }
+}
+
+IconImage applicationIcon() {
+  IconImage img;
+  img.fill(kClear);
+  box(img, RECT{2, 4, 30, 28}, RGB(0, 0, 0));
+  box(img, RECT{3, 5, 29, 27}, RGB(255, 255, 255));
+  box(img, RECT{3, 5, 29, 10}, RGB(0, 0, 128));
+  box(img, RECT{3, 5, 8, 10}, RGB(192, 192, 192));
+  box(img, RECT{4, 7, 7, 8}, RGB(255, 255, 255));
+  box(img, RECT{3, 10, 29, 11}, RGB(0, 0, 0));
+  return img;
+}
+
+IconImage stockIcon(WORD id) {
+  IconImage img;
+  img.fill(kClear);
+  switch (id) {
+    case IDI_HAND:
+      disc(img, RGB(255, 0, 0));
+      glyph(img, {"#...#", ".#.#.", "..#..", ".#.#.", "#...#"}, 3, RGB(255, 255, 255));
+      break;
+    case IDI_QUESTION:
+      disc(img, RGB(255, 255, 255));
+      glyph(img, {".###.", "#...#", "....#", "...#.", "..#..", "..#..", ".....", "..#.."}, 2, RGB(0, 0, 128));
+      break;
+    case IDI_EXCLAMATION:
+      disc(img, RGB(255, 255, 0));
+      glyph(img, {"#", "#", "#", "#", "#", ".", "#"}, 3, RGB(0, 0, 0));
+      break;
+    case IDI_ASTERISK:
+      disc(img, RGB(255, 255, 255));
+      glyph(img, {"#", ".", "#", "#", "#", "#", "#"}, 3, RGB(0, 0, 255));
+      break;
+    default:
+      return applicationIcon();
+  }
+  return img;
+}
+
+// Stock icons are the handles LoadIcon answers for IDI_APPLICATION.. IDI_ASTERISK: 1..5.
+std::optional<IconImage> iconImage(HICON icon) {
+  const WORD v = icon.value();
+  if (v < 1 || v > IDI_ASTERISK - IDI_APPLICATION + 1) return std::nullopt;
+  return stockIcon(static_cast<WORD>(IDI_APPLICATION + v - 1));
+}
+
+void drawImage(HDC hdc, int x, int y, const IconImage& img) {
+  for (int row = 0; row < kIconSize; ++row)
+    for (int col = 0; col < kIconSize; ++col)
+      if (const COLORREF c = img[static_cast<std::size_t>(row * kIconSize + col)]; c != kClear)
+        SetPixel(hdc, x + col, y + row, c);
+}
+
+// Where a minimised window's title goes: centred under the icon, in the parent's client
+// coordinates.
+RECT iconTitleRect(HDC dc, const Window& w) {
+  const int textWidth = LOWORD(GetTextExtent(dc, w.text.c_str(), static_cast<int>(w.text.size())));
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  const int spacing = GetSystemMetrics(SM_CXICONSPACING);
+  const int width = std::min(textWidth + 4, spacing);
+  const int cx = (w.windowRect.left + w.windowRect.right) / 2;
+  return RECT{cx - width / 2, w.windowRect.bottom + 2, cx - width / 2 + width, w.windowRect.bottom + 2 + tm.tmHeight};
+}
+
+void drawIconTitle(HDC dc, const Window& w, bool active) {
+  if (w.text.empty()) return;
+  RECT r = iconTitleRect(dc, w);
+  // An inactive title is written straight onto the parent's background.
+  if (active) FillRect(dc, &r, HBRUSH(static_cast<WORD>(COLOR_ACTIVECAPTION + 1)));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT));
+  DrawText(dc, w.text.c_str(), static_cast<int>(w.text.size()), &r, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+  const POINT base = parentOriginOnScreen(w);
+  const RECT onScreen = offsetRect(r, base.x, base.y);
+  // A title that moved or shrank leaves its old place to be repainted.
+  auto& titles = frameState().iconTitles;
+  if (auto it = titles.find(w.handle.value()); it != titles.end() && it->second != onScreen) {
+    Region stale(it->second);
+    stale.subtract(onScreen);
+    invalidateScreenArea(stale);
+  }
+  titles[w.handle.value()] = onScreen;
+}
+
+HGDIOBJ selectIconTitleFont(HDC dc) {
+  LOGFONT lf;
+  SystemParametersInfo(SPI_GETICONTITLELOGFONT, sizeof lf, &lf, 0);
+  return SelectObject(dc, CreateFontIndirect(&lf));
+}
+
+void restoreFont(HDC dc, HGDIOBJ old) { DeleteObject(SelectObject(dc, old)); }
+
+}  // namespace
+
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
+  const std::optional<IconImage> img = iconImage(icon);
+  if (!img) return FALSE;
+  drawImage(hdc, x, y, *img);
+  return TRUE;
+}
+
+void drawWindowIcon(HDC dc, const Window& w) {
+  const RECT all{0, 0, w.windowRect.right - w.windowRect.left, w.windowRect.bottom - w.windowRect.top};
+  const Window* parent = windowOf(w.parent);
+  // The icon's transparent pixels show the parent's background.
+  const HBRUSH background = parent && parent->windowClass ? parent->windowClass->background : HBRUSH{};
+  if (background) FillRect(dc, &all, background);
+  const HICON icon = w.windowClass && w.windowClass->icon ? w.windowClass->icon : LoadIcon(HINSTANCE{}, IDI_APPLICATION);
+  if (!DrawIcon(dc, 0, 0, icon)) DrawIcon(dc, 0, 0, LoadIcon(HINSTANCE{}, IDI_APPLICATION));
+}
+
+void paintMinimizedWindow(Window& w) {
+  const HDC dc = acquireWindowDC(w, false, nullptr);
+  drawWindowIcon(dc, w);
+  releaseWindowDC(dc);
+  const Window* parent = windowOf(w.parent);
+  if (!parent) return;
+  // The title lies outside the icon window, on the parent, where nothing covers it.
+  Region visible = visibleRegion(*parent, true, false);
+  for (HWND s : parent->children) {
+    if (s == w.handle) break;
+    if (const Window* sib = windowOf(s); sib && sib->visibleStyle()) visible.subtract(windowRectOnScreen(*sib));
+  }
+  const HDC pdc = createDisplayDC(clientOriginOnScreen(*parent), visible);
+  const HGDIOBJ old = selectIconTitleFont(pdc);
+  drawIconTitle(pdc, w, frameLooksActive(w));
+  restoreFont(pdc, old);
+  releaseDisplayDC(pdc);
+}
+
+void drawIconTitles(HDC dc, const Window& parent) {
+  const HGDIOBJ old = selectIconTitleFont(dc);
+  for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it)
+    if (const Window* c = windowOf(*it); c && c->minimized() && c->visibleStyle()) drawIconTitle(dc, *c, frameLooksActive(*c));
+  restoreFont(dc, old);
+}
+
+void dropIconTitle(const Window& w) {
+  FrameState& state = frameState();
+  const auto it = state.iconTitles.find(w.handle.value());
+  if (it == state.iconTitles.end()) return;
+  const Region area(it->second);
+  state.iconTitles.erase(it);
+  invalidateScreenArea(area);
+}
+
+}  // namespace win16

@@ -1,5 +1,6 @@
 #include "caret_blink.h"
 
+#include "frame_dc.h"
 #include "gdi/display_dc.h"
 #include "window_ops.h"
 
@@ -29,17 +30,7 @@ std::optional<CaretPlace> caretPlace() {
 }
 
 // A DC on the whole screen that draws only inside `area`.
-class ScreenDC {
- public:
-  explicit ScreenDC(const Region& area) : dc_(createDisplayDC(POINT{0, 0}, area)) {}
-  ~ScreenDC() { releaseDisplayDC(dc_); }
-  ScreenDC(const ScreenDC&) = delete;
-  ScreenDC& operator=(const ScreenDC&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
+HDC screenDC(const Region& area) { return createDisplayDC(POINT{0, 0}, area); }
 
 }  // namespace
 
@@ -77,7 +68,7 @@ bool CaretBlink::dispatchDue(Millis now) {
 }
 
 void CaretBlink::repair() {
-  ScreenDC dc{Region(drawnRect_)};
+  ScopedWindowDC dc(screenDC(Region(drawnRect_)));
   // Whatever a window painted over the caret since it was drawn gets the caret again.
   for (Pixel& p : pixels_) {
     if (GetPixel(dc.get(), p.screen.x, p.screen.y) == p.inverted) continue;
@@ -88,7 +79,7 @@ void CaretBlink::repair() {
 
 void CaretBlink::draw(const CaretPlace& place) {
   if (place.visible.empty()) return;
-  ScreenDC dc(place.visible);
+  ScopedWindowDC dc(screenDC(place.visible));
   InvertRect(dc.get(), &place.screen);
   for (int y = place.screen.top; y < place.screen.bottom; ++y)
     for (int x = place.screen.left; x < place.screen.right; ++x)
@@ -98,7 +89,7 @@ void CaretBlink::draw(const CaretPlace& place) {
 
 void CaretBlink::erase() {
   if (pixels_.empty()) return;
-  ScreenDC dc{Region(drawnRect_)};
+  ScopedWindowDC dc(screenDC(Region(drawnRect_)));
   // A pixel that no longer shows the inverted colour was painted over: the caret is gone there.
   for (const Pixel& p : pixels_)
     if (GetPixel(dc.get(), p.screen.x, p.screen.y) == p.inverted) PatBlt(dc.get(), p.screen.x, p.screen.y, 1, 1, DSTINVERT);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "frame_dc.h"
 #include "frame_state.h"
 #include "gdi/display_dc.h"
 #include "nonclient_paint.h"
@@ -165,9 +166,7 @@ void drawWindowIcon(HDC dc, const Window& w) {
 }
 
 void paintMinimizedWindow(Window& w) {
-  const HDC dc = acquireWindowDC(w, false, nullptr);
-  drawWindowIcon(dc, w);
-  releaseWindowDC(dc);
+  drawWindowIcon(ScopedWindowDC(acquireWindowDC(w, false, nullptr)).get(), w);
   const Window* parent = windowOf(w.parent);
   if (!parent) return;
   // The title lies outside the icon window, on the parent, where nothing covers it.
@@ -176,11 +175,10 @@ void paintMinimizedWindow(Window& w) {
     if (s == w.handle) break;
     if (const Window* sib = windowOf(s); sib && sib->visibleStyle()) visible.subtract(windowRectOnScreen(*sib));
   }
-  const HDC pdc = createDisplayDC(clientOriginOnScreen(*parent), visible);
-  const HGDIOBJ old = selectIconTitleFont(pdc);
-  drawIconTitle(pdc, w, frameLooksActive(w));
-  restoreFont(pdc, old);
-  releaseDisplayDC(pdc);
+  const ScopedWindowDC dc(createDisplayDC(clientOriginOnScreen(*parent), visible));
+  const HGDIOBJ old = selectIconTitleFont(dc.get());
+  drawIconTitle(dc.get(), w, frameLooksActive(w));
+  restoreFont(dc.get(), old);
 }
 
 void drawIconTitles(HDC dc, const Window& parent) {

@@ -1,5 +1,6 @@
 #include "nonclient_paint.h"
 
+#include "frame_dc.h"
 #include "frame_layout.h"
 #include "frame_state.h"
 #include "icon_draw.h"
@@ -143,22 +144,14 @@ void drawCaption(HDC dc, Window& w, const FrameLayout& f, bool active) {
 }
 
 // A DC on the whole window that leaves the client area alone.
-class FrameDC {
- public:
-  explicit FrameDC(Window& w) : dc_(acquireWindowDC(w, false, nullptr)) {
-    if (!w.minimized()) {
-      const RECT c = offsetRect(w.clientRect, -w.windowRect.left, -w.windowRect.top);
-      ExcludeClipRect(dc_, c.left, c.top, c.right, c.bottom);
-    }
+HDC frameDC(Window& w) {
+  const HDC dc = acquireWindowDC(w, false, nullptr);
+  if (!w.minimized()) {
+    const RECT c = offsetRect(w.clientRect, -w.windowRect.left, -w.windowRect.top);
+    ExcludeClipRect(dc, c.left, c.top, c.right, c.bottom);
   }
-  ~FrameDC() { releaseWindowDC(dc_); }
-  FrameDC(const FrameDC&) = delete;
-  FrameDC& operator=(const FrameDC&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
+  return dc;
+}
 
 }  // namespace
 
@@ -176,7 +169,7 @@ void paintNonClient(Window& w) {
   }
   const FrameLayout f = frameLayout(w);
   const bool active = frameLooksActive(w);
-  FrameDC dc(w);
+  ScopedWindowDC dc(frameDC(w));
   drawFrame(dc.get(), w, f, active);
   if (f.captioned) drawCaption(dc.get(), w, f, active);
   if (!isEmptyRect(f.menuBar)) paintMenuBar(w, dc.get(), f.menuBar);
@@ -187,7 +180,7 @@ void paintCaptionBox(Window& w, LRESULT box, bool pressed) {
   const FrameLayout f = frameLayout(w);
   const RECT r = box == HTMINBUTTON ? f.minimizeBox : f.maximizeBox;
   if (isEmptyRect(r)) return;
-  FrameDC dc(w);
+  ScopedWindowDC dc(frameDC(w));
   drawCaptionBox(dc.get(), r, box, box == HTMAXBUTTON && w.maximized(), pressed);
 }
 

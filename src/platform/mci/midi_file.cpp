@@ -190,7 +190,8 @@ MCIERROR MidiFile::parse(std::span<const std::uint8_t> bytes) {
         if (!type || !length) return fail("bad meta event");
         const auto data = r.take(*length);
         if (!data) return fail("meta event runs past its track");
-        running = 0;
+        // The format says meta and system exclusive events cancel running status; files that
+        // go on using it after them are common, so it is kept.
         if (*type == 0x2F) break;  // end of track
         if (*type == 0x51 && data->size() >= 3) {
           const std::uint32_t tempo = ((*data)[0] << 16) | ((*data)[1] << 8) | (*data)[2];
@@ -210,7 +211,6 @@ MCIERROR MidiFile::parse(std::span<const std::uint8_t> bytes) {
         e.track = static_cast<std::uint16_t>(track);
         e.sysex.assign(data->begin(), data->end());
         events.push_back(std::move(e));
-        running = 0;
         continue;
       }
       std::uint8_t status;

@@ -57,6 +57,14 @@ TEST(MidiFile, ReadsRmiFormatZeroTimeCodeAndSystemExclusive) {
   EXPECT_EQ(midi.events()[2].status, 0xC0);
   EXPECT_EQ(midi.events()[2].data1, 5);
 
+  // Running status carries on after a meta event, as many files expect.
+  MidiTrack carried;
+  carried.noteOn(0, 2, 60, 90).tempo(0, 400000).noteOffRunning(480, 60).endOfTrack(0);
+  ASSERT_EQ(midi.parse(midiFileBytes(0, 480, {carried})), 0u) << midi.error();
+  ASSERT_EQ(midi.events().size(), 2u);
+  EXPECT_EQ(midi.events()[1].status, 0x92);
+  EXPECT_EQ(midi.events()[1].ms(), 400);
+
   // 25 frames a second of 40 ticks: a tick is a millisecond, whatever the tempo says.
   MidiTrack timed;
   timed.tempo(0, 1000000).noteOn(1000, 0, 60, 1).endOfTrack(500);

@@ -124,6 +124,21 @@ TEST_P(EveryClip, RefusesPositionsOutsideTheClip) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, EveryClip, ::testing::ValuesIn(kClips),
                          [](const auto& clip) { return std::string(clip.param.name); });
 
+TEST(VideoDecoder, StepsThroughALongClipOneDecodeAFrame) {
+  TempDir dir;
+  const std::string path = dir.file("long.avi");
+  ASSERT_TRUE(encodeClip(path, VideoCodec::Mpeg4, {64, 48, 250, 25}, {12, 0}));
+  VideoDecoder video;
+  ASSERT_EQ(video.open(path), 0u);
+  ASSERT_EQ(video.lastFrame(), 249);
+  for (long n = 0; n <= 249; ++n) {
+    ASSERT_EQ(video.seek(n), 0u);
+    ASSERT_EQ(shownFrame(video, 64, 48), n);
+  }
+  EXPECT_EQ(video.counters().framesDecoded, 250);
+  EXPECT_EQ(video.counters().streamSeeks, 1) << "only the first seek repositions the stream";
+}
+
 TEST(VideoDecoder, TrueColourClipKeepsExactColoursInBlueGreenRedOrder) {
   TempDir dir;
   const std::string path = dir.file("raw.avi");

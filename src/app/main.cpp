@@ -1,12 +1,75 @@
-// Host entry: reads the options, starts the platform, then runs the program.
+// Host entry: reads the options, chooses the display, starts the platform session.
+#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "display/sdl_display.h"
+#include "host_options.h"
+#include "kernel/session.h"
+#include "win16/kernel.h"
+
+namespace {
+
+// The display the session shows on: an SDL window when the host has a display and the user did
+// not ask for none; headless (virtual time) otherwise.
+struct DisplayChoice {
+  std::unique_ptr<win16::SdlDisplay> sdl;
+  win16::SessionOptions session;
+};
+
+DisplayChoice chooseDisplay(const HostOptions& o) {
+  DisplayChoice c;
+  c.session.screenWidth = o.screenWidth ? o.screenWidth : 800;
+  c.session.screenHeight = o.screenHeight ? o.screenHeight : 600;
+  c.session.screenBits = o.screenBits;
+  c.session.clockMode = win16::Clock::Mode::Virtual;
+  if (o.headless) return c;
+  const win16::HostDisplay host = win16::probeHostDisplay();
+  if (!host.available) {
+    std::fprintf(stderr, "quenzar: no display (%s); running headless\n", host.reason.c_str());
+    return c;
+  }
+  if (!o.screenWidth) {
+    const win16::SIZE size = win16::defaultScreenSize(host.usable);
+    c.session.screenWidth = size.cx;
+    c.session.screenHeight = size.cy;
+  }
+  std::string why;
+  c.sdl = win16::SdlDisplay::create({c.session.screenWidth, c.session.screenHeight, c.session.screenBits,
+                                     "Quenzar", 0, ""},
+                                    &why);
+  if (!c.sdl) {
+    std::fprintf(stderr, "quenzar: cannot open a window (%s); running headless\n", why.c_str());
+    return c;
+  }
+  c.session.clockMode = win16::Clock::Mode::Real;
+  return c;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::puts("usage: quenzar [--headless] [FILE]");
+  const HostOptionsResult parsed = parseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.options) {
+    std::fprintf(stderr, "quenzar: %s\n%s", parsed.error.c_str(), hostUsage().c_str());
+    return 2;
+  }
+  const HostOptions& options = *parsed.options;
+  if (options.help) {
+    std::fputs(hostUsage().c_str(), stdout);
     return 0;
   }
-  std::fputs("quenzar: the program itself is not built yet\n", stderr);
+  // A full disk or a file-size limit must show up as a short write, not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  DisplayChoice choice = chooseDisplay(options);
+  win16::Session session(choice.session);
+  if (choice.sdl) win16::display().install(std::move(choice.sdl));
+  const win16::HINSTANCE instance = win16::CreateModuleInstance("QUENZAR");
+  (void)instance;
+  std::fputs("quenzar: the platform started, but the program itself is not built yet\n", stderr);
   return 1;
 }

@@ -7,14 +7,22 @@
 
 namespace win16 {
 
+class WindowSystem;
+
 HMENU loadClassMenu(HINSTANCE instance, const char* menuName);
 void destroyWindowMenu(HMENU menu);
 
-// Draws the menu bar of `w` into `bar` (window coordinates of the window DC `dc`).
+// Draws the menu bar of `w` into `bar` (window coordinates of the window DC `dc`): the strip
+// of SM_CYMENU pixels above the client area, the line under the bar included.
 void paintMenuBar(Window& w, HDC dc, const RECT& bar);
+// That strip for a window with a menu bar, in window coordinates.
+RECT menuBarRect(const Window& w);
 
 // The default handling of menu-related messages (menu bar clicks, Alt and F10, the system
 // menu, SC_KEYMENU and SC_MOUSEMENU). Answers true and sets `result` when it handled one.
 bool defaultMenuMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// The system's own window classes of menus and MDI: popup menu windows and "MDIClient".
+void registerMenuAndMdiClasses(WindowSystem& ws);
 
 }  // namespace win16

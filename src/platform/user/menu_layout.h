@@ -1,0 +1,20 @@
+// Where menu items stand and how they look: the menu bar strip and popup menu windows.
+#pragma once
+
+#include <vector>
+
+#include "menu.h"
+
+namespace win16 {
+
+// One rectangle per item of `m` (separators on the bar get an empty one), in the coordinates
+// of `bar`, the strip of the menu bar without the line under it.
+std::vector<RECT> layoutBarItems(const Menu& m, const RECT& bar);
+// Popup items in the popup window's client coordinates, and the window's size.
+std::vector<RECT> layoutPopupItems(const Menu& m);
+SIZE popupWindowSize(const Menu& m);
+
+void drawBarItem(HDC dc, const MenuEntry& e, const RECT& r, bool selected);
+void drawPopupMenu(HDC dc, const Menu& m, int selected, const RECT& client);
+
+}  // namespace win16

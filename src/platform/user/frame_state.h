@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "caret_blink.h"
+#include "icon_draw.h"
 #include "kernel/session.h"
 #include "win16/user.h"
 
@@ -36,6 +37,9 @@ class FrameState final : public SessionPart {
   std::map<WORD, RECT> iconTitles;
   std::optional<FrameTrack> track;
   HWND erasingParent;  // the parent whose background is being erased with its icon titles
+  // Icons made from resources, by handle; stock icons are built in and need no entry.
+  std::map<WORD, IconPicture> icons;
+  WORD nextIcon = 0x100;
 
   void forget(HWND h);
 

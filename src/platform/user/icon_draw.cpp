@@ -18,7 +18,8 @@ namespace win16 {
 namespace {
 
 constexpr int kIconSize = 32;
-constexpr COLORREF kClear = 0xFF000000;  // a pixel the icon does not cover
+constexpr COLORREF kClear = kClearPixel;
+constexpr int kLargestIcon = 256;
 
 using IconImage = std::array<COLORREF, kIconSize * kIconSize>;
 
@@ -92,18 +93,87 @@ IconImage stockIcon(WORD id) {
   return img;
 }
 
-// Stock icons are the handles LoadIcon answers for IDI_APPLICATION.. IDI_ASTERISK: 1..5.
-std::optional<IconImage> iconImage(HICON icon) {
-  const WORD v = icon.value();
-  if (v < 1 || v > IDI_ASTERISK - IDI_APPLICATION + 1) return std::nullopt;
-  return stockIcon(static_cast<WORD>(IDI_APPLICATION + v - 1));
+IconPicture pictureOf(const IconImage& img) {
+  return IconPicture{kIconSize, kIconSize, std::vector<COLORREF>(img.begin(), img.end())};
 }
 
-void drawImage(HDC hdc, int x, int y, const IconImage& img) {
-  for (int row = 0; row < kIconSize; ++row)
-    for (int col = 0; col < kIconSize; ++col)
-      if (const COLORREF c = img[static_cast<std::size_t>(row * kIconSize + col)]; c != kClear)
+// Stock icons are the handles LoadIcon answers for IDI_APPLICATION.. IDI_ASTERISK: 1..5.
+std::optional<IconPicture> iconPicture(HICON icon) {
+  const WORD v = icon.value();
+  if (v >= 1 && v <= IDI_ASTERISK - IDI_APPLICATION + 1)
+    return pictureOf(stockIcon(static_cast<WORD>(IDI_APPLICATION + v - 1)));
+  const auto& icons = frameState().icons;
+  if (auto it = icons.find(v); it != icons.end()) return it->second;
+  return std::nullopt;
+}
+
+void drawPicture(HDC hdc, int x, int y, const IconPicture& p) {
+  for (int row = 0; row < p.height; ++row)
+    for (int col = 0; col < p.width; ++col)
+      if (const COLORREF c = p.pixels[static_cast<std::size_t>(row * p.width + col)]; c != kClear)
         SetPixel(hdc, x + col, y + row, c);
+}
+
+template <class T>
+T readLE(std::span<const std::byte> bytes, std::size_t at) {
+  T v{};
+  for (std::size_t i = 0; i < sizeof(T); ++i) v = static_cast<T>(v | (static_cast<T>(bytes[at + i]) << (8 * i)));
+  return v;
+}
+
+std::size_t rowBytes(int width, int bits) { return static_cast<std::size_t>((width * bits + 31) / 32 * 4); }
+
+int bitsAt(const std::byte* row, int x, int bits) {
+  if (bits == 24) return 0;
+  const int bit = x * bits;
+  const int byte = static_cast<int>(row[bit / 8]);
+  return (byte >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
+}
+
+// Decodes a packed icon DIB; nullopt when anything in it does not add up.
+std::optional<IconPicture> decodeIconDib(std::span<const std::byte> bits) {
+  if (bits.size() < sizeof(BITMAPINFOHEADER)) return std::nullopt;
+  const DWORD headerSize = readLE<DWORD>(bits, 0);
+  const auto width = static_cast<std::int32_t>(readLE<DWORD>(bits, 4));
+  const auto doubled = static_cast<std::int32_t>(readLE<DWORD>(bits, 8));
+  const WORD bitCount = readLE<WORD>(bits, 14);
+  const DWORD compression = readLE<DWORD>(bits, 16);
+  const DWORD used = readLE<DWORD>(bits, 32);
+  const int height = doubled / 2;
+  const bool knownDepth = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24;
+  if (headerSize < sizeof(BITMAPINFOHEADER) || headerSize > bits.size() || !knownDepth || compression != 0 ||
+      width <= 0 || height <= 0 || width > kLargestIcon || height > kLargestIcon)
+    return std::nullopt;
+  const std::size_t colours = bitCount <= 8 ? (used ? used : (1u << bitCount)) : 0;
+  if (colours > 256) return std::nullopt;
+  const std::size_t table = headerSize;
+  const std::size_t image = table + colours * 4;
+  const std::size_t xorStride = rowBytes(width, bitCount), andStride = rowBytes(width, 1);
+  const std::size_t mask = image + xorStride * static_cast<std::size_t>(height);
+  if (mask + andStride * static_cast<std::size_t>(height) > bits.size()) return std::nullopt;
+
+  IconPicture p{width, height, std::vector<COLORREF>(static_cast<std::size_t>(width * height), kClear)};
+  for (int y = 0; y < height; ++y) {
+    const std::size_t fromBottom = static_cast<std::size_t>(height - 1 - y);
+    const std::byte* colourRow = bits.data() + image + fromBottom * xorStride;
+    const std::byte* maskRow = bits.data() + mask + fromBottom * andStride;
+    for (int x = 0; x < width; ++x) {
+      // Where the mask is set the screen shows through.
+      if (bitsAt(maskRow, x, 1)) continue;
+      COLORREF c;
+      if (bitCount == 24) {
+        const std::byte* px = colourRow + x * 3;
+        c = RGB(static_cast<BYTE>(px[2]), static_cast<BYTE>(px[1]), static_cast<BYTE>(px[0]));
+      } else {
+        const auto index = static_cast<std::size_t>(bitsAt(colourRow, x, bitCount));
+        if (index >= colours) continue;
+        const std::size_t q = table + index * 4;
+        c = RGB(static_cast<BYTE>(bits[q + 2]), static_cast<BYTE>(bits[q + 1]), static_cast<BYTE>(bits[q]));
+      }
+      p.pixels[static_cast<std::size_t>(y * width + x)] = c;
+    }
+  }
+  return p;
 }
 
 // Where a minimised window's title goes: centred under the icon, in the parent's client
@@ -149,10 +219,32 @@ void restoreFont(HDC dc, HGDIOBJ old) { DeleteObject(SelectObject(dc, old)); }
 }  // namespace
 
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
-  const std::optional<IconImage> img = iconImage(icon);
-  if (!img) return FALSE;
-  drawImage(hdc, x, y, *img);
+  const std::optional<IconPicture> picture = iconPicture(icon);
+  if (!picture) return FALSE;
+  drawPicture(hdc, x, y, *picture);
   return TRUE;
+}
+
+HICON createIconFromResourceBits(std::span<const std::byte> bits) {
+  std::optional<IconPicture> picture = decodeIconDib(bits);
+  FrameState& state = frameState();
+  if (!picture || state.nextIcon == 0) return HICON{};
+  const WORD handle = state.nextIcon++;
+  state.icons[handle] = std::move(*picture);
+  return HICON(handle);
+}
+
+HICON loadIconResource(HINSTANCE instance, ResourceName name) {
+  if (const HRSRC group = FindResource(instance, name, RT_GROUP_ICON)) {
+    // A directory: a 6-byte header, then 14-byte entries whose last word names the RT_ICON.
+    const std::span<const std::byte> dir = ResourceBytes(instance, group);
+    if (dir.size() < 6 + 14 || readLE<WORD>(dir, 4) == 0) return HICON{};
+    const WORD id = readLE<WORD>(dir, 6 + 12);
+    const HRSRC image = FindResource(instance, ResourceName(id), RT_ICON);
+    return image ? createIconFromResourceBits(ResourceBytes(instance, image)) : HICON{};
+  }
+  const HRSRC image = FindResource(instance, name, RT_ICON);
+  return image ? createIconFromResourceBits(ResourceBytes(instance, image)) : HICON{};
 }
 
 void drawWindowIcon(HDC dc, const Window& w) {
@@ -182,10 +274,13 @@ void paintMinimizedWindow(Window& w) {
 }
 
 void drawIconTitles(HDC dc, const Window& parent) {
+  // The DC is the one the parent goes on to paint with: it gets it back as it was.
+  const int saved = SaveDC(dc);
   const HGDIOBJ old = selectIconTitleFont(dc);
   for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it)
     if (const Window* c = windowOf(*it); c && c->minimized() && c->visibleStyle()) drawIconTitle(dc, *c, frameLooksActive(*c));
   restoreFont(dc, old);
+  RestoreDC(dc, saved);
 }
 
 void dropIconTitle(const Window& w) {

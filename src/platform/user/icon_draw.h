@@ -2,9 +2,29 @@
 // as their icon with their title below.
 #pragma once
 
+#include <span>
+#include <vector>
+
+#include "win16/kernel.h"
 #include "window.h"
 
 namespace win16 {
+
+// An icon's picture, top row first; kClearPixel marks what the icon leaves as it is.
+struct IconPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<COLORREF> pixels;
+};
+inline constexpr COLORREF kClearPixel = 0xFF000000;
+
+// An icon made from RT_ICON data: a packed DIB (1, 4, 8 or 24 bits) whose height counts the
+// colour image and the AND mask under it. Malformed data makes no icon (0).
+HICON createIconFromResourceBits(std::span<const std::byte> bits);
+
+// The program's icon resource `name`: an RT_GROUP_ICON's first image, or an RT_ICON so named.
+// 0 when there is none or it is malformed.
+HICON loadIconResource(HINSTANCE instance, ResourceName name);
 
 // Draws `icon` with its top-left corner at (x, y): its transparent pixels leave the screen as
 // it is. A handle that is no icon draws nothing and answers FALSE.

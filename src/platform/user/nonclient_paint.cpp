@@ -168,6 +168,8 @@ void paintNonClient(Window& w) {
     return;
   }
   const FrameLayout f = frameLayout(w);
+  // Most child windows (controls) have nothing outside their client area.
+  if (f.edge == FrameLayout::Edge::None && !f.captioned && isEmptyRect(f.menuBar)) return;
   const bool active = frameLooksActive(w);
   ScopedWindowDC dc(frameDC(w));
   drawFrame(dc.get(), w, f, active);

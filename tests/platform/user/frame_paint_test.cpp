@@ -1,6 +1,12 @@
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <span>
+#include <vector>
 
 #include "frame_fixture.h"
+#include "user/icon_draw.h"
+#include "win16/kernel.h"
 
 using namespace win16;
 using quenzar::testing::FrameTest;
@@ -108,6 +114,65 @@ TEST_F(FramePaint, MinimisedWindowShowsItsIconAndTitleAndTheTitleGoesWithIt) {
   ShowWindow(w, SW_RESTORE);
   harness.runUntilIdle();
   EXPECT_EQ(countColour(title, sys(COLOR_WINDOWTEXT)), 0) << "no title left behind" << screenshotNote();
+}
+
+}  // namespace
+
+namespace {
+
+// A 32x32 icon of 4 bits whose pixels are all colour 1 (red); the mask lets the left half show
+// the screen through.
+std::vector<std::byte> redIconWithClearLeftHalf() {
+  std::vector<std::byte> dib(40 + 16 * 4 + 16 * 32 + 4 * 32);
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) dib[at + i] = std::byte(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  put32(0, 40);
+  put32(4, 32);
+  put32(8, 64);
+  dib[12] = std::byte{1};
+  dib[14] = std::byte{4};
+  dib[40 + 4 + 2] = std::byte{255};  // colour 1: red
+  for (std::size_t i = 0; i < 16 * 32; ++i) dib[40 + 64 + i] = std::byte{0x11};
+  for (std::size_t row = 0; row < 32; ++row) {
+    dib[40 + 64 + 512 + row * 4] = std::byte{0xFF};
+    dib[40 + 64 + 512 + row * 4 + 1] = std::byte{0xFF};
+  }
+  return dib;
+}
+
+class FrameIcons : public FrameTest {
+ protected:
+  std::vector<std::byte> icon = redIconWithClearLeftHalf();
+  std::vector<std::byte> truncated = std::vector<std::byte>(icon.begin(), icon.begin() + 200);
+  std::array<std::byte, 20> group{};
+};
+
+TEST_F(FrameIcons, ProgramIconsDrawTheirColoursAndLetTheMaskShowThrough) {
+  const HINSTANCE instance = CreateModuleInstance("ICONS");
+  RegisterResource(instance, RT_ICON, "PLAIN", std::span<const std::byte>(icon));
+  RegisterResource(instance, RT_ICON, 7, std::span<const std::byte>(icon));
+  group[4] = std::byte{1};  // one entry, naming RT_ICON 7
+  group[6 + 12] = std::byte{7};
+  RegisterResource(instance, RT_GROUP_ICON, "GROUPED", std::span<const std::byte>(group));
+  RegisterResource(instance, RT_ICON, "BROKEN", std::span<const std::byte>(truncated));
+
+  EXPECT_FALSE(loadIconResource(instance, "BROKEN"));
+  EXPECT_FALSE(loadIconResource(instance, "MISSING"));
+  EXPECT_FALSE(DrawIcon(GetDC(HWND{}), 0, 0, HICON(0x7777)));
+  const COLORREF desktop = pixel(100, 100);
+  int x = 100;
+  for (const char* name : {"PLAIN", "GROUPED"}) {
+    SCOPED_TRACE(name);
+    const HICON h = loadIconResource(instance, name);
+    ASSERT_TRUE(h);
+    const HDC dc = GetDC(HWND{});
+    EXPECT_TRUE(DrawIcon(dc, x, 100, h));
+    ReleaseDC(HWND{}, dc);
+    EXPECT_EQ(pixel(x + 5, 110), desktop) << screenshotNote();
+    EXPECT_EQ(pixel(x + 20, 110), RGB(255, 0, 0));
+    x += 40;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "caret_blink.h"
 #include "icon_draw.h"
@@ -39,6 +40,7 @@ class FrameState final : public SessionPart {
   HWND erasingParent;  // the parent whose background is being erased with its icon titles
   // Icons made from resources, by handle; stock icons are built in and need no entry.
   std::map<WORD, IconPicture> icons;
+  std::map<std::pair<WORD, WORD>, HICON> iconsByResource;  // (instance, RT_ICON resource)
   WORD nextIcon = 0x100;
 
   void forget(HWND h);

@@ -234,17 +234,29 @@ HICON createIconFromResourceBits(std::span<const std::byte> bits) {
   return HICON(handle);
 }
 
+namespace {
+
+// Loading the same icon again answers the same handle, as the original does.
+HICON iconFromResource(HINSTANCE instance, HRSRC image) {
+  if (!image) return HICON{};
+  auto& loaded = frameState().iconsByResource;
+  const auto key = std::make_pair(instance.value(), image.value());
+  if (auto it = loaded.find(key); it != loaded.end()) return it->second;
+  const HICON icon = createIconFromResourceBits(ResourceBytes(instance, image));
+  if (icon) loaded[key] = icon;
+  return icon;
+}
+
+}  // namespace
+
 HICON loadIconResource(HINSTANCE instance, ResourceName name) {
   if (const HRSRC group = FindResource(instance, name, RT_GROUP_ICON)) {
     // A directory: a 6-byte header, then 14-byte entries whose last word names the RT_ICON.
     const std::span<const std::byte> dir = ResourceBytes(instance, group);
     if (dir.size() < 6 + 14 || readLE<WORD>(dir, 4) == 0) return HICON{};
-    const WORD id = readLE<WORD>(dir, 6 + 12);
-    const HRSRC image = FindResource(instance, ResourceName(id), RT_ICON);
-    return image ? createIconFromResourceBits(ResourceBytes(instance, image)) : HICON{};
+    return iconFromResource(instance, FindResource(instance, ResourceName(readLE<WORD>(dir, 6 + 12)), RT_ICON));
   }
-  const HRSRC image = FindResource(instance, name, RT_ICON);
-  return image ? createIconFromResourceBits(ResourceBytes(instance, image)) : HICON{};
+  return iconFromResource(instance, FindResource(instance, name, RT_ICON));
 }
 
 void drawWindowIcon(HDC dc, const Window& w) {

@@ -166,6 +166,7 @@ TEST_F(FrameIcons, ProgramIconsDrawTheirColoursAndLetTheMaskShowThrough) {
     SCOPED_TRACE(name);
     const HICON h = loadIconResource(instance, name);
     ASSERT_TRUE(h);
+    EXPECT_EQ(loadIconResource(instance, name), h) << "loaded once";
     const HDC dc = GetDC(HWND{});
     EXPECT_TRUE(DrawIcon(dc, x, 100, h));
     ReleaseDC(HWND{}, dc);

@@ -276,7 +276,7 @@ std::int16_t WriteFrameFile(const char* fileName, HGLOBAL dib) {
     case kOutputBmp: written = WriteBmp(output.handle(), *header, blockBytes, fileName); break;
     case kOutputTga: written = WriteTga(output.handle(), *header, fileName); break;
     case kOutputGif: output.Close(); return WriteGifFrame(fileName, *header);
-    default: break;
+    default: break;  // the settings hold no other type; the file stays empty
   }
   output.Close();
   return written.ok() ? 1 : ReportFailure(written);

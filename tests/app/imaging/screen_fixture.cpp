@@ -69,8 +69,8 @@ HGLOBAL MakePackedDib(int width, int height, int bits, const std::vector<RGBQUAD
   const HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, header.biSize + tableBytes + header.biSizeImage + extraBytes);
   auto* block = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
   *block = header;
-  std::memcpy(reinterpret_cast<std::uint8_t*>(block) + header.biSize, colours.data(),
-              std::min<std::size_t>(tableBytes, colours.size() * sizeof(RGBQUAD)));
+  const std::size_t given = std::min<std::size_t>(tableBytes, colours.size() * sizeof(RGBQUAD));
+  if (given > 0) std::memcpy(reinterpret_cast<std::uint8_t*>(block) + header.biSize, colours.data(), given);
   std::uint8_t* rows = DibPixels(*block);
   const std::size_t rowBytes = DibRowBytes(header);
   for (int y = 0; y < height; ++y) {

@@ -84,7 +84,7 @@ class Capture : public ScreenTest, public ::testing::WithParamInterface<int> {
     put(static_cast<std::uint32_t>(bits), 2);
     put(0, 4);
     put(static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(height)), 4);
-    put(0, 16);
+    bytes.insert(bytes.end(), 16, 0);  // resolutions and colour counts
     if (palettised()) {
       for (const PALETTEENTRY& e : HardwarePalette()) {
         bytes.insert(bytes.end(), {e.peBlue, e.peGreen, e.peRed, 0});

@@ -54,25 +54,22 @@ class LockedBlock {
   void* data_;
 };
 
-// A zeroed moveable block of our own, locked for its whole life and freed at the end.
+// A zeroed moveable block of our own, freed when this goes out of scope.
 class ScratchBlock {
  public:
   explicit ScratchBlock(std::size_t bytes)
       : block_(bytes <= 0xFFFFFFFF ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(bytes))
-                                   : HGLOBAL{}),
-        data_(block_ ? static_cast<BYTE*>(GlobalLock(block_)) : nullptr) {}
+                                   : HGLOBAL{}) {}
   ~ScratchBlock() {
-    if (data_) GlobalUnlock(block_);
     if (block_) GlobalFree(block_);
   }
   ScratchBlock(const ScratchBlock&) = delete;
   ScratchBlock& operator=(const ScratchBlock&) = delete;
 
-  BYTE* data() const { return data_; }
+  HGLOBAL handle() const { return block_; }
 
  private:
   HGLOBAL block_;
-  BYTE* data_;
 };
 
 // A file opened through the platform, closed when this goes out of scope unless closed before.
@@ -204,17 +201,19 @@ ImagingResult WriteTga(HFILE file, const BITMAPINFOHEADER& dib, const char* path
   const std::size_t rowBytes = static_cast<std::size_t>(dib.biWidth) * kBgrBytes;
   const auto height = static_cast<std::size_t>(dib.biHeight);
   const std::size_t rowsPerChunk = std::clamp<std::size_t>(kTgaChunkBytes / rowBytes, 1, height);
-  const ScratchBlock buffer(rowsPerChunk * rowBytes);
-  if (!buffer.data()) return ImagingFailure(ImagingError::kNoConversionMemory, path);
+  const ScratchBlock scratch(rowsPerChunk * rowBytes);
+  const LockedBlock locked(scratch.handle());  // unlocked before the block is freed
+  auto* buffer = static_cast<BYTE*>(locked.data());
+  if (!buffer) return ImagingFailure(ImagingError::kNoConversionMemory, path);
   const BgrTable colours = IsPaletteBitCount(dib.biBitCount) ? MakeBgrTable(dib) : BgrTable{};
 
   for (std::size_t top = 0; top < height; top += rowsPerChunk) {
     const std::size_t rows = std::min(rowsPerChunk, height - top);
     for (std::size_t r = 0; r < rows; ++r) {
-      ConvertRowToBgr(dib, colours, static_cast<std::int32_t>(top + r), buffer.data() + r * rowBytes);
+      ConvertRowToBgr(dib, colours, static_cast<std::int32_t>(top + r), buffer + r * rowBytes);
     }
     const auto bytes = static_cast<DWORD>(rows * rowBytes);
-    if (WriteBlock(file, buffer.data(), bytes) != bytes) return ImagingFailure(ImagingError::kCannotWrite, path);
+    if (WriteBlock(file, buffer, bytes) != bytes) return ImagingFailure(ImagingError::kCannotWrite, path);
   }
   return {};
 }

@@ -99,13 +99,18 @@ TEST_F(FrameInput, DoubleClickOnTheCaptionMaximizes) {
   EXPECT_TRUE(IsZoomed(w));
 }
 
-TEST_F(FrameInput, MoveFromTheKeyboard) {
+TEST_F(FrameInput, MoveAndSizeFromTheKeyboard) {
   SendMessage(w, WM_SYSCOMMAND, SC_MOVE, 0);
   harness.press(VK_RIGHT);
   harness.press(VK_DOWN);
   harness.press(VK_RETURN);
   EXPECT_EQ(windowRect(w), (RECT{28, 28, 228, 168}));
   EXPECT_EQ(GetCapture(), HWND{});
+
+  SendMessage(w, WM_SYSCOMMAND, SC_SIZE, 0);
+  harness.press(VK_LEFT);
+  harness.press(VK_RETURN);
+  EXPECT_EQ(windowRect(w), (RECT{28, 28, 220, 168})) << "the bottom-right corner follows the keys";
 }
 
 TEST_F(FrameInput, TimersGoOnWhileTheWindowMoves) {

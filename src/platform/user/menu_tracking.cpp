@@ -6,6 +6,7 @@
 #include <cctype>
 #include <optional>
 
+#include "display/display.h"
 #include "mdi.h"
 #include "menu_hooks.h"
 #include "menu_layout.h"
@@ -17,6 +18,10 @@ namespace win16 {
 namespace {
 
 enum class MenuMode { Bar, System, Popup };
+
+// A headless session has nobody to answer a menu: one left without input this long (virtual
+// time, which timers move on) closes as if dismissed, instead of spinning for ever.
+constexpr DWORD kHeadlessMenuPatience = 60000;
 enum class MouseKind { Move, Down, Up, Other };
 
 MouseKind mouseKindOf(UINT message, bool rightButtonToo) {
@@ -435,13 +440,17 @@ class MenuTracker {
 
 void MenuTracker::run() {
   SetCapture(owner_);
+  const bool headless = display().backend().isHeadless();
+  DWORD lastInput = GetTickCount();
   while (!done_ && stillValid()) {
     MSG m;
     if (!PeekMessage(&m, HWND{}, 0, 0, PM_REMOVE)) {
+      if (headless && GetTickCount() - lastInput > kHeadlessMenuPatience) break;
       sendTo(owner_, WM_ENTERIDLE, MSGF_MENU, popups_.empty() ? 0 : popups_.back().window.param());
       if (!done_ && stillValid()) WaitMessage();
       continue;
     }
+    if (isMouseMessage(m.message) || isKeyMessage(m.message)) lastInput = GetTickCount();
     if (m.message == WM_QUIT) {
       // The program is ending: leave the menu and let its own loop see the request.
       PostQuitMessage(static_cast<int>(m.wParam));

@@ -129,6 +129,15 @@ TEST_F(MenuBar, ASingleCommandBarAnswersItsAccessKeyAtOnce) {
   EXPECT_EQ(commands(), std::vector<WPARAM>{18});
 }
 
+TEST_F(MenuBar, AHeadlessMenuLeftWithoutInputClosesInsteadOfSpinning) {
+  SetTimer(frame, 7, 100, nullptr);
+  harness.click(barItemPoint(frame, 0));
+  EXPECT_FALSE(topPopupWindow());
+  EXPECT_GT(windows->count(frame, WM_TIMER), 100u);  // the timer ran all the while
+  EXPECT_TRUE(commands().empty());
+  KillTimer(frame, 7);
+}
+
 TEST_F(MenuBar, TimersKeepRunningWhileAMenuIsOpen) {
   SetTimer(frame, 7, 100, nullptr);
   int ticks = 0;
@@ -200,6 +209,8 @@ TEST_F(MenuBar, ATabPutsTextInTheRightHandColumn) {
     for (int y = r.top + 2; y < r.bottom - 2; ++y)
       for (int x = (r.left + r.right) / 2 + 8; x < r.right - 2; ++x)
         if (quenzar::testing::screenPixel(x, y) == GetSysColor(COLOR_MENUTEXT)) ++rightColumnInk;
+    if (const char* dir = std::getenv("QUENZAR_SCREENSHOTS"))
+      saveScreenshot(win16::display().screen(), std::filesystem::path(dir) / "popup_menu.png", r);
     injectKey(VK_ESCAPE);
   }});
   TrackPopupMenu(popup, 0, 100, 100, 0, frame, nullptr);

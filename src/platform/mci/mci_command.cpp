@@ -115,6 +115,7 @@ MCIERROR playKeyword(Arguments& a, std::string_view word) {
     if (const MCIERROR err = a.flag(MCI_TO)) return err;
     return a.integer(a.command.to);
   }
+  if (sameWord(word, "reverse")) return a.flag(MCI_DGV_PLAY_REVERSE);
   return MCIERR_UNRECOGNIZED_KEYWORD;
 }
 

@@ -95,6 +95,7 @@ inline constexpr DWORD MCI_DGV_STATUS_SEEK_EXACTLY = 0x00004011;
 inline constexpr DWORD MCI_DGV_STATUS_VOLUME = 0x00004019;
 inline constexpr DWORD MCI_DGV_SET_SEEK_EXACTLY = 0x00010000;
 inline constexpr DWORD MCI_DGV_SET_SPEED = 0x00020000;
+inline constexpr DWORD MCI_DGV_PLAY_REVERSE = 0x00020000;
 inline constexpr DWORD MCI_DGV_STEP_REVERSE = 0x00010000;
 inline constexpr DWORD MCI_DGV_STEP_FRAMES = 0x00020000;
 inline constexpr DWORD MCI_DGV_WINDOW_HWND = 0x00010000;
@@ -165,6 +166,100 @@ inline constexpr MCIERROR MCIERR_SET_DRIVE = MCIERR_BASE + 53;
 inline constexpr MCIERROR MCIERR_DEVICE_LENGTH = MCIERR_BASE + 54;
 inline constexpr MCIERROR MCIERR_DEVICE_ORD_LENGTH = MCIERR_BASE + 55;
 inline constexpr MCIERROR MCIERR_NO_INTEGER = MCIERR_BASE + 56;
+
+inline constexpr MCIDEVICEID MCI_ALL_DEVICE_ID = 0xFFFF;
+
+// Notification posted to a command's callback window when a command given MCI_NOTIFY ends:
+// wParam one of MCI_NOTIFY_*, lParam the device id.
+inline constexpr UINT MM_MCINOTIFY = 0x03B9;
+inline constexpr WPARAM MCI_NOTIFY_SUCCESSFUL = 0x0001;
+inline constexpr WPARAM MCI_NOTIFY_SUPERSEDED = 0x0002;
+inline constexpr WPARAM MCI_NOTIFY_ABORTED = 0x0004;
+inline constexpr WPARAM MCI_NOTIFY_FAILURE = 0x0008;
+
+// ---- Parameter blocks of mciSendCommand -------------------------------------------------------
+// dwCallback holds the window (low word) that MCI_NOTIFY reports to.
+
+struct MCI_GENERIC_PARMS {
+  DWORD dwCallback = 0;
+};
+
+struct MCI_OPEN_PARMS {
+  DWORD dwCallback = 0;
+  MCIDEVICEID wDeviceID = 0;  // answer
+  LPCSTR lpstrDeviceType = nullptr;  // MCI_OPEN_TYPE
+  LPCSTR lpstrElementName = nullptr;  // MCI_OPEN_ELEMENT
+  LPCSTR lpstrAlias = nullptr;  // MCI_OPEN_ALIAS
+};
+
+struct MCI_PLAY_PARMS {
+  DWORD dwCallback = 0;
+  DWORD dwFrom = 0;  // MCI_FROM
+  DWORD dwTo = 0;    // MCI_TO
+};
+
+struct MCI_SEEK_PARMS {
+  DWORD dwCallback = 0;
+  DWORD dwTo = 0;  // MCI_TO
+};
+
+struct MCI_STATUS_PARMS {
+  DWORD dwCallback = 0;
+  DWORD dwReturn = 0;  // answer
+  DWORD dwItem = 0;
+  DWORD dwTrack = 0;
+};
+
+struct MCI_DGV_SET_PARMS {
+  DWORD dwCallback = 0;
+  DWORD dwTimeFormat = 0;  // MCI_SET_TIME_FORMAT
+  DWORD dwAudio = 0;       // MCI_SET_AUDIO
+  DWORD dwFileFormat = 0;
+  DWORD dwSpeed = 0;  // MCI_DGV_SET_SPEED
+};
+using MCI_SET_PARMS = MCI_DGV_SET_PARMS;  // a prefix of it: the first three fields
+
+struct MCI_DGV_STEP_PARMS {
+  DWORD dwCallback = 0;
+  DWORD dwFrames = 0;  // MCI_DGV_STEP_FRAMES
+};
+
+struct MCI_DGV_WINDOW_PARMS {
+  DWORD dwCallback = 0;
+  HWND hWnd;  // MCI_DGV_WINDOW_HWND; 0 = none
+  UINT nCmdShow = 0;
+  LPCSTR lpstrText = nullptr;
+};
+
+// MCI_PUT and MCI_WHERE: the rectangle as left, top, width, height.
+struct MCI_DGV_RECT_PARMS {
+  DWORD dwCallback = 0;
+  RECT rc;
+};
+
+struct MCI_DGV_UPDATE_PARMS {
+  DWORD dwCallback = 0;
+  RECT rc;  // MCI_DGV_RECT: left, top, width, height
+  HDC hDC;  // MCI_DGV_UPDATE_HDC
+};
+
+struct MCI_DGV_SETAUDIO_PARMS {
+  DWORD dwCallback = 0;
+  DWORD dwItem = 0;   // MCI_DGV_SETAUDIO_ITEM
+  DWORD dwValue = 0;  // MCI_DGV_SETAUDIO_VALUE
+  DWORD dwOver = 0;
+  LPCSTR lpstrAlgorithm = nullptr;
+  LPCSTR lpstrQuality = nullptr;
+};
+
+// Carries out a command string such as "seek movie to 5 wait". The reply (decimal text, cut to
+// replySize - 1 characters) goes into `reply` when it is given; `callback` receives
+// MM_MCINOTIFY for a command with "notify". Answers 0 or an MCI error number.
+MCIERROR mciSendString(LPCSTR command, LPSTR reply, UINT replySize, HWND callback);
+
+// Carries out a command message on an open device (MCI_OPEN: device 0). `parms` points to the
+// command's parameter block; answers 0 or an MCI error number.
+MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD flags, void* parms);
 
 // Copies the text of an MCI error number into `buffer` (cut to size - 1 characters and
 // terminated). FALSE, with an empty text, for a number that names no error.

@@ -1,0 +1,149 @@
+#include "mci/audio_device.h"
+
+#include <algorithm>
+
+#include "mci/midi_file.h"
+#include "mci/wave_decoder.h"
+#include "user/window_system.h"
+
+namespace win16 {
+
+AudioDevice::~AudioDevice() {
+  if (registered_) windowSystem().removeEventSource(this);
+  endPlay(MCI_MODE_STOP, MCI_NOTIFY_ABORTED);
+}
+
+MCIERROR AudioDevice::open(const std::string& hostFile) {
+  if (kind_ == Kind::Wave) {
+    WaveDecoder wave;
+    if (const MCIERROR err = wave.open(hostFile)) return err;
+    lengthMs_ = wave.durationMs();
+  } else {
+    MidiFile midi;
+    if (const MCIERROR err = midi.load(hostFile)) return err;
+    lengthMs_ = midi.lengthMs();
+  }
+  lengthMs_ = std::max(lengthMs_, 0L);
+  windowSystem().addEventSource(this);
+  registered_ = true;
+  return 0;
+}
+
+long AudioDevice::positionNow() const {
+  return run_ && mode_ == MCI_MODE_PLAY ? run_->mediaMsAt(windowSystem().now()) : positionMs_;
+}
+
+void AudioDevice::holdPosition() { positionMs_ = positionNow(); }
+
+void AudioDevice::endPlay(DWORD mode, WPARAM result) {
+  holdPosition();
+  run_.reset();
+  mode_ = mode;
+  const MciNotifyTarget notify = playNotify_;
+  playNotify_ = {};
+  postMciNotify(notify, result);
+}
+
+MCIERROR AudioDevice::execute(const MciCommand& c, MciAnswer& answer, MciNotifyTarget notify, bool& deferred) {
+  switch (c.message) {
+    case MCI_PLAY: return play(c, notify, deferred);
+    case MCI_SEEK: {
+      long to = 0;
+      if (c.flags & MCI_SEEK_TO_END) to = lengthMs_;
+      else if (c.flags & MCI_TO) to = c.to;
+      else if (!(c.flags & MCI_SEEK_TO_START)) return MCIERR_MISSING_PARAMETER;
+      if (to < 0 || to > lengthMs_) return MCIERR_OUTOFRANGE;
+      endPlay(MCI_MODE_STOP, MCI_NOTIFY_ABORTED);
+      positionMs_ = to;
+      return 0;
+    }
+    case MCI_STOP:
+      if (run_ || mode_ == MCI_MODE_PAUSE) endPlay(MCI_MODE_STOP, MCI_NOTIFY_ABORTED);
+      return 0;
+    case MCI_PAUSE:
+      if (mode_ == MCI_MODE_PLAY) {
+        holdPosition();
+        run_.reset();
+        mode_ = MCI_MODE_PAUSE;
+      }
+      return 0;
+    case MCI_RESUME:
+      if (mode_ == MCI_MODE_PAUSE) {
+        run_ = PlaybackRun{windowSystem().now(), positionMs_, playToMs_, speed_};
+        mode_ = MCI_MODE_PLAY;
+      }
+      return 0;
+    case MCI_STATUS: return status(c, answer);
+    case MCI_SET: return set(c);
+    case MCI_SETAUDIO:
+      if (!(c.flags & MCI_DGV_SETAUDIO_VALUE) || c.audioItem != MCI_DGV_SETAUDIO_VOLUME)
+        return MCIERR_MISSING_PARAMETER;
+      if (c.audioValue < 0) return MCIERR_OUTOFRANGE;
+      volume_ = c.audioValue;
+      return 0;
+    default: return MCIERR_UNSUPPORTED_FUNCTION;
+  }
+}
+
+MCIERROR AudioDevice::play(const MciCommand& c, MciNotifyTarget notify, bool& deferred) {
+  long from = positionNow();
+  if (c.flags & MCI_FROM) from = c.from;
+  long to = lengthMs_;
+  if (c.flags & MCI_TO) to = c.to;
+  if (from < 0 || from > lengthMs_ || to < 0 || to > lengthMs_) return MCIERR_OUTOFRANGE;
+  // Sound plays forward only.
+  if (to < from || (c.flags & MCI_DGV_PLAY_REVERSE)) return MCIERR_UNSUPPORTED_FUNCTION;
+  endPlay(MCI_MODE_STOP, MCI_NOTIFY_SUPERSEDED);
+  positionMs_ = from;
+  if (from == to) return 0;
+  playToMs_ = to;
+  run_ = PlaybackRun{windowSystem().now(), from, to, speed_};
+  mode_ = MCI_MODE_PLAY;
+  playNotify_ = notify;
+  deferred = static_cast<bool>(notify);
+  return 0;
+}
+
+std::optional<Millis> AudioDevice::nextDue() const {
+  if (!run_ || mode_ != MCI_MODE_PLAY || run_->speed <= 0) return std::nullopt;
+  return run_->dueTimeOf(run_->toMs);
+}
+
+bool AudioDevice::dispatchDue(Millis now) {
+  const std::optional<Millis> due = nextDue();
+  if (!due || *due > now) return false;
+  endPlay(MCI_MODE_STOP, MCI_NOTIFY_SUCCESSFUL);
+  return true;
+}
+
+MCIERROR AudioDevice::set(const MciCommand& c) {
+  if ((c.flags & MCI_SET_TIME_FORMAT) && c.timeFormat != MCI_FORMAT_MILLISECONDS) return MCIERR_BAD_TIME_FORMAT;
+  if (c.flags & MCI_DGV_SET_SPEED) {
+    if (c.speed <= 0) return MCIERR_OUTOFRANGE;
+    if (mode_ == MCI_MODE_PLAY && run_) run_ = PlaybackRun{windowSystem().now(), positionNow(), playToMs_, c.speed};
+    speed_ = c.speed;
+  }
+  if (c.flags & MCI_DGV_SET_SEEK_EXACTLY) return MCIERR_UNSUPPORTED_FUNCTION;
+  return 0;
+}
+
+MCIERROR AudioDevice::status(const MciCommand& c, MciAnswer& answer) const {
+  if (!(c.flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
+  switch (c.item) {
+    case MCI_STATUS_POSITION:
+      answer.integer(static_cast<DWORD>((c.flags & MCI_STATUS_START) ? 0 : positionNow()));
+      return 0;
+    case MCI_STATUS_LENGTH: answer.integer(static_cast<DWORD>(lengthMs_)); return 0;
+    case MCI_STATUS_MODE: answer.integer(mode_); return 0;
+    case MCI_STATUS_READY:
+    case MCI_STATUS_MEDIA_PRESENT: answer.integer(TRUE); return 0;
+    case MCI_STATUS_NUMBER_OF_TRACKS:
+    case MCI_STATUS_CURRENT_TRACK: answer.integer(1); return 0;
+    case MCI_STATUS_TIME_FORMAT: answer.integer(MCI_FORMAT_MILLISECONDS); return 0;
+    case MCI_DGV_STATUS_SPEED: answer.integer(static_cast<DWORD>(speed_)); return 0;
+    case MCI_DGV_STATUS_VOLUME: answer.integer(static_cast<DWORD>(volume_)); return 0;
+    default: return MCIERR_UNSUPPORTED_FUNCTION;
+  }
+}
+
+}  // namespace win16

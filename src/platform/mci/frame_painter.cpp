@@ -1,0 +1,135 @@
+#include "mci/frame_painter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "display/display.h"
+
+namespace win16 {
+namespace {
+
+// Larger destinations are drawn by GDI stretching the picture at its own size, so a runaway
+// "put destination" cannot make the device allocate without bound.
+constexpr long kMaxRenderPixels = 4096L * 4096L;
+constexpr int kCubeLevels = 6;  // 216 colours fit among the 236 free hardware slots
+
+std::size_t rowBytes(int width, int bits) {
+  return ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32) * 4;
+}
+
+std::vector<PALETTEENTRY> colourCube() {
+  std::vector<PALETTEENTRY> entries;
+  for (int r = 0; r < kCubeLevels; ++r)
+    for (int g = 0; g < kCubeLevels; ++g)
+      for (int b = 0; b < kCubeLevels; ++b)
+        entries.push_back({static_cast<BYTE>(r * 51), static_cast<BYTE>(g * 51), static_cast<BYTE>(b * 51), 0});
+  return entries;
+}
+
+std::vector<PALETTEENTRY> clipEntries(const VideoPalette& palette) {
+  std::vector<PALETTEENTRY> entries;
+  for (const PaletteEntry& e : palette) entries.push_back({e.red, e.green, e.blue, 0});
+  return entries;
+}
+
+HPALETTE makePalette(const std::vector<PALETTEENTRY>& entries) {
+  std::vector<BYTE> block(sizeof(LOGPALETTE) + entries.size() * sizeof(PALETTEENTRY));
+  auto* log = reinterpret_cast<LOGPALETTE*>(block.data());
+  log->palVersion = 0x300;
+  log->palNumEntries = static_cast<WORD>(entries.size());
+  std::memcpy(log->palPalEntry, entries.data(), entries.size() * sizeof(PALETTEENTRY));
+  return CreatePalette(log);
+}
+
+BITMAPINFOHEADER* headerOf(std::vector<BYTE>& dib) { return reinterpret_cast<BITMAPINFOHEADER*>(dib.data()); }
+
+}  // namespace
+
+FramePainter::~FramePainter() {
+  if (palette_) DeleteObject(palette_);
+}
+
+void FramePainter::prepare(const VideoDecoder& video) {
+  if (palette_ || !display().screen().isPalettised()) return;
+  clipPalette_ = video.isPalettised();
+  if (clipPalette_) {
+    shownPalette_ = video.palette();
+    palette_ = makePalette(clipEntries(shownPalette_));
+  } else {
+    palette_ = makePalette(colourCube());
+  }
+}
+
+void FramePainter::followClipPalette(const VideoDecoder& video) {
+  if (!clipPalette_ || video.palette() == shownPalette_) return;
+  shownPalette_ = video.palette();
+  const std::vector<PALETTEENTRY> entries = clipEntries(shownPalette_);
+  SetPaletteEntries(palette_, 0, static_cast<UINT>(entries.size()), entries.data());
+}
+
+void FramePainter::realize(HDC dc, bool background) {
+  if (!palette_ || !dc) return;
+  SelectPalette(dc, palette_, background ? TRUE : FALSE);
+  RealizePalette(dc);
+}
+
+bool FramePainter::draw(VideoDecoder& video, HDC dc, const RECT& dest, bool background) {
+  if (!video.hasPicture() || !dc) return false;
+  if (dest.right <= 0 || dest.bottom <= 0) return true;  // an empty destination shows nothing
+
+  const bool stretchByGdi = static_cast<long>(dest.right) * dest.bottom > kMaxRenderPixels;
+  const int width = stretchByGdi ? video.width() : dest.right;
+  const int height = stretchByGdi ? video.height() : dest.bottom;
+  const bool indexed = clipPalette_ && palette_;
+  const int bits = indexed ? 8 : 24;
+  const int colours = indexed ? 256 : 0;
+  const std::size_t stride = rowBytes(width, bits);
+  const std::size_t headerBytes = sizeof(BITMAPINFOHEADER) + static_cast<std::size_t>(colours) * sizeof(RGBQUAD);
+  dib_.assign(headerBytes + stride * static_cast<std::size_t>(height), 0);
+  BYTE* rows = dib_.data() + headerBytes;
+
+  if (indexed) {
+    if (!video.render(rows, width, height, static_cast<std::ptrdiff_t>(stride), FramePixels::Indexed8)) return false;
+    followClipPalette(video);
+    auto* table = reinterpret_cast<RGBQUAD*>(dib_.data() + sizeof(BITMAPINFOHEADER));
+    for (int i = 0; i < 256; ++i) {
+      const PaletteEntry& e = video.palette()[static_cast<std::size_t>(i)];
+      table[i] = {e.blue, e.green, e.red, 0};
+    }
+  } else {
+    const std::size_t pictureStride = static_cast<std::size_t>(width) * 4;
+    picture_.resize(pictureStride * static_cast<std::size_t>(height));
+    if (!video.render(picture_.data(), width, height, static_cast<std::ptrdiff_t>(pictureStride), FramePixels::Bgrx32))
+      return false;
+    for (int y = 0; y < height; ++y) {
+      const BYTE* from = picture_.data() + static_cast<std::size_t>(y) * pictureStride;
+      BYTE* to = rows + static_cast<std::size_t>(y) * stride;
+      for (int x = 0; x < width; ++x, from += 4, to += 3) std::memcpy(to, from, 3);
+    }
+  }
+
+  BITMAPINFOHEADER& h = *headerOf(dib_);
+  h.biSize = sizeof(BITMAPINFOHEADER);
+  h.biWidth = width;
+  h.biHeight = -height;  // rows are top-down
+  h.biPlanes = 1;
+  h.biBitCount = static_cast<WORD>(bits);
+  h.biCompression = BI_RGB;
+  h.biClrUsed = static_cast<DWORD>(colours);
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(dib_.data());
+
+  HPALETTE previous;
+  if (palette_) {
+    previous = SelectPalette(dc, palette_, background ? TRUE : FALSE);
+    RealizePalette(dc);
+  }
+  const int drawn = stretchByGdi
+      ? StretchDIBits(dc, dest.left, dest.top, dest.right, dest.bottom, 0, 0, width, height, rows, info,
+                      DIB_RGB_COLORS, SRCCOPY)
+      : SetDIBitsToDevice(dc, dest.left, dest.top, width, height, 0, 0, 0, static_cast<UINT>(height), rows,
+                          info, DIB_RGB_COLORS);
+  if (previous) SelectPalette(dc, previous, TRUE);
+  return drawn != 0;
+}
+
+}  // namespace win16

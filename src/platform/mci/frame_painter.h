@@ -1,0 +1,43 @@
+// Draws the video decoder's current picture into a DC through GDI: as a 24-bit DIB on a
+// true-colour screen; on an 8-bit screen through a palette of the device's own (the clip's for
+// palettised clips, a colour cube for true-colour ones), selected and realised for each draw.
+#pragma once
+
+#include <vector>
+
+#include "mci/video_decoder.h"
+#include "win16/gdi.h"
+#include "win16/types.h"
+
+namespace win16 {
+
+class FramePainter {
+ public:
+  FramePainter() = default;
+  ~FramePainter();
+  FramePainter(const FramePainter&) = delete;
+  FramePainter& operator=(const FramePainter&) = delete;
+
+  // Makes the palette when the screen needs one; call once the clip is open.
+  void prepare(const VideoDecoder& video);
+  // 0 on a true-colour screen.
+  HPALETTE palette() const { return palette_; }
+
+  // Draws the held picture scaled into `dest` (left, top, width, height) of `dc`. False when
+  // the decoder has no picture or GDI refused the drawing.
+  bool draw(VideoDecoder& video, HDC dc, const RECT& dest, bool background = false);
+  // Selects and realises the palette in `dc` (no-op without one).
+  void realize(HDC dc, bool background);
+
+ private:
+  // Updates the palette when a palettised clip's current colours differ from it.
+  void followClipPalette(const VideoDecoder& video);
+
+  HPALETTE palette_;
+  bool clipPalette_ = false;
+  VideoPalette shownPalette_{};
+  std::vector<BYTE> picture_;  // the decoder's rendering
+  std::vector<BYTE> dib_;      // header, colour table and rows handed to GDI
+};
+
+}  // namespace win16

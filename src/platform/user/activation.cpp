@@ -1,4 +1,5 @@
 // The active window, the keyboard focus and mouse capture.
+#include "color_notifications.h"
 #include "window_ops.h"
 
 namespace win16 {
@@ -20,6 +21,8 @@ void activateWindow(HWND h, WPARAM how) {
     return;
   }
   SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (!(w = windowOf(h)) || ws.active != h) return;
+  sendQueryNewPalette(h);
   if (!(w = windowOf(h)) || ws.active != h) return;
   const WORD minimized = w->minimized() ? 1 : 0;
   sendTo(h, WM_NCACTIVATE, TRUE, 0);

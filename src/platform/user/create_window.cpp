@@ -40,8 +40,9 @@ MINMAXINFO defaultMinMaxInfo(const Window& w) {
       parentClient = RECT{0, 0, p->clientRect.right - p->clientRect.left,
                           p->clientRect.bottom - p->clientRect.top};
   MINMAXINFO mmi;
-  mmi.ptMaxSize = POINT{parentClient.right + in.left + in.right, parentClient.bottom + in.top + in.bottom};
-  mmi.ptMaxPosition = POINT{-in.left, -in.top};
+  const int frame = in.left;
+  mmi.ptMaxSize = POINT{parentClient.right + 2 * frame, parentClient.bottom + 2 * frame};
+  mmi.ptMaxPosition = POINT{-frame, -frame};
   mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
   mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXSCREEN) + in.left + in.right,
                              GetSystemMetrics(SM_CYSCREEN) + in.top + in.bottom};

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "display/display.h"
+#include "icon_draw.h"
+#include "win16/kernel.h"
 #include "window_ops.h"
 
 namespace win16 {
@@ -48,12 +50,14 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 HICON LoadIcon(HINSTANCE instance, WORD id) {
-  if (!instance && id >= kFirstStockIcon && id <= kLastStockIcon)
-    return HICON(static_cast<WORD>(id - kFirstStockIcon + 1));
+  if (instance) return loadIconResource(instance, MAKEINTRESOURCE(id));
+  if (id >= kFirstStockIcon && id <= kLastStockIcon) return HICON(static_cast<WORD>(id - kFirstStockIcon + 1));
   return HICON{};
 }
 
-HICON LoadIcon(HINSTANCE, LPCSTR) { return HICON{}; }
+HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+  return instance && name ? loadIconResource(instance, name) : HICON{};
+}
 
 void GetCursorPos(POINT* pt) {
   if (pt) *pt = windowSystem().cursorPos;

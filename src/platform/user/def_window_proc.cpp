@@ -108,17 +108,6 @@ void systemCommand(Window& w, WPARAM command) {
   }
 }
 
-void nonClientButtonDown(Window& w, WPARAM hit) {
-  const HWND top = w.isChild() ? w.handle : topLevelOf(w.handle);
-  switch (static_cast<LRESULT>(hit)) {
-    case HTMINBUTTON: PostMessage(top, WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
-    case HTMAXBUTTON:
-      PostMessage(top, WM_SYSCOMMAND, IsZoomed(top) ? SC_RESTORE : SC_MAXIMIZE, 0);
-      break;
-    default: break;
-  }
-}
-
 }  // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -186,7 +175,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: systemCommand(*w, wParam); return 0;
-    case WM_NCLBUTTONDOWN: nonClientButtonDown(*w, wParam); return 0;
     case WM_NCLBUTTONDBLCLK:
       if (static_cast<LRESULT>(wParam) == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
         PostMessage(hwnd, WM_SYSCOMMAND, (w->maximized() || w->minimized()) ? SC_RESTORE : SC_MAXIMIZE, 0);

@@ -31,8 +31,10 @@ RECT maximizedRect(Window& w) {
     if (const Window* p = windowOf(w.parent))
       parentClient = RECT{0, 0, p->clientRect.right - p->clientRect.left, p->clientRect.bottom - p->clientRect.top};
   MINMAXINFO mmi;
-  mmi.ptMaxSize = POINT{parentClient.right + in.left + in.right, parentClient.bottom + in.top + in.bottom};
-  mmi.ptMaxPosition = POINT{-in.left, -in.top};
+  // Only the frame goes past the parent's edges: the caption and menu stay in view.
+  const int frame = in.left;
+  mmi.ptMaxSize = POINT{parentClient.right + 2 * frame, parentClient.bottom + 2 * frame};
+  mmi.ptMaxPosition = POINT{-frame, -frame};
   mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
   mmi.ptMaxTrackSize = mmi.ptMaxSize;
   sendTo(w.handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));

@@ -460,6 +460,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 HCURSOR LoadCursor(HINSTANCE instance, WORD id);
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 HICON LoadIcon(HINSTANCE instance, WORD id);
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 UINT GetDoubleClickTime();
 void SetDoubleClickTime(UINT ms);
 

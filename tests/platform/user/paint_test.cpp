@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "display/display.h"
 #include "harness.h"
+#include "win16/gdi.h"
 #include "recording_window.h"
 #include "user/window_ops.h"
 
@@ -87,6 +89,44 @@ TEST_F(Painting, HidingAWindowRepaintsWhatItCovered) {
   ASSERT_TRUE(GetUpdateRect(below, &update, FALSE));
   EXPECT_EQ(update, (RECT{50, 50, 100, 100}));
   EXPECT_TRUE(GetUpdateRect(above, &update, FALSE));
+}
+
+}  // namespace
+
+namespace {
+
+using quenzar::testing::Received;
+
+// The colour of a screen pixel on the 24-bit screen, as RGB.
+COLORREF screenPixel(int x, int y) {
+  const BYTE* p = display().screen().row(y) + static_cast<std::size_t>(x) * 4;
+  return RGB(p[2], p[1], p[0]);
+}
+
+TEST_F(Painting, APaintIsClippedToTheUpdateRegionAndBySiblingsAbove) {
+  const HWND frame = windows->topLevel("Frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 200, 200});
+  const HWND below = windows->child(frame, 1, WS_VISIBLE | WS_CLIPSIBLINGS, {0, 0, 100, 100});
+  windows->child(frame, 2, WS_VISIBLE | WS_CLIPSIBLINGS, {50, 50, 150, 150});
+  harness.runUntilIdle();
+  const COLORREF before = screenPixel(60, 60);
+  windows->handler = [&](const Received& r) -> std::optional<LRESULT> {
+    if (r.hwnd != below || r.message != WM_PAINT) return std::nullopt;
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(r.hwnd, &ps);
+    const RECT all{0, 0, 100, 100};
+    const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, red);
+    EndPaint(r.hwnd, &ps);
+    DeleteObject(red);
+    return 0;
+  };
+  const RECT part{0, 0, 100, 80};
+  InvalidateRect(below, &part, FALSE);
+  harness.runUntilIdle();
+  EXPECT_EQ(screenPixel(10, 10), RGB(255, 0, 0));
+  EXPECT_EQ(screenPixel(10, 90), screenPixel(10, 95)) << "outside the update region nothing changes";
+  EXPECT_NE(screenPixel(10, 90), RGB(255, 0, 0));
+  EXPECT_EQ(screenPixel(60, 60), before) << "the sibling above is not painted over";
 }
 
 }  // namespace

@@ -252,6 +252,12 @@ TEST_F(VideoDeviceTest, SeekingAgainToTheSameFrameCostsNoDecode) {
   ASSERT_EQ(run("seek d to 31 wait"), 0u);
   EXPECT_EQ(device.decoder().counters().framesDecoded, before.framesDecoded + 1);
   EXPECT_EQ(device.decoder().counters().streamSeeks, before.streamSeeks);
+
+  // Inexact seeks may stop at the key frame before the target (keys every 12 frames here).
+  ASSERT_EQ(run("set d seek exactly off"), 0u);
+  ASSERT_EQ(run("seek d to 58"), 0u);
+  EXPECT_GE(device.decoder().position(), 48);
+  EXPECT_LE(device.decoder().position(), 58);
 }
 
 TEST_F(VideoDeviceTest, PlayAdvancesOnVirtualTimeAndStopsAtTheEnd) {

@@ -79,7 +79,7 @@ MCIERROR MciSystem::open(const MciCommand& command, MCIDEVICEID& id) {
   if (element.empty()) return MCIERR_MISSING_DEVICE_NAME;
   const std::string alias = (command.flags & MCI_OPEN_ALIAS) ? command.alias : element;
   if (alias.empty() || sameName(alias, "all")) return MCIERR_BAD_CONSTANT;
-  if (find(alias)) return MCIERR_DUPLICATE_ALIAS;
+  if (find(alias)) return (command.flags & MCI_OPEN_ALIAS) ? MCIERR_DUPLICATE_ALIAS : MCIERR_DEVICE_OPEN;
 
   const std::string file = hostPath(element.c_str());
   MediaKind kind = MediaKind::None;

@@ -85,6 +85,7 @@ TEST_F(MciStringTest, QuotedNamesTypesAndProbing) {
   const std::string plain = wav("plain.wav", 250);
   ASSERT_EQ(send("open " + plain), 0u);
   EXPECT_EQ(number("status " + plain + " length"), 250);
+  EXPECT_EQ(send("open " + plain), MCIERR_DEVICE_OPEN);
 }
 
 TEST_F(MciStringTest, BadFilesFailCleanlyAndLeaveTheTableAsItWas) {

@@ -146,8 +146,8 @@ bool VideoDevice::dispatchDue(Millis now) {
   const long toFrame = play_->toFrame;
   // The frame showing now; frames the clock has already passed are dropped.
   long frame = video_.msToFrame(play_->run.mediaMsAt(now));
-  frame = direction > 0 ? std::clamp(frame, video_.position() + 1, toFrame)
-                        : std::clamp(frame, toFrame, video_.position() - 1);
+  frame = direction > 0 ? std::min(std::max(frame, video_.position() + 1), toFrame)
+                        : std::max(std::min(frame, video_.position() - 1), toFrame);
   if (showFrame(frame, VideoDecoder::SeekMode::Exact) != 0 || video_.position() == toFrame)
     endPlay(MCI_MODE_STOP, MCI_NOTIFY_SUCCESSFUL);
   return true;

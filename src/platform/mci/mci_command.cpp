@@ -155,7 +155,9 @@ MCIERROR setKeyword(Arguments& a, std::string_view word) {
     return a.integer(c.speed);
   }
   if (sameWord(word, "seek")) {
-    if (!a.accept("exactly")) return a.done() ? MCIERR_MISSING_PARAMETER : MCIERR_UNRECOGNIZED_KEYWORD;
+    // "set seek exact on" is the usual spelling; "exactly" matches the status item.
+    if (!a.accept("exactly") && !a.accept("exact"))
+      return a.done() ? MCIERR_MISSING_PARAMETER : MCIERR_UNRECOGNIZED_KEYWORD;
     if (const MCIERROR err = a.flag(MCI_DGV_SET_SEEK_EXACTLY)) return err;
     return a.onOff();
   }

@@ -181,8 +181,10 @@ TEST_F(VideoDeviceTest, StatusItemsAndSettings) {
   EXPECT_EQ(number("status movie speed"), 1000);
   EXPECT_EQ(number("status movie volume"), 1000);
   EXPECT_EQ(number("status movie seek exactly"), 1);
-  send("set movie seek exactly off");
+  send("set movie seek exact off");
   EXPECT_EQ(number("status movie seek exactly"), 0);
+  send("set movie seek exactly on");
+  EXPECT_EQ(number("status movie seek exactly"), 1);
   send("set movie speed 500");
   EXPECT_EQ(number("status movie speed"), 500);
   send("setaudio movie volume to 2000");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "window_ops.h"
 
@@ -40,7 +41,11 @@ ATOM RegisterClass(const WNDCLASS* wc) {
   cls->cursor = wc->hCursor;
   cls->background = wc->hbrBackground;
   cls->hasMenuName = wc->lpszMenuName != nullptr;
-  if (wc->lpszMenuName) cls->menuName = wc->lpszMenuName;
+  if (wc->lpszMenuName) {
+    // A menu named by number is kept in the "#123" form that resource lookups understand.
+    const auto number = reinterpret_cast<std::uintptr_t>(wc->lpszMenuName);
+    cls->menuName = number < 0x10000 ? "#" + std::to_string(number) : std::string(wc->lpszMenuName);
+  }
   cls->extra.assign(static_cast<std::size_t>(wc->cbClsExtra), 0);
   const ATOM atom = cls->atom;
   ws.classes().push_back(std::move(cls));

@@ -188,3 +188,22 @@ TEST_F(WindowLifecycle, ClassesRegisterOnceAndCannotGoWhileInUse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowClassMenuName, AMenuNamedByNumberIsKeptAsItsNumber) {
+  quenzar::testing::TempDir dir;
+  SessionOptions options;
+  options.windowsDirectory = dir.path().string();
+  Session session(options);
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "Numbered";
+  wc.lpszMenuName = reinterpret_cast<LPCSTR>(std::uintptr_t{42});
+  ASSERT_TRUE(RegisterClass(&wc));
+  WNDCLASS out;
+  ASSERT_TRUE(GetClassInfo(HINSTANCE{}, "Numbered", &out));
+  EXPECT_STREQ(out.lpszMenuName, "#42");
+}
+
+}  // namespace

@@ -72,6 +72,11 @@ class WindowSystem final : public SessionPart {
   HWND mainWindow;
   POINT nextDefaultPosition;
 
+  // Message boxes now open (window, its state), and whether a headless session shows them as
+  // windows too instead of answering at once.
+  std::vector<std::pair<HWND, void*>> messageBoxes;
+  bool messageBoxesOnScreen = false;
+
   // ---- activation, focus, capture ----
   HWND active;
   HWND focus;

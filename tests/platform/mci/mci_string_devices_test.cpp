@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "harness.h"
 #include "media_fixtures.h"
@@ -145,6 +146,14 @@ TEST_F(MciStringTest, CommandFormSharesTheDevices) {
   ASSERT_EQ(mciSendCommand(open.wDeviceID, MCI_SEEK, MCI_TO, &seek), 0u);
   EXPECT_EQ(number("status cmd position"), 300);
   EXPECT_EQ(mciSendCommand(open.wDeviceID, MCI_STATUS, MCI_STATUS_ITEM, nullptr), MCIERR_NULL_PARAMETER_BLOCK);
+  // The media window passes play, pause, resume and stop through with no flags and no block.
+  for (const auto& [message, mode] : {std::pair{MCI_PLAY, MCI_MODE_PLAY}, std::pair{MCI_PAUSE, MCI_MODE_PAUSE},
+                                      std::pair{MCI_RESUME, MCI_MODE_PLAY}, std::pair{MCI_STOP, MCI_MODE_STOP}}) {
+    EXPECT_EQ(mciSendCommand(open.wDeviceID, message, 0, nullptr), 0u) << message;
+    status.dwItem = MCI_STATUS_MODE;
+    ASSERT_EQ(mciSendCommand(open.wDeviceID, MCI_STATUS, MCI_STATUS_ITEM, &status), 0u);
+    EXPECT_EQ(status.dwReturn, mode) << message;
+  }
   EXPECT_EQ(mciSendCommand(77, MCI_STATUS, MCI_STATUS_ITEM, &status), MCIERR_INVALID_DEVICE_ID);
   EXPECT_EQ(mciSendCommand(open.wDeviceID, MCI_CLOSE, 0, nullptr), 0u);
   EXPECT_EQ(mciSendCommand(open.wDeviceID, MCI_STOP, 0, nullptr), MCIERR_INVALID_DEVICE_ID);

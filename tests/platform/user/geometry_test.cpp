@@ -6,23 +6,12 @@
 #include "recording_window.h"
 
 using namespace win16;
-using quenzar::testing::HarnessTest;
+using quenzar::testing::RecordingTest;
 using quenzar::testing::RecordingWindows;
 
 namespace {
 
-class Geometry : public HarnessTest {
- protected:
-  void SetUp() override {
-    HarnessTest::SetUp();
-    windows.emplace();
-  }
-  void TearDown() override {
-    windows.reset();
-    HarnessTest::TearDown();
-  }
-  std::optional<RecordingWindows> windows;
-};
+class Geometry : public RecordingTest {};
 
 TEST_F(Geometry, AdjustWindowRectMatchesTheClientAreaOfARealWindow) {
   struct Case {

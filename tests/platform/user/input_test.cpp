@@ -7,31 +7,25 @@
 #include "recording_window.h"
 
 using namespace win16;
-using quenzar::testing::HarnessTest;
+using quenzar::testing::RecordingTest;
 using quenzar::testing::Received;
 using quenzar::testing::RecordingWindows;
 
 namespace {
 
-class Input : public HarnessTest {
+class Input : public RecordingTest {
  protected:
   void SetUp() override {
-    HarnessTest::SetUp();
-    windows.emplace();
+    RecordingTest::SetUp();
     frame = windows->topLevel("Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 400, 300});
     harness.runUntilIdle();
     windows->clear();
-  }
-  void TearDown() override {
-    windows.reset();
-    HarnessTest::TearDown();
   }
   std::optional<Received> last(UINT message) const {
     for (auto it = windows->log.rbegin(); it != windows->log.rend(); ++it)
       if (it->message == message) return *it;
     return std::nullopt;
   }
-  std::optional<RecordingWindows> windows;
   HWND frame;
 };
 

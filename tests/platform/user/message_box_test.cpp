@@ -8,24 +8,18 @@
 #include "user/window_system.h"
 
 using namespace win16;
-using quenzar::testing::HarnessTest;
+using quenzar::testing::RecordingTest;
 using quenzar::testing::RecordingWindows;
 
 namespace {
 
-class MessageBoxes : public HarnessTest {
+class MessageBoxes : public RecordingTest {
  protected:
   void SetUp() override {
-    HarnessTest::SetUp();
-    windows.emplace();
+    RecordingTest::SetUp();
     owner = windows->topLevel("Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 300, 200});
     harness.runUntilIdle();
   }
-  void TearDown() override {
-    windows.reset();
-    HarnessTest::TearDown();
-  }
-  std::optional<RecordingWindows> windows;
   HWND owner;
 };
 

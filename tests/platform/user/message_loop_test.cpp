@@ -7,26 +7,20 @@
 #include "win16/kernel.h"
 
 using namespace win16;
-using quenzar::testing::HarnessTest;
+using quenzar::testing::RecordingTest;
 using quenzar::testing::Received;
 using quenzar::testing::RecordingWindows;
 
 namespace {
 
-class MessageLoop : public HarnessTest {
+class MessageLoop : public RecordingTest {
  protected:
   void SetUp() override {
-    HarnessTest::SetUp();
-    windows.emplace();
+    RecordingTest::SetUp();
     frame = windows->topLevel("Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 150});
     harness.runUntilIdle();
     windows->clear();
   }
-  void TearDown() override {
-    windows.reset();
-    HarnessTest::TearDown();
-  }
-  std::optional<RecordingWindows> windows;
   HWND frame;
 };
 
@@ -137,8 +131,6 @@ TEST_F(MessageLoop, TimerProcedureIsCalledInsteadOfTheWindow) {
 }  // namespace
 
 namespace {
-
-using quenzar::testing::HarnessTest;
 
 class ProcessWait : public MessageLoop {};
 

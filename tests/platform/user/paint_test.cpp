@@ -9,23 +9,12 @@
 #include "user/window_ops.h"
 
 using namespace win16;
-using quenzar::testing::HarnessTest;
+using quenzar::testing::RecordingTest;
 using quenzar::testing::RecordingWindows;
 
 namespace {
 
-class Painting : public HarnessTest {
- protected:
-  void SetUp() override {
-    HarnessTest::SetUp();
-    windows.emplace();
-  }
-  void TearDown() override {
-    windows.reset();
-    HarnessTest::TearDown();
-  }
-  std::optional<RecordingWindows> windows;
-};
+class Painting : public RecordingTest {};
 
 TEST_F(Painting, PaintComesWhenTheQueueIsEmptyAndStopsOnceValidated) {
   const HWND w = windows->topLevel("W", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 100});

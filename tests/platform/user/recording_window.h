@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "harness.h"
 #include "win16/user.h"
 
 namespace quenzar::testing {
@@ -37,6 +38,20 @@ class RecordingWindows {
   win16::HWND child(win16::HWND parent, win16::WORD id, win16::DWORD style, win16::RECT r);
 
   static RecordingWindows* current;
+};
+
+// A headless session with the recording classes registered.
+class RecordingTest : public HarnessTest {
+ protected:
+  void SetUp() override {
+    HarnessTest::SetUp();
+    windows.emplace();
+  }
+  void TearDown() override {
+    windows.reset();
+    HarnessTest::TearDown();
+  }
+  std::optional<RecordingWindows> windows;
 };
 
 }  // namespace quenzar::testing

@@ -6,24 +6,13 @@
 #include "recording_window.h"
 
 using namespace win16;
-using quenzar::testing::HarnessTest;
+using quenzar::testing::RecordingTest;
 using quenzar::testing::Received;
 using quenzar::testing::RecordingWindows;
 
 namespace {
 
-class WindowLifecycle : public HarnessTest {
- protected:
-  void SetUp() override {
-    HarnessTest::SetUp();
-    windows.emplace();
-  }
-  void TearDown() override {
-    windows.reset();
-    HarnessTest::TearDown();
-  }
-  std::optional<RecordingWindows> windows;
-};
+class WindowLifecycle : public RecordingTest {};
 
 const std::vector<UINT> kCreationMessages = {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE,
                                              WM_SHOWWINDOW,    WM_SIZE,     WM_MOVE};

@@ -4,7 +4,7 @@ SANITIZE_DIR ?= build-sanitize
 JOBS         ?= 2
 GENERATOR    := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all setup build test sanitize clean
+.PHONY: all setup build test sanitize bench clean
 
 all: build
 
@@ -23,6 +23,9 @@ sanitize: setup
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest -j $(JOBS) --output-on-failure
+
+bench: setup
+	bench/run
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

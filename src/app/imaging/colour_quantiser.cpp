@@ -227,7 +227,7 @@ ImagingResult QuantizeTgaToGif(const char* gifFileName) {
   if (reader.Next() != kTgaTrueColourType) {
     return ImagingFailure(ImagingError::kNotTrueColourTga, tgaPath);
   }
-  reader.Skip(9);  // colour map specification, x and y origin
+  reader.Skip(9);  // colour map fields, x and y origin
   const auto width = static_cast<std::uint16_t>(reader.NextWord());
   const auto height = static_cast<std::uint16_t>(reader.NextWord());
   reader.Skip(2);  // pixel depth and descriptor: 24 bits, top-left origin, as the writer makes it

@@ -1,6 +1,7 @@
 // What "Convert to Frames" writes and runs, loaded from and saved to the settings file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 inline constexpr std::uint16_t kOutputBmp = 1;
@@ -18,3 +19,17 @@ struct ExportSettings {
 };
 
 inline ExportSettings exportSettings;
+
+// The name of the settings file; with no directory it lives in the Windows directory.
+inline constexpr const char* kSettingsFile = "_quenzar.ini";
+
+// Fills exportSettings from the settings file; missing keys leave the fields as they are.
+void LoadSettings();
+
+// Writes exportSettings to the settings file. Answers whether every value was written, so that
+// a failed save can be reported instead of passing unnoticed.
+bool SaveSettings();
+
+// The number of frames as the settings text gives it: optional blanks and sign, then decimal
+// digits accumulated in 32 bits (wrapping), kept as the low 16 bits; no digits gives 0.
+std::int16_t ParseFrameCount(const char* text);

@@ -1,0 +1,66 @@
+#include "export_settings.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "win16/kernel.h"
+
+namespace {
+
+constexpr const char* kSection = "init";
+constexpr const char* kOutputTypeNames[] = {"BMP", "TGA", "GIF"};
+
+struct TextKey {
+  const char* key;
+  char* field;
+};
+
+// The text keys in the order they are read and written.
+std::array<TextKey, 5> textKeys() {
+  return {{{"Command", exportSettings.frameCommand},
+           {"Final Command", exportSettings.finalCommand},
+           {"Output Dir", exportSettings.outputDir},
+           {"Base Name", exportSettings.baseName},
+           {"Number of Frames", exportSettings.frameCountText}}};
+}
+
+}  // namespace
+
+std::int16_t ParseFrameCount(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  std::uint32_t value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) value = value * 10u + static_cast<std::uint32_t>(*p - '0');
+  if (negative) value = 0u - value;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFu));
+}
+
+void LoadSettings() {
+  char buffer[300];
+  win16::GetPrivateProfileString(kSection, "Output Type", "BMP", buffer, sizeof buffer, kSettingsFile);
+  for (std::uint16_t type = 1; type <= 3; ++type)
+    if (std::strlen(buffer) >= 3 && strncasecmp(buffer, kOutputTypeNames[type - 1], 3) == 0)
+      exportSettings.outputType = type;
+  for (const TextKey& k : textKeys()) {
+    win16::GetPrivateProfileString(kSection, k.key, k.field, buffer, sizeof buffer, kSettingsFile);
+    std::snprintf(k.field, sizeof exportSettings.frameCommand, "%s", buffer);
+  }
+  exportSettings.frameCount = ParseFrameCount(buffer);
+}
+
+bool SaveSettings() {
+  std::snprintf(exportSettings.frameCountText, sizeof exportSettings.frameCountText, "%d",
+                exportSettings.frameCount);
+  bool written = true;
+  if (exportSettings.outputType >= 1 && exportSettings.outputType <= 3)
+    written &= win16::WritePrivateProfileString(kSection, "Output Type",
+                                                kOutputTypeNames[exportSettings.outputType - 1],
+                                                kSettingsFile) != 0;
+  for (const TextKey& k : textKeys())
+    written &= win16::WritePrivateProfileString(kSection, k.key, k.field, kSettingsFile) != 0;
+  return written;
+}

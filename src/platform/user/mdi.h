@@ -34,6 +34,9 @@ MdiClientState* mdiStateOf(HWND client);
 bool isMdiChild(const Window& w);
 void registerMdiClientClass(WindowSystem& ws);
 
+// The maximised child of the frame's MDI client, whose boxes the frame's menu bar shows.
+HWND maximizedChildOfFrame(HWND frame);
+
 // Makes `child` the active child of `client` (none: no child active).
 void activateMdiChild(HWND client, HWND child);
 // Shows a maximised child's title in the frame's caption, or the frame's own title.

@@ -48,9 +48,12 @@ HWND nextChild(HWND client, HWND leaving) {
 void noteMaximized(HWND client, HWND child, bool maximized) {
   MdiClientState* st = mdiStateOf(client);
   if (!st) return;
+  const HWND before = st->maximized;
   if (maximized) st->maximized = child;
   else if (st->maximized == child) st->maximized = HWND{};
   updateFrameTitle(client);
+  // The frame's menu bar shows the maximised child's boxes.
+  if (before != st->maximized) DrawMenuBar(GetParent(client));
 }
 
 void maximizeChild(HWND client, HWND child) {
@@ -361,6 +364,12 @@ void updateFrameTitle(HWND client) {
     st->frameTitleSaved = false;
     DefWindowProc(frame, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(st->frameTitle.c_str()));
   }
+}
+
+HWND maximizedChildOfFrame(HWND frame) {
+  for (const auto& [client, state] : mdiClients().clients)
+    if (state.maximized && IsWindow(state.maximized) && GetParent(client) == frame) return state.maximized;
+  return HWND{};
 }
 
 }  // namespace win16

@@ -20,6 +20,10 @@ RECT menuBarRect(const Window& w);
 
 // The default handling of menu-related messages (menu bar clicks, Alt and F10, the system
 // menu, SC_KEYMENU and SC_MOUSEMENU). Answers true and sets `result` when it handled one.
+// The part of a menu bar that holds its items: the whole bar, less the boxes of a maximised MDI
+// child at both ends. `leftBox` and `rightBox` receive those boxes (empty when there are none).
+RECT menuItemStrip(const Window& w, const RECT& bar, RECT* leftBox = nullptr, RECT* rightBox = nullptr);
+
 bool defaultMenuMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 // The system's own window classes of menus and MDI: popup menu windows and "MDIClient".

@@ -97,7 +97,7 @@ class MenuTracker {
     const RECT win = windowRectOnScreen(*w);
     RECT bar = offsetRect(menuBarRect(*w), win.left, win.top);
     bar.bottom -= 1;  // the line under the bar is not part of an item
-    return bar;
+    return menuItemStrip(*w, bar);
   }
   int barItemAt(POINT p) const {
     const Menu* m = menuOf(bar_);
@@ -511,6 +511,19 @@ void trackMenuBarWithMouse(HWND hwnd, POINT screenPt) {
   const RECT win = windowRectOnScreen(*again);
   RECT barRect = offsetRect(menuBarRect(*again), win.left, win.top);
   barRect.bottom -= 1;
+  // A maximised MDI child's boxes at the ends of the bar act on the child.
+  RECT childSystemBox, childRestoreBox;
+  barRect = menuItemStrip(*again, barRect, &childSystemBox, &childRestoreBox);
+  if (const HWND child = maximizedChildOfFrame(hwnd)) {
+    if (contains(childRestoreBox, screenPt)) {
+      PostMessage(child, WM_SYSCOMMAND, SC_RESTORE, 0);
+      return;
+    }
+    if (contains(childSystemBox, screenPt)) {
+      trackSystemMenu(child, true);
+      return;
+    }
+  }
   const std::vector<RECT> rects = layoutBarItems(*menuOf(bar), barRect);
   int item = -1;
   for (std::size_t i = 0; i < rects.size(); ++i)

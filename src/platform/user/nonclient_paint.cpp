@@ -186,4 +186,7 @@ void paintCaptionBox(Window& w, LRESULT box, bool pressed) {
   drawCaptionBox(dc.get(), r, box, box == HTMAXBUTTON && w.maximized(), pressed);
 }
 
+void drawMenuBarSystemBox(HDC dc, RECT box) { drawSystemMenuBox(dc, box, true); }
+void drawMenuBarRestoreBox(HDC dc, RECT box) { drawCaptionBox(dc, box, HTMAXBUTTON, true, false); }
+
 }  // namespace win16

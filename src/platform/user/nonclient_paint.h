@@ -13,6 +13,11 @@ void paintNonClient(Window& w);
 // window.
 bool frameLooksActive(const Window& w);
 
+// The boxes a maximised MDI child shows in its frame's menu bar: its system-menu box at the left
+// end and its restore box at the right end.
+void drawMenuBarSystemBox(HDC dc, RECT box);
+void drawMenuBarRestoreBox(HDC dc, RECT box);
+
 // Redraws one caption box (HTMINBUTTON or HTMAXBUTTON), pushed in or not.
 void paintCaptionBox(Window& w, LRESULT box, bool pressed);
 

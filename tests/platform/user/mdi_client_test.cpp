@@ -212,4 +212,27 @@ TEST_F(Mdi, ClosingTheFrameDestroysEveryChild) {
   EXPECT_FALSE(IsWindow(b));
 }
 
+TEST_F(Mdi, AMaximisedChildsBoxesSitAtTheEndsOfTheFrameMenuBar) {
+  const HMENU bar = CreateMenu();
+  AppendMenu(bar, MF_STRING, 13, ">>");
+  SetMenu(frame, bar);
+  const HWND a = makeChild("a.avi");
+  SendMessage(client, WM_MDIMAXIMIZE, a.param(), 0);
+  harness.runUntilIdle();
+  ASSERT_TRUE(IsZoomed(a));
+
+  RECT win;
+  GetWindowRect(frame, &win);
+  POINT clientOrigin{0, 0};
+  ClientToScreen(frame, &clientOrigin);
+  const int barMiddle = clientOrigin.y - GetSystemMetrics(SM_CYMENU) / 2;
+  const int box = GetSystemMetrics(SM_CXSIZE);
+  const int frameSide = clientOrigin.x - win.left;
+  // The bar's first item moved right of the child's system box.
+  EXPECT_EQ(SendMessage(frame, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(win.left + frameSide + 2), static_cast<WORD>(barMiddle))), HTMENU);
+  harness.click(POINT{win.right - frameSide - box / 2, barMiddle});
+  harness.runUntilIdle();
+  EXPECT_FALSE(IsZoomed(a)) << "the restore box at the bar's right end restores the child";
+}
+
 }  // namespace

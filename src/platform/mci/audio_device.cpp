@@ -75,12 +75,7 @@ MCIERROR AudioDevice::execute(const MciCommand& c, MciAnswer& answer, MciNotifyT
       return 0;
     case MCI_STATUS: return status(c, answer);
     case MCI_SET: return set(c);
-    case MCI_SETAUDIO:
-      if (!(c.flags & MCI_DGV_SETAUDIO_VALUE) || c.audioItem != MCI_DGV_SETAUDIO_VOLUME)
-        return MCIERR_MISSING_PARAMETER;
-      if (c.audioValue < 0) return MCIERR_OUTOFRANGE;
-      volume_ = c.audioValue;
-      return 0;
+    case MCI_SETAUDIO: return applyAudioVolume(c, volume_);
     default: return MCIERR_UNSUPPORTED_FUNCTION;
   }
 }

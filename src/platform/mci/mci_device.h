@@ -46,6 +46,9 @@ class MciDevice {
                            bool& deferred) = 0;
 };
 
+// "setaudio volume to N" as every device with sound takes it: stores N in `volume`.
+MCIERROR applyAudioVolume(const MciCommand& command, long& volume);
+
 // Posts MM_MCINOTIFY to a notification's window, if there is one.
 void postMciNotify(const MciNotifyTarget& target, WPARAM result);
 

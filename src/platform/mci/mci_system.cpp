@@ -42,6 +42,14 @@ std::unique_ptr<MciDevice> makeDevice(MediaKind kind, MCIDEVICEID id) {
 
 }  // namespace
 
+MCIERROR applyAudioVolume(const MciCommand& c, long& volume) {
+  if (!(c.flags & MCI_DGV_SETAUDIO_VALUE) || c.audioItem != MCI_DGV_SETAUDIO_VOLUME)
+    return MCIERR_MISSING_PARAMETER;
+  if (c.audioValue < 0) return MCIERR_OUTOFRANGE;
+  volume = c.audioValue;
+  return 0;
+}
+
 void postMciNotify(const MciNotifyTarget& target, WPARAM result) {
   if (target) PostMessage(target.window, MM_MCINOTIFY, result, static_cast<LPARAM>(target.device));
 }

@@ -8,28 +8,23 @@
 #include "recording_window.h"
 
 using namespace win16;
-using quenzar::testing::HarnessTest;
+using quenzar::testing::RecordingTest;
 using quenzar::testing::headless;
 using quenzar::testing::Received;
 using quenzar::testing::RecordingWindows;
 
 namespace {
 
-class Accelerators : public HarnessTest {
+class Accelerators : public RecordingTest {
  protected:
   void SetUp() override {
-    HarnessTest::SetUp();
+    RecordingTest::SetUp();
     instance = CreateModuleInstance("quenzar");
     quenzar::testing::registerAppResources(instance);
-    windows.emplace();
     frame = windows->topLevel("Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 300});
     accelerators = LoadAccelerators(instance, "AppAccel");
     harness.runUntilIdle();
     windows->clear();
-  }
-  void TearDown() override {
-    windows.reset();
-    HarnessTest::TearDown();
   }
   // The program's loop: accelerators first, then translation and dispatch.
   void runProgramLoop() {
@@ -52,7 +47,6 @@ class Accelerators : public HarnessTest {
     return out;
   }
   HINSTANCE instance;
-  std::optional<RecordingWindows> windows;
   HWND frame;
   HACCEL accelerators;
 };

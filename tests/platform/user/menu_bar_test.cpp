@@ -12,7 +12,7 @@
 
 using namespace win16;
 using quenzar::testing::barItemPoint;
-using quenzar::testing::HarnessTest;
+using quenzar::testing::RecordingTest;
 using quenzar::testing::headless;
 using quenzar::testing::injectClick;
 using quenzar::testing::injectKey;
@@ -24,21 +24,16 @@ using quenzar::testing::topPopupWindow;
 
 namespace {
 
-class MenuBar : public HarnessTest {
+class MenuBar : public RecordingTest {
  protected:
   void SetUp() override {
-    HarnessTest::SetUp();
+    RecordingTest::SetUp();
     instance = CreateModuleInstance("quenzar");
     quenzar::testing::registerAppResources(instance);
-    windows.emplace();
     frame = windows->topLevel("Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {20, 20, 620, 420});
     SetMenu(frame, LoadMenu(instance, "AppMenu"));
     harness.runUntilIdle();
     windows->clear();
-  }
-  void TearDown() override {
-    windows.reset();
-    HarnessTest::TearDown();
   }
   std::vector<WPARAM> commands(UINT message = WM_COMMAND) const {
     std::vector<WPARAM> ids;
@@ -47,7 +42,6 @@ class MenuBar : public HarnessTest {
     return ids;
   }
   HINSTANCE instance;
-  std::optional<RecordingWindows> windows;
   HWND frame;
 };
 

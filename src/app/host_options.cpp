@@ -4,6 +4,9 @@
 
 namespace {
 
+// The settings' texts hold at most this many characters.
+constexpr std::size_t kLongestSettingText = 299;
+
 bool parseScreenMode(const std::string& text, HostOptions& o) {
   int w = 0, h = 0, bits = 0;
   char tail = 0;
@@ -15,16 +18,42 @@ bool parseScreenMode(const std::string& text, HostOptions& o) {
   return true;
 }
 
+// The option that takes `a`'s value in a batch export, or none when `a` is not one of them.
+std::optional<std::string>* convertField(ConvertOptions& c, const std::string& a) {
+  if (a == "--format") return &c.format;
+  if (a == "--frames") return &c.frames;
+  if (a == "--out") return &c.outputDir;
+  if (a == "--base") return &c.baseName;
+  if (a == "--command") return &c.frameCommand;
+  if (a == "--final") return &c.finalCommand;
+  return nullptr;
+}
+
+std::string checkConvertOptions(const ConvertOptions& c) {
+  if (c.file.empty()) return "--convert needs the file to convert";
+  if (c.format && *c.format != "bmp" && *c.format != "tga" && *c.format != "gif")
+    return "--format must be bmp, tga or gif";
+  for (const auto* text : {&c.frames, &c.outputDir, &c.baseName, &c.frameCommand, &c.finalCommand})
+    if (*text && (*text)->size() > kLongestSettingText) return "an option's text is longer than 299 characters";
+  return {};
+}
+
 }  // namespace
 
 std::string hostUsage() {
   return "usage: quenzar [--headless] [--screen WIDTHxHEIGHTxBITS] [FILE]\n"
+         "       quenzar --convert FILE [--format bmp|tga|gif] [--frames N] [--out DIR] [--base NAME]\n"
+         "               [--command CMDLINE] [--final CMDLINE] [--screen WIDTHxHEIGHTxBITS]\n"
          "  --headless         run without a window (also the default when there is no display)\n"
-         "  --screen 800x600x8 the virtual screen's size and depth (8 or 24 bits)\n";
+         "  --screen 800x600x8 the virtual screen's size and depth (8 or 24 bits)\n"
+         "  --convert FILE     write the clip's frames as numbered image files, then exit;\n"
+         "                     the other options override the settings file for this run\n";
 }
 
 HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
   HostOptions o;
+  ConvertOptions convert;
+  bool converting = false;
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -39,11 +68,28 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
     } else if (a == "--screen") {
       if (i + 1 >= args.size() || !parseScreenMode(args[++i], o))
         return {std::nullopt, "--screen needs a mode such as 800x600x24 (8 or 24 bits)"};
+    } else if (a == "--convert") {
+      if (i + 1 >= args.size()) return {std::nullopt, "--convert needs the file to convert"};
+      converting = true;
+      convert.file = args[++i];
+    } else if (std::optional<std::string>* field = convertField(convert, a)) {
+      if (i + 1 >= args.size()) return {std::nullopt, a + " needs a value"};
+      // Export options may come before --convert; they are checked once all are read.
+      *field = args[++i];
     } else if (a.rfind("--", 0) == 0) {
       return {std::nullopt, "unknown option " + a};
     } else {
       rest.push_back(a);
     }
+  }
+  const bool batchOptionGiven = convert.format || convert.frames || convert.outputDir || convert.baseName ||
+                                convert.frameCommand || convert.finalCommand;
+  if (!converting && batchOptionGiven) return {std::nullopt, "the export options need --convert FILE"};
+  if (converting) {
+    if (!rest.empty()) return {std::nullopt, "--convert takes one file; unexpected " + rest.front()};
+    if (std::string why = checkConvertOptions(convert); !why.empty()) return {std::nullopt, why};
+    o.convert = convert;
+    return {o, {}};
   }
   // The program takes its whole command line as one file name, spaces included.
   for (std::size_t i = 0; i < rest.size(); ++i) {

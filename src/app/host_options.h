@@ -1,19 +1,32 @@
-// The host command line: which display to use, the screen mode, and the program's own command
-// line (the file to open).
+// The host command line: which display to use, the screen mode, the program's own command line
+// (the file to open), and the batch export's options.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+// A batch export: the file and the settings that override the settings file for this run only.
+struct ConvertOptions {
+  std::string file;
+  std::optional<std::string> format;  // "bmp", "tga" or "gif"
+  std::optional<std::string> frames;
+  std::optional<std::string> outputDir;
+  std::optional<std::string> baseName;
+  std::optional<std::string> frameCommand;
+  std::optional<std::string> finalCommand;
+};
+
 struct HostOptions {
   bool headless = false;
   bool help = false;
-  // Screen mode; 0 width means "choose for the host display".
+  // Screen mode; 0 width means "choose for the host display" (or, for a batch export, for the
+  // clip).
   int screenWidth = 0;
   int screenHeight = 0;
   int screenBits = 24;
   std::string programCommandLine;
+  std::optional<ConvertOptions> convert;
 };
 
 // Answers the options, or an error message for a command line that cannot be used.
@@ -24,3 +37,6 @@ struct HostOptionsResult {
 
 HostOptionsResult parseHostOptions(const std::vector<std::string>& args);
 std::string hostUsage();
+
+// The exit status for a command line that cannot be used.
+inline constexpr int kExitUsage = 64;

@@ -1,15 +1,20 @@
-// Host entry: reads the options, chooses the display, starts the platform session.
+// Host entry: reads the options, chooses the display, starts the platform session and runs the
+// program, or the batch export.
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "batch_convert.h"
 #include "display/display.h"
 #include "display/sdl_display.h"
 #include "host_options.h"
 #include "kernel/session.h"
+#include "program_instance.h"
+#include "shell/start_up.h"
 #include "win16/kernel.h"
+#include "win16/user.h"
 
 namespace {
 
@@ -55,7 +60,7 @@ int main(int argc, char** argv) {
   const HostOptionsResult parsed = parseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {
     std::fprintf(stderr, "quenzar: %s\n%s", parsed.error.c_str(), hostUsage().c_str());
-    return 2;
+    return kExitUsage;
   }
   const HostOptions& options = *parsed.options;
   if (options.help) {
@@ -64,12 +69,11 @@ int main(int argc, char** argv) {
   }
   // A full disk or a file-size limit must show up as a short write, not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  if (options.convert) return RunBatchConvert(options);
 
   DisplayChoice choice = chooseDisplay(options);
   win16::Session session(choice.session);
   if (choice.sdl) win16::display().install(std::move(choice.sdl));
-  const win16::HINSTANCE instance = win16::CreateModuleInstance("QUENZAR");
-  (void)instance;
-  std::fputs("quenzar: the platform started, but the program itself is not built yet\n", stderr);
-  return 1;
+  const win16::HINSTANCE instance = CreateProgramInstance();
+  return QuenzarMain(instance, win16::HINSTANCE{}, options.programCommandLine.c_str(), win16::SW_SHOWNORMAL);
 }

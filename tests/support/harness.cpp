@@ -20,8 +20,12 @@ int Harness::runUntilIdle(int limit) {
       quitCode_ = static_cast<int>(m.wParam);
       continue;
     }
-    TranslateMessage(&m);
-    DispatchMessage(&m);
+    if (dispatch) {
+      dispatch(m);
+    } else {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
     if (++count >= limit) {
       ADD_FAILURE() << "the loop did not go idle after " << limit << " messages (last "
                     << m.message << ")";

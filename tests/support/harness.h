@@ -2,6 +2,8 @@
 // left, move virtual time on to the next timer, and feed mouse and keyboard input.
 #pragma once
 
+#include <functional>
+
 #include "display/headless_display.h"
 #include "kernel/clock.h"
 #include "platform_test.h"
@@ -27,6 +29,10 @@ class Harness {
   void keyUp(win16::UINT vk);
   void press(win16::UINT vk);                          // down and up
   void pressWith(win16::UINT modifier, win16::UINT vk);  // e.g. Ctrl+P
+
+  // How a taken message is handled; by default TranslateMessage and DispatchMessage. A program's
+  // own loop (accelerators first) can take its place.
+  std::function<void(const win16::MSG&)> dispatch;
 
   bool quitSeen() const { return quitSeen_; }
   int quitCode() const { return quitCode_; }

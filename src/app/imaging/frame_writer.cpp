@@ -100,12 +100,6 @@ void RemoveFile(const char* path) {
 
 // Every failure ends the export before its box is shown, so that the frame timer's ticks,
 // which the box's message loop goes on dispatching, start no further export step.
-std::int16_t RefuseUnopenedFile(const char* path) {
-  appState.nextFrame = -1;
-  MessageBox(HWND{}, path, "Couldn't Open File", MB_OK | MB_ICONHAND);
-  return -1;
-}
-
 std::int16_t ReportFailure(const ImagingResult& failure) {
   appState.nextFrame = -1;
   const std::string text = std::string(ImagingErrorText(failure.error)) + ": " + failure.path;
@@ -256,6 +250,12 @@ std::int16_t WriteGifFrame(const char* fileName, const BITMAPINFOHEADER& dib) {
 }
 
 }  // namespace
+
+std::int16_t RefuseUnopenedFile(const char* path) {
+  appState.nextFrame = -1;
+  MessageBox(HWND{}, path, "Couldn't Open File", MB_OK | MB_ICONHAND);
+  return -1;
+}
 
 std::int16_t WriteFrameFile(const char* fileName, HGLOBAL dib) {
   if (!dib) return 0;

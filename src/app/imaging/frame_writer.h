@@ -15,6 +15,10 @@
 // deleted afterwards.
 std::int16_t WriteFrameFile(const char* fileName, win16::HGLOBAL dib);
 
+// The answer for a file that cannot be opened: ends the export (appState.nextFrame = -1), shows
+// the "Couldn't Open File" box with the path as its text, and answers -1.
+std::int16_t RefuseUnopenedFile(const char* path);
+
 // Writes count bytes in chunks of at most 32767; answers count when every byte reached the
 // file, 0 otherwise.
 win16::DWORD WriteBlock(win16::HFILE file, const void* data, win16::DWORD count);

@@ -1,5 +1,7 @@
 #include "app_resources.h"
 
+#include "app_icon.h"
+
 #include "win16/kernel.h"
 #include "win16/user.h"
 
@@ -53,4 +55,5 @@ void RegisterAppResources(HINSTANCE instance) {
   RegisterResource(instance, RT_MENU, "CANCELMENU", kCancelMenu);
   RegisterResource(instance, RT_ACCELERATOR, "APPACCEL", kAppAccel);
   for (const StringResource& s : kStrings) RegisterString(instance, s.id, s.text);
+  RegisterAppIcon(instance);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "win16/kernel.h"
 #include "win16/types.h"
 
 struct AppState {
@@ -21,7 +22,7 @@ struct AppState {
   std::int32_t nextFrame = -1;
   bool finalPending = false;
   bool commandRunning = false;
-  win16::FARPROC notifyThunk = nullptr;
+  win16::LPFNNOTIFYCALLBACK notifyThunk = nullptr;
 };
 
 inline AppState appState;

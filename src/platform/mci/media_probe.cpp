@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "mci/av_handles.h"
+#include "mci/media_stream.h"
 
 namespace win16 {
 namespace {
@@ -64,6 +65,15 @@ MediaKind mediaKindOf(const std::string& path) {
   if (!std::filesystem::is_regular_file(path, ec)) return MediaKind::None;
   if (looksLikeMidi(path)) return MediaKind::Sequencer;
   return kindOfStreams(path);
+}
+
+std::optional<VideoFrameSize> videoFrameSizeOf(const std::string& path) {
+  if (av_log_get_level() > AV_LOG_FATAL) av_log_set_level(AV_LOG_FATAL);
+  av::OpenedStream stream;
+  if (av::openStream(path, AVMEDIA_TYPE_VIDEO, stream) != 0) return std::nullopt;
+  const AVCodecParameters* p = stream.stream()->codecpar;
+  if (p->width <= 0 || p->height <= 0) return std::nullopt;
+  return VideoFrameSize{p->width, p->height};
 }
 
 }  // namespace win16

@@ -446,6 +446,11 @@ inline constexpr int IDNO = 7;
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void MessageBeep(UINT type);
 
+// ---- Dialog boxes ----
+// Runs a modal dialog made from the dialog template `templateName`; answers the EndDialog result,
+// or -1 when the dialog cannot be created (no such template).
+int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc);
+
 // ---- Timers ----
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT id);

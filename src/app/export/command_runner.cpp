@@ -1,0 +1,64 @@
+#include "command_runner.h"
+
+#include <cstdio>
+
+#include "export/export_settings.h"
+#include "shell/app_state.h"
+#include "shell/frame_window.h"
+#include "win16/user.h"
+
+using namespace win16;
+
+void RunCommand(const char* commandLine) {
+  GHTASKPARENT = GetCurrentTask();
+  appState.notifyThunk = MakeProcInstance(NOTIFYREGISTERCALLBACK, appState.instance);
+  if (!NotifyRegister(HTASK{}, appState.notifyThunk, NF_NORMAL)) {
+    MessageBox(appState.frameWindow, "NotifyRegister Failed", "Error", MB_OK);
+    FreeProcInstance(appState.notifyThunk);
+    return;
+  }
+  appState.commandRunning = true;
+  GHINSTCHILD = WinExec(commandLine, SW_SHOW);
+  if (GHINSTCHILD.value() >= 32) return;
+
+  appState.commandRunning = false;
+  NotifyUnRegister(HTASK{});
+  FreeProcInstance(appState.notifyThunk);
+  char text[64];
+  std::snprintf(text, sizeof text, "WinExec failed. Error code : %d", GHINSTCHILD.value());
+  MessageBox(appState.frameWindow, text, "Error", MB_OK);
+}
+
+BOOL NOTIFYREGISTERCALLBACK(WORD id, DWORD) {
+  if (id != NFY_EXITTASK) return FALSE;
+  TASKENTRY entry;
+  entry.dwSize = sizeof entry;
+  TaskFindHandle(&entry, GetCurrentTask());
+  if (entry.hTaskParent == GHTASKPARENT && entry.hInst == GHINSTCHILD)
+    PostMessage(appState.frameWindow, WM_COMMAND, kCmdTaskEnded, 0);
+  // Not handled here, so that the notification also reaches any other handler.
+  return FALSE;
+}
+
+void OnCommandEnded() {
+  NotifyUnRegister(HTASK{});
+  FreeProcInstance(appState.notifyThunk);
+  appState.commandRunning = false;
+  if (appState.finalPending) {
+    appState.finalPending = false;
+  } else if (appState.nextFrame == -1 && exportSettings.finalCommand[0] != '\0') {
+    appState.finalPending = true;
+  }
+}
+
+void OnFinalCommandDue() {
+  if (exportSettings.finalCommand[0] == '\0') {
+    appState.finalPending = false;
+    return;
+  }
+  // Cleared while the start is tried, so that a failed final command, reported in a box whose
+  // loop goes on ticking, is not tried again; a started one stays due until its end.
+  appState.finalPending = false;
+  RunCommand(exportSettings.finalCommand);
+  if (appState.commandRunning) appState.finalPending = true;
+}

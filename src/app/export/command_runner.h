@@ -1,0 +1,26 @@
+// Runs the user's per-frame and final commands and holds the export until each has ended: the
+// program signs up for task-end notifications, starts the command, and the notification of that
+// task's end posts command 19 to the frame.
+#pragma once
+
+#include "win16/kernel.h"
+#include "win16/types.h"
+
+// The program's own task, recorded before each start, and the last start's result: the started
+// program's instance, or an error code below 32. The notification compares against both.
+inline win16::HTASK GHTASKPARENT;
+inline win16::HINSTANCE GHINSTCHILD;
+
+// Starts the command line and arranges for command 19 when its task ends. A failure to sign up
+// or to start is reported in a box, and nothing then waits.
+void RunCommand(const char* commandLine);
+
+// Called by the system for every notification while the program is signed up; posts command 19
+// when the task that RunCommand started ends.
+win16::BOOL NOTIFYREGISTERCALLBACK(win16::WORD id, win16::DWORD data);
+
+// Command 19: the started command has ended.
+void OnCommandEnded();
+
+// Command 20: the final command is due.
+void OnFinalCommandDue();

@@ -1,0 +1,218 @@
+#include "export_driver.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "export/command_runner.h"
+#include "export/export_settings.h"
+#include "imaging/frame_writer.h"
+#include "imaging/packed_dib.h"
+#include "imaging/window_capture.h"
+#include "media/media_window.h"
+#include "shell/app_state.h"
+#include "shell/frame_window.h"
+#include "win16/user.h"
+
+using namespace win16;
+
+namespace {
+
+// File names are built in a buffer of this size; a longer name is refused, never cut.
+constexpr std::size_t kFileNameBuffer = 500;
+// Window titles are read with room for this many characters.
+constexpr int kTitleChars = 99;
+
+std::int32_t MediaPosition(HWND media) {
+  return static_cast<std::int32_t>(SendMessage(media, MWM_GETPOSITION, 0, 0));
+}
+
+// The frame counts as covered when any visible window above it in the z-order overlaps any part
+// of its window rectangle, since the capture copies from the screen.
+bool FrameIsCovered(HWND frame) {
+  RECT frameRect;
+  GetWindowRect(frame, &frameRect);
+  for (HWND above = GetWindow(frame, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    RECT r, overlap;
+    GetWindowRect(above, &r);
+    if (IsWindowVisible(above) && IntersectRect(&overlap, &frameRect, &r)) return true;
+  }
+  return false;
+}
+
+// The waiting conditions of a step: the screen shows the frame and the media window unhidden
+// and uncovered, and nothing waits to be handled first. Answers false to wait for a later tick.
+bool ScreenIsReady(HWND frame, HWND media) {
+  if (SetActiveWindow(frame) != frame) return false;
+  if (!BringWindowToTop(media)) return false;
+  if (IsIconic(frame)) {
+    ShowWindow(frame, SW_RESTORE);
+    return false;
+  }
+  if (!IsWindowVisible(media) || !IsWindowVisible(frame)) return false;
+  return !FrameIsCovered(frame);
+}
+
+bool MessageIsWaiting() {
+  MSG m;
+  return PeekMessage(&m, HWND{}, 0, 0, PM_NOREMOVE | PM_NOYIELD);
+}
+
+// Writes the captured frame at `position`; answers the writer's result.
+std::int16_t WriteCapturedFrame(std::int32_t position, HGLOBAL dib) {
+  const std::string name = FrameFileName(position);
+  if (name.size() >= kFileNameBuffer) return RefuseUnopenedFile(name.c_str());
+  return WriteFrameFile(name.c_str(), dib);
+}
+
+void SetProgressMark(HWND media, std::int32_t position) {
+  char title[kTitleChars + 1] = {};
+  GetWindowText(media, title, sizeof title);
+  char mark[16];
+  std::snprintf(mark, sizeof mark, "%04ld", static_cast<long>(position));
+  std::string text(title);
+  const std::size_t bar = text.find('|');
+  if (bar != std::string::npos) {
+    text.resize(bar);
+    text += '|';
+  } else {
+    text += " |";
+  }
+  text += mark;
+  SetWindowText(media, text.c_str());
+}
+
+// Seeks one frame on from where the clip stands; answers that position.
+std::int32_t SeekToNextFrame(HWND media) {
+  MediaPosition(media);
+  const std::int32_t landed = MediaPosition(media);
+  appState.nextFrame = landed + 1;
+  char command[64];
+  std::snprintf(command, sizeof command, "seek to %ld wait", static_cast<long>(appState.nextFrame));
+  SendMessage(media, MWM_SENDSTRING, 0, reinterpret_cast<LPARAM>(command));
+  SendMessage(media, MWM_SENDSTRING, 0, reinterpret_cast<LPARAM>(command));
+  return landed;
+}
+
+void StartExport(std::int32_t length) {
+  const HWND media = appState.activeMedia;
+  const std::int32_t n = exportSettings.frameCount;
+  appState.nextFrame = n == 0 ? MediaPosition(media) : 0;
+  exportTally = ExportTally{};
+  exportTally.started = true;
+  exportTally.firstPosition = appState.nextFrame;
+  exportTally.length = length;
+  exportTally.framesChosen = CountChosenFrames(n, length, appState.nextFrame);
+  UpdateMenus();
+}
+
+// One export step. Answers false when it ends without the default handling.
+bool ExportStep(std::int32_t length) {
+  const HWND frame = appState.frameWindow;
+  const HWND media = appState.activeMedia;
+  if (!ScreenIsReady(frame, media)) return true;
+  if (MessageIsWaiting()) return false;
+  const std::int32_t position = MediaPosition(media);
+  if (MediaPosition(media) != appState.nextFrame) return true;
+
+  if (IsFrameChosen(exportSettings.frameCount, length, position)) {
+    const HGLOBAL dib = CaptureClientDib(media);
+    if (!dib) {
+      // No export while the box is open; the seek below takes the export on past this frame.
+      appState.nextFrame = -1;
+      ++exportTally.framesSkipped;
+      MessageBox(HWND{}, "Couldn't copy frame", "ERROR", MB_OK);
+    } else if (WriteCapturedFrame(position, dib) == -1) {
+      exportTally.writerFailed = true;
+      appState.nextFrame = -1;
+      UpdateMenus();
+      StripProgressMark(media);
+      FreeDib(dib);
+      return false;
+    } else {
+      ++exportTally.framesWritten;
+      FreeDib(dib);
+    }
+  }
+
+  SetProgressMark(media, position);
+  const std::int32_t landed = SeekToNextFrame(media);
+  if (landed == length) {
+    appState.nextFrame = -1;
+    UpdateMenus();
+    StripProgressMark(media);
+  }
+  if (landed >= length) {
+    appState.nextFrame = -1;
+    exportTally.reachedEnd = true;
+    StripProgressMark(media);
+  }
+
+  if (exportSettings.frameCommand[0] != '\0') {
+    RunCommand(exportSettings.frameCommand);
+  } else if (appState.nextFrame == -1) {
+    appState.finalPending = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ExportTick() {
+  const HWND frame = appState.frameWindow;
+  if (appState.nextFrame == -1 && !appState.commandRunning && appState.finalPending)
+    PostMessage(frame, WM_COMMAND, kCmdFinalDue, 0);
+  if (appState.commandRunning) return;
+  UpdateMenus();
+  if (appState.nextFrame != -1) PostMessage(frame, WM_COMMAND, kCmdConvert, kExportStep);
+}
+
+bool ConvertToFrames(LPARAM lParam, std::int32_t length) {
+  if (appState.commandRunning || !appState.activeMedia) return true;
+  if (lParam != kExportStep) {
+    StartExport(length);
+    return true;
+  }
+  if (appState.nextFrame == -1) return true;
+  return ExportStep(length);
+}
+
+void EndExport() {
+  appState.nextFrame = -1;
+  UpdateMenus();
+  StripProgressMark(appState.activeMedia);
+}
+
+void StripProgressMark(HWND media) {
+  char title[kTitleChars + 1] = {};
+  GetWindowText(media, title, sizeof title);
+  char* bar = std::strchr(title, '|');
+  if (!bar) return;
+  *bar = '\0';
+  SetWindowText(media, title);
+}
+
+bool IsFrameChosen(std::int32_t n, std::int32_t length, std::int32_t position) {
+  if (n > length || n <= 3 || position == 0 || position == length) return true;
+  return position % (length / (n - 2)) == 0;
+}
+
+std::int64_t CountChosenFrames(std::int32_t n, std::int32_t length, std::int32_t first) {
+  if (first > length) return 0;
+  if (n > length || n <= 3) return std::int64_t{length} - first + 1;
+  // Position 0 when the export starts there, the multiples of the spacing below the length,
+  // and the last position.
+  const std::int64_t spacing = length / (n - 2);
+  const std::int64_t lowest = first <= 0 ? 1 : (first + spacing - 1) / spacing;
+  const std::int64_t highest = (std::int64_t{length} - 1) / spacing;
+  const std::int64_t multiples = highest >= lowest ? highest - lowest + 1 : 0;
+  return (first <= 0 ? 1 : 0) + multiples + 1;
+}
+
+std::string FrameFileName(std::int32_t position) {
+  static constexpr const char* kExtensions[] = {"bmp", "tga", "gif"};
+  const std::uint16_t type = exportSettings.outputType;
+  const char* extension = type >= 1 && type <= 3 ? kExtensions[type - 1] : "";
+  char number[16];
+  std::snprintf(number, sizeof number, "%04ld.", static_cast<long>(position));
+  return std::string(exportSettings.outputDir) + exportSettings.baseName + number + extension;
+}

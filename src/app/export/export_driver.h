@@ -1,0 +1,50 @@
+// "Convert to Frames": the export that the frame timer clocks one frame at a time. Each step
+// waits until the screen can be copied and the clip stands at the expected position, then writes
+// that frame, marks the media window's title with the position and seeks one frame on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "win16/types.h"
+
+// The frame timer's tick (WM_TIMER and WM_ACTIVATE of the frame): refreshes the menus, posts the
+// next export step, and posts the final command when it is due.
+void ExportTick();
+
+// Command 17 with its lParam and the clip length read at the start of the command: starts an
+// export, or with lParam 5 runs one step. Answers false when the command must end without the
+// frame's default handling.
+bool ConvertToFrames(win16::LPARAM lParam, std::int32_t length);
+
+// Ends a running export (Cancel, and Stop after it has stopped the clip): the main menu comes
+// back and the progress mark goes from the media window's title.
+void EndExport();
+
+// Cuts the media window's title at its first "|", leaving the space before it.
+void StripProgressMark(win16::HWND media);
+
+// Whether the export writes position p of a clip of length L when n frames are asked for
+// (0 = every frame): the first and last positions and those evenly spaced between them.
+bool IsFrameChosen(std::int32_t n, std::int32_t length, std::int32_t position);
+
+// How many files an export from position `first` writes, by the rule above.
+std::int64_t CountChosenFrames(std::int32_t n, std::int32_t length, std::int32_t first);
+
+// The frame file's name: output directory, base name, the position with at least four digits,
+// and the extension of the output type.
+std::string FrameFileName(std::int32_t position);
+
+// What the export has done since it was last started; read by whoever reports progress.
+struct ExportTally {
+  std::int32_t firstPosition = 0;
+  std::int32_t length = 0;
+  std::int64_t framesChosen = 0;   // files the whole export is to write
+  std::int64_t framesWritten = 0;
+  std::int64_t framesSkipped = 0;  // chosen but not captured
+  bool started = false;
+  bool reachedEnd = false;   // the last position was stepped over
+  bool writerFailed = false; // ended early by a file that could not be written
+};
+
+inline ExportTally exportTally;

@@ -1,0 +1,25 @@
+#include "dialogs.h"
+
+#include "shell/app_state.h"
+#include "win16/kernel.h"
+#include "win16/user.h"
+
+using namespace win16;
+
+namespace {
+
+void RunDialog(HWND frame, const char* templateName, DLGPROC procedure) {
+  const DLGPROC instance = MakeProcInstance(procedure, appState.instance);
+  DialogBox(appState.instance, templateName, frame, instance);
+  FreeProcInstance(instance);
+}
+
+}  // namespace
+
+void ShowAboutBox(HWND frame) { RunDialog(frame, "ABOUTBOX", ABOUT); }
+void ShowSetupDialog(HWND frame) { RunDialog(frame, "SetupBox", SETUP); }
+
+// The dialogs' templates and controls come with the dialog box manager; until then DialogBox
+// cannot create them and these procedures handle nothing.
+BOOL ABOUT(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+BOOL SETUP(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "export/export_driver.h"
+#include "export/export_settings.h"
+#include "media/media_window.h"
+#include "media_fixtures.h"
+#include "program_fixture.h"
+#include "shell/app_state.h"
+#include "shell/frame_window.h"
+#include "win16/mci.h"
+#include "win16/user.h"
+
+namespace {
+
+using namespace win16;
+using quenzar::testing::ClipShape;
+using quenzar::testing::framePatternOfFile;
+using quenzar::testing::writeRawAvi;
+namespace fs = std::filesystem;
+
+class ExportRun : public quenzar::testing::ProgramTest {
+ protected:
+  // A clip of `frames` frames opened in the program, exports going into the work directory.
+  HWND openMovie(int frames, int bits = 24) {
+    writeRawAvi(workPath("movie.avi"), ClipShape{64, 48, frames, 25}, bits);
+    startProgram();
+    exportInto("out");
+    fs::create_directory(workPath("out"));
+    const HWND media = openClip("movie.avi");
+    harness.advance(100);
+    return media;
+  }
+  std::vector<std::string> writtenFiles() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(workPath("out"))) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string outFile(const std::string& name) const { return workPath("out/" + name); }
+  void setCommand(char (&field)[300], const std::string& text) {
+    std::snprintf(field, sizeof field, "%s", text.c_str());
+  }
+  std::vector<std::string> logLines() const {
+    std::ifstream in(workPath("log"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+TEST_F(ExportRun, WritesEveryFrameFromThePositionOnScreenEachShowingItsOwnFrame) {
+  const HWND media = openMovie(9);  // positions 0..8
+  SendMessage(media, MCI_SEEK, 0, 5);
+  convert();
+  EXPECT_EQ(writtenFiles(), (std::vector<std::string>{"FRAM0005.bmp", "FRAM0006.bmp", "FRAM0007.bmp", "FRAM0008.bmp"}));
+  for (int p = 5; p <= 8; ++p) EXPECT_EQ(framePatternOfFile(outFile("FRAM000" + std::to_string(p) + ".bmp")), p);
+  EXPECT_EQ(exportTally.framesWritten, 4);
+  EXPECT_TRUE(exportTally.reachedEnd);
+}
+
+TEST_F(ExportRun, EachFormatWritesTheClipsFrames) {
+  for (const auto& [type, extension] :
+       {std::pair{kOutputBmp, ".bmp"}, std::pair{kOutputTga, ".tga"}, std::pair{kOutputGif, ".gif"}}) {
+    SCOPED_TRACE(extension);
+    if (!appState.frameWindow) openMovie(4);
+    exportSettings.outputType = type;
+    SendMessage(appState.frameWindow, WM_COMMAND, kCmdHome, 0);
+    convert();
+    for (int p = 0; p <= 3; ++p)
+      EXPECT_EQ(framePatternOfFile(outFile("FRAM000" + std::to_string(p) + extension)), p);
+  }
+}
+
+TEST_F(ExportRun, TheAskedNumberOfFramesWaitsForPositionZeroThenSpreadsOverTheClip) {
+  const HWND media = openMovie(21);  // L = 20
+  exportSettings.frameCount = 6;     // spacing 20 div 4 = 5
+  SendMessage(media, MCI_SEEK, 0, 3);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
+  harness.advance(1000);
+  EXPECT_EQ(GetMenu(appState.frameWindow), appState.cancelMenu);
+  EXPECT_TRUE(writtenFiles().empty());
+  SendMessage(media, MCI_SEEK, 0, kMediaStart);
+  runUntilExportOver(20000);
+  EXPECT_EQ(writtenFiles(), (std::vector<std::string>{"FRAM0000.bmp", "FRAM0005.bmp", "FRAM0010.bmp",
+                                                       "FRAM0015.bmp", "FRAM0020.bmp"}));
+}
+
+TEST_F(ExportRun, TheTitleCarriesTheProgressMarkAndKeepsItsSpaceAfterwards) {
+  const HWND media = openMovie(3);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
+  std::vector<std::string> titles;
+  for (int i = 0; i < 40 && appState.nextFrame != -1; ++i) {
+    harness.advance(100);
+    if (titles.empty() || titles.back() != titleOf(media)) titles.push_back(titleOf(media));
+  }
+  ASSERT_GE(titles.size(), 2u);
+  EXPECT_EQ(titles.front(), "movie.avi |0000");
+  EXPECT_EQ(titles[1], "movie.avi |0001");
+  EXPECT_EQ(titleOf(media), "movie.avi ");
+  convert();
+  EXPECT_EQ(titleOf(media), "movie.avi  ");
+}
+
+TEST_F(ExportRun, MenusSwitchToCancelDuringTheExportAndBack) {
+  openMovie(30);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
+  harness.advance(100);
+  EXPECT_EQ(GetMenu(appState.frameWindow), appState.cancelMenu);
+  EXPECT_EQ(GetMenuItemCount(GetSystemMenu(appState.frameWindow, FALSE)), 0);
+  runUntilExportOver(10000);
+  harness.advance(100);
+  EXPECT_EQ(GetMenu(appState.frameWindow), appState.mainMenu);
+  EXPECT_GT(GetMenuItemCount(GetSystemMenu(appState.frameWindow, FALSE)), 0);
+}
+
+// A window the frame owns stays above it even while the frame is active, as a box or dialog does.
+TEST_F(ExportRun, ACoveringWindowHoldsTheExportUntilItGoes) {
+  openMovie(5);
+  RECT frame;
+  GetWindowRect(appState.frameWindow, &frame);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = "Cover";
+  ASSERT_TRUE(RegisterClass(&wc));
+  const HWND cover = CreateWindow("Cover", "cover", WS_POPUP | WS_VISIBLE, frame.right - 10, frame.bottom - 10, 40,
+                                  40, appState.frameWindow, HMENU{}, instance, nullptr);
+  ASSERT_TRUE(cover);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
+  harness.advance(1000);
+  EXPECT_TRUE(writtenFiles().empty());
+  DestroyWindow(cover);
+  runUntilExportOver(10000);
+  EXPECT_EQ(writtenFiles().size(), 5u);
+}
+
+TEST_F(ExportRun, AMinimisedFrameIsRestoredByTheNextStep) {
+  openMovie(3);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
+  ShowWindow(appState.frameWindow, SW_MINIMIZE);
+  harness.advance(300);
+  runUntilExportOver(10000);
+  EXPECT_FALSE(IsIconic(appState.frameWindow));
+  EXPECT_EQ(writtenFiles().size(), 3u);
+}
+
+TEST_F(ExportRun, StopEndsTheExportAndStopsTheClipCancelOnlyEndsIt) {
+  const HWND media = openMovie(50);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
+  harness.advance(300);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdCancel, 0);
+  EXPECT_EQ(appState.nextFrame, -1);
+  EXPECT_EQ(titleOf(media), "movie.avi ");
+  const std::size_t written = writtenFiles().size();
+  harness.advance(500);
+  EXPECT_EQ(writtenFiles().size(), written);
+
+  SendMessage(media, MCI_PLAY, 0, 0);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdStop, 0);
+  EXPECT_EQ(appState.nextFrame, -1);
+  EXPECT_EQ(SendMessage(media, MWM_GETMODE, 0, 0), 525);
+}
+
+TEST_F(ExportRun, APerFrameCommandHoldsEachStepAndTheFinalCommandComesLast) {
+  openMovie(4);
+  setCommand(exportSettings.frameCommand, "sh -c \"echo frame >> " + workPath("log") + "\"");
+  setCommand(exportSettings.finalCommand, "sh -c \"echo final >> " + workPath("log") + "\"");
+  convert();
+  EXPECT_EQ(logLines(), (std::vector<std::string>{"frame", "frame", "frame", "frame", "final"}));
+  EXPECT_EQ(writtenFiles().size(), 4u);
+}
+
+TEST_F(ExportRun, AFinalCommandAloneStartsAfterTheLastStep) {
+  openMovie(3);
+  setCommand(exportSettings.finalCommand, "sh -c \"ls " + workPath("out") + " | wc -l > " + workPath("log") + "\"");
+  convert();
+  EXPECT_EQ(logLines(), (std::vector<std::string>{"3"}));
+}
+
+TEST_F(ExportRun, AMissingCommandIsReportedEachStepAndTheExportGoesOn) {
+  openMovie(3);
+  setCommand(exportSettings.frameCommand, "no-such-program-anywhere");
+  ::testing::internal::CaptureStderr();
+  convert();
+  const std::string boxes = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(writtenFiles().size(), 3u);
+  std::size_t count = 0;
+  for (std::size_t at = 0; (at = boxes.find("Error: WinExec failed. Error code : 2", at)) != std::string::npos; ++at)
+    ++count;
+  EXPECT_EQ(count, 3u);
+}
+
+TEST_F(ExportRun, CancelDuringALongCommandEndsTheExportAndTheFinalCommandFollowsItsEnd) {
+  openMovie(20);
+  setCommand(exportSettings.frameCommand, "sleep 0.3");
+  setCommand(exportSettings.finalCommand, "sh -c \"echo final > " + workPath("log") + "\"");
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
+  for (int i = 0; i < 50 && !appState.commandRunning; ++i) harness.advance(100);
+  ASSERT_TRUE(appState.commandRunning);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdCancel, 0);
+  runUntilExportOver(10000);
+  EXPECT_EQ(logLines(), (std::vector<std::string>{"final"}));
+  EXPECT_LT(writtenFiles().size(), 20u);
+}
+
+TEST_F(ExportRun, AnOutputDirectoryThatDoesNotExistEndsTheExportWithABox) {
+  openMovie(5);
+  exportInto("missing");
+  setCommand(exportSettings.finalCommand, "sh -c \"echo final > " + workPath("log") + "\"");
+  ::testing::internal::CaptureStderr();
+  convert();
+  const std::string boxes = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(boxes.find("Couldn't Open File: " + workPath("missing") + "/FRAM0000.bmp"), std::string::npos) << boxes;
+  EXPECT_TRUE(exportTally.writerFailed);
+  EXPECT_TRUE(logLines().empty());  // a writer failure makes no final command due
+  harness.advance(200);
+  EXPECT_EQ(GetMenu(appState.frameWindow), appState.mainMenu);
+}
+
+TEST_F(ExportRun, ANameLongerThanItsBufferIsRefusedNotCut) {
+  openMovie(3);
+  const std::string longDir = workPath("out") + "/" + std::string(280 - workPath("out").size(), 'd');
+  setCommand(exportSettings.outputDir, longDir);
+  setCommand(exportSettings.baseName, std::string(299, 'b'));
+  ::testing::internal::CaptureStderr();
+  convert();
+  const std::string boxes = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(boxes.find("Couldn't Open File: " + longDir), std::string::npos);
+  EXPECT_TRUE(writtenFiles().empty());
+  EXPECT_TRUE(exportTally.writerFailed);
+}
+
+TEST_F(ExportRun, PositionsBeyondSixteenBitsExportWithTheirWholeNumber) {
+  const HWND media = openMovie(32771, 8);  // L = 32770
+  exportSettings.outputType = kOutputTga;
+  SendMessage(media, MCI_SEEK, 0, 32767);
+  convert();
+  EXPECT_EQ(writtenFiles(),
+            (std::vector<std::string>{"FRAM32767.tga", "FRAM32768.tga", "FRAM32769.tga", "FRAM32770.tga"}));
+  EXPECT_EQ(titleOf(media), "movie.avi ");
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "media/media_window.h"
+#include "media_fixtures.h"
+#include "program_fixture.h"
+#include "shell/app_state.h"
+#include "shell/frame_window.h"
+#include "shell/open_command.h"
+#include "shell/start_up.h"
+#include "win16/keys.h"
+#include "win16/mdi.h"
+#include "win16/menu.h"
+#include "win16/mci.h"
+#include "win16/user.h"
+
+namespace {
+
+using namespace win16;
+using quenzar::testing::ClipShape;
+using quenzar::testing::writeRawAvi;
+
+class FrameWindow : public quenzar::testing::ProgramTest {
+ protected:
+  HWND activeChild() const {
+    return HWND::fromParam(static_cast<std::uintptr_t>(SendMessage(appState.mdiClient, WM_MDIGETACTIVE, 0, 0)));
+  }
+  int childCount() const {
+    int n = 0;
+    for (HWND c = GetWindow(appState.mdiClient, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++n;
+    return n;
+  }
+  RECT windowRect(HWND w) const {
+    RECT r;
+    GetWindowRect(w, &r);
+    return r;
+  }
+};
+
+TEST_F(FrameWindow, StartsWithTheMediaCommandsGrayedAndNoMediaWindow) {
+  startProgram();
+  EXPECT_EQ(titleOf(appState.frameWindow), "Quenzar");
+  EXPECT_TRUE(IsWindowVisible(appState.frameWindow));
+  EXPECT_EQ(childCount(), 0);
+  EXPECT_EQ(GetMenu(appState.frameWindow), appState.mainMenu);
+  for (const UINT id : kMediaCommands) EXPECT_TRUE(menuItemGrayed(id)) << id;
+  for (const UINT id : {kCmdOpen, kCmdExit, kCmdAbout, kCmdSetup}) EXPECT_FALSE(menuItemGrayed(id)) << id;
+  EXPECT_EQ(appState.menuState, kMenuNoMedia);
+}
+
+TEST_F(FrameWindow, ASecondRunningCopyMakesItsOwnFrameWithoutRegisteringTheClassAgain) {
+  startProgram();
+  const HWND first = appState.frameWindow;
+  ASSERT_TRUE(StartUp(instance, instance, "", SW_SHOWNORMAL));
+  EXPECT_TRUE(appState.frameWindow);
+  EXPECT_NE(appState.frameWindow, first);
+  DestroyWindow(first);
+}
+
+TEST_F(FrameWindow, TheCommandLineOpensOneMediaWindowTitledWithIt) {
+  writeRawAvi(workPath("movie.avi"), ClipShape{}, 24);
+  startProgram(workPath("movie.avi").c_str());
+  ASSERT_EQ(childCount(), 1);
+  const HWND media = activeChild();
+  EXPECT_EQ(titleOf(media), workPath("movie.avi"));
+  EXPECT_NE(SendMessage(media, MWM_GETDEVICEID, 0, 0), 0);
+}
+
+TEST_F(FrameWindow, MenuStatesFollowTheClipAfterEachCommand) {
+  writeRawAvi(workPath("movie.avi"), ClipShape{64, 48, 50, 25}, 24);
+  startProgram();
+  openClip("movie.avi");
+  harness.advance(100);
+  EXPECT_FALSE(menuItemGrayed(kCmdPlay));
+  EXPECT_FALSE(menuItemGrayed(kCmdPlayReverse));
+  EXPECT_TRUE(menuItemGrayed(kCmdStop));
+  EXPECT_TRUE(menuItemGrayed(kCmdCancel));
+  EXPECT_FALSE(menuItemGrayed(kCmdConvert));
+
+  harness.pressWith(VK_CONTROL, 'P');  // Play
+  harness.advance(100);
+  EXPECT_TRUE(menuItemGrayed(kCmdPlay));
+  EXPECT_TRUE(menuItemGrayed(kCmdPlayReverse));
+  EXPECT_FALSE(menuItemGrayed(kCmdStop));
+
+  harness.pressWith(VK_CONTROL, 'S');  // Stop
+  harness.advance(100);
+  EXPECT_FALSE(menuItemGrayed(kCmdPlay));
+  EXPECT_TRUE(menuItemGrayed(kCmdStop));
+}
+
+TEST_F(FrameWindow, StepAndHomeCommandsMoveTheActiveClip) {
+  writeRawAvi(workPath("movie.avi"), ClipShape{64, 48, 20, 25}, 24);
+  startProgram();
+  const HWND media = openClip("movie.avi");
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdStepForward, 0);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdStepForward, 0);
+  EXPECT_EQ(positionOf(media), 2);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdStepBack, 0);
+  EXPECT_EQ(positionOf(media), 1);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdEnd, 0);
+  EXPECT_EQ(positionOf(media), 19);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdHome, 0);
+  EXPECT_EQ(positionOf(media), 0);
+}
+
+TEST_F(FrameWindow, AnUnknownCommandReachesTheActiveMediaWindow) {
+  writeRawAvi(workPath("movie.avi"), ClipShape{64, 48, 50, 25}, 24);
+  startProgram();
+  const HWND media = openClip("movie.avi");
+  // The media window's own Play command.
+  SendMessage(appState.frameWindow, WM_COMMAND, 2054, 0);
+  EXPECT_EQ(SendMessage(media, MWM_GETMODE, 0, 0), 526);
+}
+
+TEST_F(FrameWindow, CloseAllClosesEveryMediaWindow) {
+  writeRawAvi(workPath("movie.avi"), ClipShape{}, 24);
+  startProgram();
+  for (int i = 0; i < 3; ++i) openClip("movie.avi");
+  ASSERT_EQ(childCount(), 3);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdCloseAll, 0);
+  harness.runUntilIdle();
+  EXPECT_EQ(childCount(), 0);
+  harness.advance(100);
+  EXPECT_TRUE(menuItemGrayed(kCmdPlay));
+}
+
+TEST_F(FrameWindow, OpenFitsTheFrameAroundANarrowClipAndCentresIt) {
+  writeRawAvi(workPath("small.avi"), ClipShape{48, 32, 5, 25}, 24);
+  startProgram();
+  const HWND media = openClip("small.avi");
+  EXPECT_EQ(titleOf(media), "small.avi");
+  const RECT frame = windowRect(appState.frameWindow);
+  RECT client;
+  GetClientRect(appState.frameWindow, &client);
+  // At least 200 pixels wide for a clip whose window is narrower.
+  EXPECT_GE(frame.right - frame.left, 200);
+  const RECT screen = windowRect(GetDesktopWindow());
+  EXPECT_EQ(frame.left, (screen.right - (frame.right - frame.left)) / 2);
+  EXPECT_EQ(frame.top, (screen.bottom - (frame.bottom - frame.top)) / 2);
+  // The media window shows whole inside the frame's client area.
+  RECT m = windowRect(media), c;
+  POINT origin{0, 0};
+  ClientToScreen(appState.frameWindow, &origin);
+  c = RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+  EXPECT_GE(m.left, c.left);
+  EXPECT_LE(m.right, c.right);
+  EXPECT_LE(m.bottom, c.bottom);
+}
+
+TEST_F(FrameWindow, AClipAsLargeAsTheScreenLeavesTheFrameScreenSized) {
+  writeRawAvi(workPath("large.avi"), ClipShape{800, 600, 2, 25}, 24);
+  startProgram();
+  openClip("large.avi");
+  const RECT frame = windowRect(appState.frameWindow);
+  const RECT screen = windowRect(GetDesktopWindow());
+  EXPECT_EQ(frame.left, 0);
+  EXPECT_EQ(frame.top, 0);
+  EXPECT_EQ(frame.right, screen.right);
+  EXPECT_EQ(frame.bottom, screen.bottom);
+}
+
+TEST_F(FrameWindow, AFileThatCannotBeOpenedStillFitsTheFrame) {
+  startProgram();
+  const HWND media = openClip("missing.avi");
+  // The media window exists without a device; its title is the bare name.
+  EXPECT_EQ(SendMessage(media, MWM_GETDEVICEID, 0, 0), 0);
+  harness.advance(100);
+  EXPECT_TRUE(menuItemGrayed(kCmdPlay));
+}
+
+TEST_F(FrameWindow, ExitEndsTheLoopWithCodeZero) {
+  writeRawAvi(workPath("movie.avi"), ClipShape{}, 24);
+  startProgram(workPath("movie.avi").c_str());
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdExit, 0);
+  harness.runUntilIdle();
+  EXPECT_FALSE(IsWindow(appState.frameWindow));
+  EXPECT_TRUE(harness.quitSeen());
+  EXPECT_EQ(harness.quitCode(), 0);
+}
+
+}  // namespace

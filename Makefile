@@ -4,7 +4,7 @@ SANITIZE_DIR ?= build-sanitize
 JOBS         ?= 2
 GENERATOR    := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all setup build test sanitize bench clean
+.PHONY: all setup build run test sanitize bench clean
 
 all: build
 
@@ -14,6 +14,10 @@ setup:
 build: setup
 	cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# Converts FILE (or a sample clip made here) to ./frames; ARGS are more quenzar options.
+run: build
+	@scripts/run $(BUILD_DIR) $(FILE) -- $(ARGS)
 
 test: build
 	cd $(BUILD_DIR) && ctest -j $(JOBS) --output-on-failure

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "media_fixtures.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quenzar::testing::ClipShape;
+using quenzar::testing::TempDir;
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class BatchConvert : public ::testing::Test {
+ protected:
+  // Runs the program in the work directory with its own settings directory.
+  ProgramRun quenzar(const std::string& arguments) {
+    const std::string command = "cd '" + dir.path().string() + "' && QUENZAR_HOME='" + (dir.path() / "home").string() +
+                                "' " + QUENZAR_BINARY + " " + arguments + " > stdout.txt 2> stderr.txt";
+    const int raw = std::system(command.c_str());
+    ProgramRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readText(dir.path() / "stdout.txt");
+    r.err = readText(dir.path() / "stderr.txt");
+    return r;
+  }
+  std::vector<std::string> files(const std::string& sub) const {
+    std::vector<std::string> names;
+    if (!fs::exists(dir.path() / sub)) return names;
+    for (const auto& e : fs::directory_iterator(dir.path() / sub)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void makeClip(int frames) {
+    quenzar::testing::writeRawAvi((dir.path() / "clip.avi").string(), ClipShape{64, 48, frames, 25}, 24);
+  }
+  TempDir dir;
+};
+
+TEST_F(BatchConvert, WritesEveryFrameAndAnswersZero) {
+  makeClip(12);
+  const ProgramRun r = quenzar("--convert clip.avi --out frames --format tga --base F");
+  fs::create_directory(dir.path() / "frames");
+  EXPECT_EQ(r.status, 3) << "no output directory yet: " << r.err;
+  const ProgramRun ok = quenzar("--convert clip.avi --out frames --format tga --base F");
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_EQ(ok.out, "");
+  const std::vector<std::string> written = files("frames");
+  ASSERT_EQ(written.size(), 12u);
+  EXPECT_EQ(written.front(), "F0000.tga");
+  EXPECT_EQ(written.back(), "F0011.tga");
+  EXPECT_NE(r.err.find("Couldn't Open File"), std::string::npos) << r.err;
+}
+
+TEST_F(BatchConvert, FramesOptionChoosesThePositionsOfTheRule) {
+  makeClip(21);  // L = 20, 6 frames: spacing 5
+  fs::create_directory(dir.path() / "out");
+  const ProgramRun r = quenzar("--convert clip.avi --out out --frames 6");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(files("out"), (std::vector<std::string>{"FRAM0000.bmp", "FRAM0005.bmp", "FRAM0010.bmp", "FRAM0015.bmp",
+                                                    "FRAM0020.bmp"}));
+}
+
+TEST_F(BatchConvert, OptionsOverrideTheSettingsFileWithoutChangingIt) {
+  makeClip(3);
+  fs::create_directories(dir.path() / "home");
+  const std::string settings = "[init]\nOutput Type=GIF\nBase Name=SET\nNumber of Frames=0\n";
+  std::ofstream(dir.path() / "home" / "_quenzar.ini") << settings;
+  fs::create_directory(dir.path() / "out");
+  const ProgramRun r = quenzar("--convert clip.avi --out 'out  '");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(files("out"), (std::vector<std::string>{"SET0000.gif", "SET0001.gif", "SET0002.gif"}));
+  EXPECT_EQ(readText(dir.path() / "home" / "_quenzar.ini"), settings);
+}
+
+TEST_F(BatchConvert, RunsThePerFrameAndFinalCommands) {
+  makeClip(3);
+  fs::create_directory(dir.path() / "out");
+  const ProgramRun r = quenzar("--convert clip.avi --out out --command 'sh -c \"echo f >> log\"' --final 'sh -c \"echo end >> log\"'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readText(dir.path() / "log"), "f\nf\nf\nend\n");
+}
+
+TEST_F(BatchConvert, AFileThatCannotBeOpenedAnswersTwo) {
+  std::ofstream(dir.path() / "junk.avi") << "not a clip";
+  for (const char* file : {"missing.avi", "junk.avi"}) {
+    const ProgramRun r = quenzar(std::string("--convert ") + file);
+    EXPECT_EQ(r.status, 2) << file;
+    EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(BatchConvert, BadOptionsAnswer64WithTheUsage) {
+  for (const char* args : {"--convert", "--convert a.avi --format jpg", "--frames 3", "--convert a.avi --bogus",
+                           "--convert a.avi b.avi", "--screen 10x10x3 --convert a.avi"}) {
+    const ProgramRun r = quenzar(args);
+    EXPECT_EQ(r.status, 64) << args;
+    EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;
+    EXPECT_EQ(r.out, "") << args;
+  }
+}
+
+}  // namespace

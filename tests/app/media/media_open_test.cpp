@@ -19,8 +19,6 @@ using namespace win16;
 
 using MediaOpen = MediaTest;
 
-bool TimerRuns(HWND window) { return KillTimer(window, kTickTimer) != FALSE; }
-
 TEST_F(MediaOpen, AnMdiChildOpensItsTitleAndFitsTheVideo) {
   const std::string path = clip("movie.avi");
   const HWND window = mdiChild(path);
@@ -36,7 +34,7 @@ TEST_F(MediaOpen, AnMdiChildOpensItsTitleAndFitsTheVideo) {
   EXPECT_EQ(frameOnScreen(window), 0);
   EXPECT_EQ(send(window, MWM_GETLENGTH), 19);
   EXPECT_EQ(send(window, MWM_GETMODE), static_cast<LRESULT>(MCI_MODE_STOP));
-  EXPECT_FALSE(TimerRuns(window)) << "without controls and report bits nothing polls";
+  EXPECT_FALSE(TickRuns(window)) << "without controls and report bits nothing polls";
   EXPECT_EQ(data.toolbar, HWND{});
 }
 

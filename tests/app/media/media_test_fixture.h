@@ -75,6 +75,9 @@ class ModalInput {
   std::deque<std::function<void()>> steps_;
 };
 
+// Whether the window's tick timer runs; asking stops it.
+inline bool TickRuns(win16::HWND window) { return win16::KillTimer(window, kTickTimer) != win16::FALSE; }
+
 void InjectKey(win16::UINT vk);
 // The popup menu window on the screen, 0 when none is open.
 win16::HWND OpenPopupWindow();

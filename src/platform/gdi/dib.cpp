@@ -137,6 +137,27 @@ std::optional<DibView> viewDib(const BITMAPINFO* info, const void* bits, UINT us
   return v;
 }
 
+void copyDib24ToRgb32(const DibView& dib, const RECT& source, const Surface& out, const RECT& dest,
+                      const std::vector<RECT>& clip) {
+  const RECT screen = out.bounds();
+  for (const RECT& c : clip) {
+    RECT r{std::max({c.left, dest.left, screen.left}), std::max({c.top, dest.top, screen.top}),
+           std::min({c.right, dest.right, screen.right}), std::min({c.bottom, dest.bottom, screen.bottom})};
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    for (int y = r.top; y < r.bottom; ++y) {
+      const BYTE* from = dib.rowFromTop(source.top + (y - dest.top)) +
+                         static_cast<std::size_t>(source.left + (r.left - dest.left)) * 3;
+      BYTE* to = out.row(y) + static_cast<std::size_t>(r.left) * 4;
+      for (int x = r.left; x < r.right; ++x, from += 3, to += 4) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+        to[3] = 0;
+      }
+    }
+  }
+}
+
 std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const DeviceContext& dc, PixelFormat format,
                                Surface& out) {
   out.format = format;
@@ -165,16 +186,25 @@ std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const Devic
     }
     return buffer;
   }
+  if (format == PixelFormat::Rgb32) {
+    // The common case of every video frame drawn on a true-colour screen: B, G, R to B, G, R, 0.
+    for (int y = 0; y < out.height; ++y) {
+      const BYTE* row = dib.rowFromTop(rect.top + y) + static_cast<std::size_t>(rect.left) * 3;
+      BYTE* dst = out.row(y);
+      for (int x = 0; x < out.width; ++x, row += 3, dst += 4) {
+        dst[0] = row[0];
+        dst[1] = row[1];
+        dst[2] = row[2];
+        dst[3] = 0;
+      }
+    }
+    return buffer;
+  }
   std::unordered_map<std::uint32_t, std::uint32_t> cache;
   for (int y = 0; y < out.height; ++y) {
     const BYTE* row = dib.rowFromTop(rect.top + y) + static_cast<std::size_t>(rect.left) * 3;
-    BYTE* dst = out.row(y);
     for (int x = 0; x < out.width; ++x, row += 3) {
       const std::uint32_t v = row[0] | (row[1] << 8) | (row[2] << 16);
-      if (format == PixelFormat::Rgb32) {
-        std::memcpy(dst + static_cast<std::size_t>(x) * 4, &v, 4);
-        continue;
-      }
       auto [it, fresh] = cache.try_emplace(v, 0);
       if (fresh) it->second = dc.pixelFor(colorFor(pixelToRgb(v)), format);
       out.set(x, y, it->second);
@@ -199,7 +229,12 @@ void surfaceToDib(const Surface& source, const DeviceContext& dc, BITMAPINFO& in
       std::memset(row, 0, rowBytes);
       if (source.format == PixelFormat::Rgb32) {
         const BYTE* src = source.row(y);
-        for (int x = 0; x < source.width; ++x) std::memcpy(row + x * 3, src + x * 4, 3);
+        BYTE* dst = row;
+        for (int x = 0; x < source.width; ++x, src += 4, dst += 3) {
+          dst[0] = src[0];
+          dst[1] = src[1];
+          dst[2] = src[2];
+        }
       } else {
         for (int x = 0; x < source.width; ++x) {
           const COLORREF c = DeviceContext::colorOf(source.get(x, y), source.format);

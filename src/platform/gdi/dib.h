@@ -42,6 +42,11 @@ std::optional<DibView> viewDib(const BITMAPINFO* info, const void* bits, UINT us
 
 // Converts `rect` of the DIB (top-down coordinates, inside the image) into device pixels of
 // `format` as `dc` would draw them. The returned buffer backs `out`.
+// Copies the part `source` (top-down rows) of a 24-bit DIB onto a true-colour surface at
+// `dest`, only inside the clip rectangles.
+void copyDib24ToRgb32(const DibView& dib, const RECT& source, const Surface& out, const RECT& dest,
+                      const std::vector<RECT>& clip);
+
 std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const DeviceContext& dc, PixelFormat format,
                                Surface& out);
 

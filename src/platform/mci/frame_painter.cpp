@@ -85,7 +85,8 @@ bool FramePainter::draw(VideoDecoder& video, HDC dc, const RECT& dest, bool back
   const int colours = indexed ? 256 : 0;
   const std::size_t stride = rowBytes(width, bits);
   const std::size_t headerBytes = sizeof(BITMAPINFOHEADER) + static_cast<std::size_t>(colours) * sizeof(RGBQUAD);
-  dib_.assign(headerBytes + stride * static_cast<std::size_t>(height), 0);
+  // Every row is rendered in full, so the block needs no clearing between frames.
+  dib_.resize(headerBytes + stride * static_cast<std::size_t>(height));
   BYTE* rows = dib_.data() + headerBytes;
 
   if (indexed) {
@@ -96,16 +97,8 @@ bool FramePainter::draw(VideoDecoder& video, HDC dc, const RECT& dest, bool back
       const PaletteEntry& e = video.palette()[static_cast<std::size_t>(i)];
       table[i] = {e.blue, e.green, e.red, 0};
     }
-  } else {
-    const std::size_t pictureStride = static_cast<std::size_t>(width) * 4;
-    picture_.resize(pictureStride * static_cast<std::size_t>(height));
-    if (!video.render(picture_.data(), width, height, static_cast<std::ptrdiff_t>(pictureStride), FramePixels::Bgrx32))
-      return false;
-    for (int y = 0; y < height; ++y) {
-      const BYTE* from = picture_.data() + static_cast<std::size_t>(y) * pictureStride;
-      BYTE* to = rows + static_cast<std::size_t>(y) * stride;
-      for (int x = 0; x < width; ++x, from += 4, to += 3) std::memcpy(to, from, 3);
-    }
+  } else if (!video.render(rows, width, height, static_cast<std::ptrdiff_t>(stride), FramePixels::Bgr24)) {
+    return false;
   }
 
   BITMAPINFOHEADER& h = *headerOf(dib_);

@@ -36,7 +36,6 @@ class FramePainter {
   HPALETTE palette_;
   bool clipPalette_ = false;
   VideoPalette shownPalette_{};
-  std::vector<BYTE> picture_;  // the decoder's rendering
   std::vector<BYTE> dib_;      // header, colour table and rows handed to GDI
 };
 

@@ -399,10 +399,11 @@ bool VideoDecoder::render(BYTE* pixels, int width, int height, std::ptrdiff_t st
     }
     return true;
   }
-  if (stride < std::ptrdiff_t{width} * 4 || stride > INT32_MAX) return false;
+  const bool packed24 = format == FramePixels::Bgr24;
+  if (stride < std::ptrdiff_t{width} * (packed24 ? 3 : 4) || stride > INT32_MAX) return false;
   SwsContext* scaler = sws_getCachedContext(
       s.scaler.release(), frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-      width, height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+      width, height, packed24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
   s.scaler.reset(scaler);
   if (!scaler) return false;
   std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};

@@ -24,6 +24,7 @@ using VideoPalette = std::array<PaletteEntry, 256>;
 // Pixel layouts a frame can be rendered into; rows are top-down.
 enum class FramePixels {
   Bgrx32,    // 4 bytes per pixel: blue, green, red, 0 (the true-colour screen)
+  Bgr24,     // 3 bytes per pixel: blue, green, red (a 24-bit DIB's rows)
   Indexed8,  // 1 byte per pixel, indices into palette(); palettised clips only
 };
 

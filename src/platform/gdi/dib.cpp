@@ -148,12 +148,17 @@ void copyDib24ToRgb32(const DibView& dib, const RECT& source, const Surface& out
       const BYTE* from = dib.rowFromTop(source.top + (y - dest.top)) +
                          static_cast<std::size_t>(source.left + (r.left - dest.left)) * 3;
       BYTE* to = out.row(y) + static_cast<std::size_t>(r.left) * 4;
-      for (int x = r.left; x < r.right; ++x, from += 3, to += 4) {
-        to[0] = from[0];
-        to[1] = from[1];
-        to[2] = from[2];
-        to[3] = 0;
+      // Whole 4-byte loads for all but the last pixel, whose fourth byte may lie past the row.
+      for (int x = r.left; x < r.right - 1; ++x, from += 3, to += 4) {
+        std::uint32_t v;
+        std::memcpy(&v, from, 4);
+        v &= 0x00FFFFFFu;
+        std::memcpy(to, &v, 4);
       }
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+      to[3] = 0;
     }
   }
 }
@@ -226,15 +231,17 @@ void surfaceToDib(const Surface& source, const DeviceContext& dc, BITMAPINFO& in
     for (int k = 0; k < count; ++k) {
       const int y = sourceRow(first + k);
       BYTE* row = out + static_cast<std::size_t>(k) * rowBytes;
-      std::memset(row, 0, rowBytes);
+      const std::size_t pixelBytes = static_cast<std::size_t>(source.width) * 3;
+      std::memset(row + pixelBytes, 0, rowBytes - pixelBytes);
       if (source.format == PixelFormat::Rgb32) {
         const BYTE* src = source.row(y);
         BYTE* dst = row;
-        for (int x = 0; x < source.width; ++x, src += 4, dst += 3) {
-          dst[0] = src[0];
-          dst[1] = src[1];
-          dst[2] = src[2];
-        }
+        // Whole 4-byte stores, each one's fourth byte overwritten by the next pixel; the last
+        // pixel byte by byte, so nothing lands past its row.
+        for (int x = 0; x < source.width - 1; ++x, src += 4, dst += 3) std::memcpy(dst, src, 4);
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
       } else {
         for (int x = 0; x < source.width; ++x) {
           const COLORREF c = DeviceContext::colorOf(source.get(x, y), source.format);

@@ -1,5 +1,7 @@
 // Host entry: reads the options, chooses the display, starts the platform session and runs the
 // program, or the batch export.
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -67,6 +69,10 @@ int main(int argc, char** argv) {
     std::fputs(hostUsage().c_str(), stdout);
     return 0;
   }
+  // Every export step allocates and frees frame-sized blocks; kept in the heap instead of being
+  // mapped afresh each time, they cost no page faults.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
   // A full disk or a file-size limit must show up as a short write, not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
   if (options.convert) return RunBatchConvert(options);

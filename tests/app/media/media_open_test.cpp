@@ -54,6 +54,47 @@ TEST_F(MediaOpen, WithoutNoControlsTheStripStaysReservedAndTheTickRuns) {
   EXPECT_EQ(pixelOnScreen(window, POINT{10, 60}), GetSysColor(COLOR_WINDOW)) << "the strip shows the background";
 }
 
+TEST_F(MediaOpen, TheClassIsRegisteredOnce) {
+  WNDCLASS wc;
+  ASSERT_TRUE(GetClassInfo(instance, kMediaWindowClass, &wc));
+  EXPECT_EQ(wc.style, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);
+  EXPECT_EQ(wc.cbWndExtra, 4);
+  EXPECT_EQ(wc.lpfnWndProc, &MCIWNDPROC);
+  EXPECT_FALSE(RegisterMediaWindowClasses(instance));
+}
+
+// A resize fits the video to the client area above the strip, unless the style says not to;
+// an iconic window gives its whole client area.
+TEST_F(MediaOpen, ResizingFitsTheVideo) {
+  const std::string movie = clip("movie.avi");
+  struct Case {
+    const char* what;
+    DWORD style;
+    RECT video;
+  };
+  const Case cases[] = {
+      {"with strip", 0, {0, 0, 200, 74}},
+      {"no controls", MWS_NOCONTROLS, {0, 0, 200, 100}},
+      {"no video fit", MWS_NOVIDEOFIT, {0, 0, 64, 48}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HWND window = mdiChild(movie, c.style);
+    RECT frameRect{0, 0, 200, 100};
+    AdjustWindowRect(&frameRect, static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)), FALSE);
+    SetWindowPos(window, HWND{}, 0, 0, frameRect.right - frameRect.left, frameRect.bottom - frameRect.top,
+                 SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(GetVideoRect(record(window), false), c.video);
+    DestroyWindow(window);
+  }
+  const HWND window = mdiChild(movie, 0);
+  ShowWindow(window, SW_MINIMIZE);
+  harness.runUntilIdle();
+  ASSERT_TRUE(IsIconic(window));
+  const SIZE icon = clientSize(window);
+  EXPECT_EQ(GetVideoRect(record(window), false), (RECT{0, 0, icon.cx, icon.cy}));
+}
+
 TEST_F(MediaOpen, NoVideoGivesTheEmptySize) {
   struct Case {
     const char* what;
@@ -154,6 +195,11 @@ TEST_F(MediaOpen, ANameWithAQuoteFailsCleanly) {
   EXPECT_EQ(clientSize(window), (SIZE{300, 0}));
   EXPECT_EQ(title(window), "") << "a failed open with a title bit empties the title";
   EXPECT_EQ(record(window).popupMenu, HMENU{});
+
+  // A quote would let a name add words: this one would open movie.avi as a video.
+  const std::string movie = clip("movie.avi");
+  const HWND injected = mdiChild(movie + "\" type \"avivideo");
+  EXPECT_EQ(send(injected, MWM_GETDEVICEID), 0);
 }
 
 // The open command "open "NAME" alias N wait shareable" must fit in 255 characters; the name

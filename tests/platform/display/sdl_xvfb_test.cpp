@@ -1,16 +1,8 @@
 // The SDL backend on a real X server: Xvfb, started by the test on a display number it picks
 // itself. Skipped, with the reason, only where Xvfb cannot start.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -21,8 +13,7 @@
 #include "display/sdl_display.h"
 #include "temp_dir.h"
 #include "win16/keys.h"
-
-extern char** environ;
+#include "xvfb.h"
 
 // libdbus, which SDL's X11 driver opens for input methods, keeps one buffer it never frees.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -31,91 +22,8 @@ using namespace win16;
 
 namespace {
 
-// An Xvfb server for the life of the object. Xvfb chooses a free display number and reports it
-// on a pipe (-displayfd), so parallel test runs never collide.
-class Xvfb {
- public:
-  Xvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      failure_ = std::string("pipe: ") + std::strerror(errno);
-      return;
-    }
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb",    "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                          "-nolisten", "tcp",      "-noreset", nullptr};
-    const int spawned = posix_spawnp(&pid_, "Xvfb", nullptr, nullptr,
-                                     const_cast<char* const*>(argv), environ);
-    close(fds[1]);
-    if (spawned != 0) {
-      pid_ = -1;
-      failure_ = std::string("cannot run Xvfb: ") + std::strerror(spawned);
-      close(fds[0]);
-      return;
-    }
-    display_ = readDisplayNumber(fds[0]);
-    close(fds[0]);
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Xvfb(const Xvfb&) = delete;
-  Xvfb& operator=(const Xvfb&) = delete;
-
-  bool running() const { return !display_.empty(); }
-  const std::string& display() const { return display_; }
-  const std::string& failure() const { return failure_; }
-
- private:
-  std::string readDisplayNumber(int fd) {
-    std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 200) <= 0) continue;
-      char c;
-      if (read(fd, &c, 1) != 1) break;  // Xvfb ended before naming its display
-      if (c == '\n') return ":" + number;
-      number += c;
-    }
-    failure_ = "Xvfb did not report a display";
-    return {};
-  }
-
-  pid_t pid_ = -1;
-  std::string display_;
-  std::string failure_;
-};
-
-// Sets an environment variable for the life of the object, then puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using quenzar::testing::ScopedEnv;
+using quenzar::testing::Xvfb;
 
 class SdlOnXvfb : public ::testing::Test {
  protected:

@@ -1,0 +1,262 @@
+// The program at a desktop: started with a clip on a private X server, driven through its host
+// window with real pointer and key events, read back from the screen, and closed as a window
+// manager closes a window. Skipped, with the reason, only where Xvfb cannot start.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "media_fixtures.h"
+#include "temp_dir.h"
+#include "x_client.h"
+#include "xvfb.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using quenzar::testing::TempDir;
+using quenzar::testing::Xvfb;
+using quenzar::testing::Shot;
+using quenzar::testing::XClient;
+using XWindow = XClient::WindowId;
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr std::uint32_t kNavy = 0x000080;   // the active caption
+constexpr std::uint32_t kWhite = 0xFFFFFF;  // the menu bar
+
+struct Box {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int centreX() const { return (left + right) / 2; }
+  int centreY() const { return (top + bottom) / 2; }
+};
+
+bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+std::uint32_t rgbOf(quenzar::testing::Rgb c) { return (std::uint32_t{c.red} << 16) | (c.green << 8) | c.blue; }
+
+// The clip's picture: the box of pixels in its two cell colours, and the frame number they show.
+std::optional<Box> videoBox(const Shot& s) {
+  const std::uint32_t bright = rgbOf(quenzar::testing::kBrightCell), dark = rgbOf(quenzar::testing::kDarkCell);
+  Box b{s.width, s.height, -1, -1};
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x)
+      if (near(s.at(x, y), bright, 20) || near(s.at(x, y), dark, 20)) {
+        b.left = std::min(b.left, x), b.top = std::min(b.top, y);
+        b.right = std::max(b.right, x + 1), b.bottom = std::max(b.bottom, y + 1);
+      }
+  if (b.right < 0) return std::nullopt;
+  return b;
+}
+
+int frameShown(const Shot& s) {
+  const std::optional<Box> box = videoBox(s);
+  if (!box) return -1;
+  const int w = box->right - box->left, h = box->bottom - box->top;
+  std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t c = s.at(box->left + x, box->top + y);
+      std::uint8_t* p = &bgrx[(static_cast<std::size_t>(y) * w + x) * 4];
+      p[0] = c & 0xFF, p[1] = (c >> 8) & 0xFF, p[2] = (c >> 16) & 0xFF;
+    }
+  return quenzar::testing::readFramePattern(bgrx.data(), w, h, w * 4);
+}
+
+// The items of the frame's menu bar, left to right: the runs of menu-text columns in the white
+// band under the topmost active caption.
+std::vector<Box> menuBarItems(const Shot& s) {
+  int captionTop = -1, left = 0, right = 0;
+  for (int y = 0; y < s.height && captionTop < 0; ++y)
+    for (int x = 0; x + 100 < s.width; ++x) {
+      int run = 0;
+      while (x + run < s.width && s.at(x + run, y) == kNavy) ++run;
+      if (run >= 100) {
+        captionTop = y, left = x, right = x + run;
+        break;
+      }
+      x += run;
+    }
+  if (captionTop < 0) return {};
+  const int probe = right - 4;  // the right end of the bar holds no item
+  int y = captionTop;
+  while (y < s.height && s.at(probe, y) == kNavy) ++y;
+  while (y < s.height && s.at(probe, y) != kWhite) ++y;
+  const int barTop = y;
+  while (y < s.height && s.at(probe, y) == kWhite) ++y;
+  const int barBottom = y;
+  std::vector<Box> items;
+  int gap = 99;
+  for (int x = left; x < right; ++x) {
+    bool ink = false;
+    for (int yy = barTop; yy < barBottom && !ink; ++yy) ink = s.at(x, yy) != kWhite;
+    if (!ink) {
+      ++gap;
+      continue;
+    }
+    if (gap >= 6) items.push_back(Box{x, barTop, x + 1, barBottom});
+    items.back().right = x + 1;
+    gap = 0;
+  }
+  return items;
+}
+
+// Polls `condition` every 50 ms until it holds or `limit` has passed.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  do {
+    if (condition()) return true;
+    std::this_thread::sleep_for(50ms);
+  } while (std::chrono::steady_clock::now() < end);
+  return condition();
+}
+
+class DesktopSmoke : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { xvfb_ = new Xvfb; }
+  static void TearDownTestSuite() {
+    delete xvfb_;
+    xvfb_ = nullptr;
+  }
+  void SetUp() override {
+    if (!xvfb_->running()) GTEST_SKIP() << "Xvfb cannot start here: " << xvfb_->failure();
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  void start(const std::string& clip) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string v = *e;
+      if (v.rfind("DISPLAY=", 0) && v.rfind("WAYLAND_DISPLAY=", 0) && v.rfind("SDL_", 0)) env.push_back(v);
+    }
+    env.push_back("DISPLAY=" + xvfb_->display());
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    env.push_back("SDL_RENDER_DRIVER=software");
+    env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+    env.push_back("QUENZAR_HOME=" + dir_.file("home"));
+    std::vector<char*> envp;
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+    const char* argv[] = {QUENZAR_BINARY, "--screen", screen.c_str(), clip.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string log = dir_.file("stderr.txt");
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_EQ(posix_spawn(&pid_, QUENZAR_BINARY, &actions, nullptr, const_cast<char* const*>(argv), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  // xdotool delivers real pointer and key events through the server, as a user's would.
+  void xdotool(const std::string& args) {
+    const std::string command = "DISPLAY=" + xvfb_->display() + " xdotool " + args;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  void clickAt(XWindow w, int x, int y, int scale) {
+    xdotool("mousemove --window " + std::to_string(w) + " " + std::to_string(x * scale + scale / 2) + " " +
+            std::to_string(y * scale + scale / 2) + " click 1");
+  }
+
+  std::optional<int> exitStatus(std::chrono::milliseconds limit) {
+    int status = 0;
+    const bool ended = eventually([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, limit);
+    if (!ended) return std::nullopt;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  static Xvfb* xvfb_;
+  TempDir dir_;
+  pid_t pid_ = -1;
+};
+
+Xvfb* DesktopSmoke::xvfb_ = nullptr;
+
+TEST_F(DesktopSmoke, PlaysStepsAndClosesThroughTheHostWindow) {
+  const std::string clip = dir_.file("clip.avi");
+  quenzar::testing::writeRawAvi(clip, quenzar::testing::ClipShape{160, 120, 50, 25}, 24);
+  start(clip);
+  XClient x(xvfb_->display(), kScreenWidth);
+  ASSERT_TRUE(x.open());
+  XWindow window = 0;
+  ASSERT_TRUE(eventually([&] { return (window = x.findWindow("Quenzar")) != 0; }, 20s)) << "no host window";
+
+  Shot shot;
+  auto frameNow = [&] {
+    std::optional<Shot> s = x.grab(window);
+    if (!s) return -1;
+    shot = *s;
+    return frameShown(shot);
+  };
+  ASSERT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the clip's first frame never showed";
+  const std::vector<Box> items = menuBarItems(shot);
+  ASSERT_EQ(items.size(), 6u) << "File, Movie, Window, Setup, <<, >>";
+
+  // A click on "File" opens its popup under the menu bar.
+  const Box file = items[0];
+  const Shot before = shot;
+  clickAt(window, file.centreX(), file.centreY(), x.scale());
+  auto popupShown = [&] {
+    const std::optional<Shot> s = x.grab(window);
+    if (!s) return false;
+    int changed = 0;
+    for (int yy = file.bottom + 4; yy < file.bottom + 40; ++yy)
+      for (int xx = file.left; xx < file.left + 60; ++xx) changed += s->at(xx, yy) != before.at(xx, yy);
+    return changed > 200;
+  };
+  EXPECT_TRUE(eventually(popupShown, 5s)) << "the File menu did not open";
+  xdotool("key Escape");
+  xdotool("key Escape");
+
+  // Ctrl+P plays: the picture moves on; Ctrl+S stops it where it stands.
+  xdotool("mousemove --window " + std::to_string(window) + " 4 4");
+  xdotool("key ctrl+p");
+  EXPECT_TRUE(eventually([&] { return frameNow() > 0; }, 10s)) << "Ctrl+P did not play";
+  xdotool("key ctrl+s");
+  int stoppedAt = -1;
+  EXPECT_TRUE(eventually(
+      [&] {
+        const int a = frameNow();
+        std::this_thread::sleep_for(300ms);
+        stoppedAt = frameNow();
+        return a == stoppedAt && a >= 0;
+      },
+      10s))
+      << "Ctrl+S did not stop the clip";
+
+  // ">>" steps one frame.
+  const Box stepForward = items[5];
+  clickAt(window, stepForward.centreX(), stepForward.centreY(), x.scale());
+  EXPECT_TRUE(eventually([&] { return frameNow() == stoppedAt + 1; }, 5s))
+      << "\">>\" did not step from frame " << stoppedAt;
+
+  x.requestClose(window);
+  const std::optional<int> status = exitStatus(15s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
+  EXPECT_EQ(*status, 0);
+}
+
+}  // namespace

@@ -185,6 +185,15 @@ std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const Devic
       lut[static_cast<std::size_t>(i)] = dc.pixelFor(c, format);
     }
     for (std::size_t i = static_cast<std::size_t>(dib.colorCount); i < lut.size(); ++i) lut[i] = lut[0];
+    if (dib.bits == 8 && format == PixelFormat::Indexed8) {
+      // A palettised frame on a palette screen: one table look-up a byte.
+      for (int y = 0; y < out.height; ++y) {
+        const BYTE* row = dib.rowFromTop(rect.top + y) + rect.left;
+        BYTE* dst = out.row(y);
+        for (int x = 0; x < out.width; ++x) dst[x] = static_cast<BYTE>(lut[row[x]]);
+      }
+      return buffer;
+    }
     for (int y = 0; y < out.height; ++y) {
       const BYTE* row = dib.rowFromTop(rect.top + y);
       for (int x = 0; x < out.width; ++x) out.set(x, y, lut[static_cast<std::size_t>(readIndex(row, rect.left + x, dib.bits))]);

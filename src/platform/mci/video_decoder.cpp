@@ -1,6 +1,7 @@
 #include "mci/video_decoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -387,6 +388,11 @@ bool VideoDecoder::render(BYTE* pixels, int width, int height, std::ptrdiff_t st
   const AVFrame& frame = *s.current;
   if (format == FramePixels::Indexed8) {
     if (frame.format != AV_PIX_FMT_PAL8 || stride < width) return false;
+    if (width == frame.width && height == frame.height) {
+      for (int y = 0; y < height; ++y)
+        std::memcpy(pixels + y * stride, frame.data[0] + std::ptrdiff_t{y} * frame.linesize[0], static_cast<std::size_t>(width));
+      return true;
+    }
     // Indices cannot be interpolated: nearest neighbour.
     std::vector<int> sourceColumn(width);
     for (int x = 0; x < width; ++x)

@@ -247,3 +247,27 @@ TEST_F(ExportRun, PositionsBeyondSixteenBitsExportWithTheirWholeNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// A palettised clip on a 256-colour screen: the frames are written as the screen shows them,
+// through the hardware palette.
+class ExportRunOn8BitScreen : public ExportRun {
+ protected:
+  ExportRunOn8BitScreen() { options.screenBits = 8; }
+};
+
+TEST_F(ExportRunOn8BitScreen, WritesThePalettisedFramesInEveryFormat) {
+  openMovie(4, 8);
+  for (const auto& [type, extension] :
+       {std::pair{kOutputBmp, ".bmp"}, std::pair{kOutputTga, ".tga"}, std::pair{kOutputGif, ".gif"}}) {
+    SCOPED_TRACE(extension);
+    exportSettings.outputType = type;
+    SendMessage(appState.frameWindow, WM_COMMAND, kCmdHome, 0);
+    convert();
+    for (int p = 0; p <= 3; ++p)
+      EXPECT_EQ(framePatternOfFile(outFile("FRAM000" + std::to_string(p) + extension)), p);
+  }
+}
+
+}  // namespace

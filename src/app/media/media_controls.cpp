@@ -17,9 +17,10 @@ constexpr DWORD kTrackbarStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CL
 constexpr WORD kButtonImagesResource = 959;
 constexpr WPARAM kButtonImageCount = 3;
 
-// The control classes and the calls that register them. A control module that is not linked
-// into this build has no call yet; its class is then left out and creating it fails, which the
-// media window handles as a window without controls.
+// The control classes and the calls that register them: the hook where the toolbar's and the
+// trackbar's registration functions go once those controls exist. Until then an entry has no
+// call, its class stays unregistered, creating the control fails, and the media window works
+// without controls.
 struct ControlClass {
   const char* name;
   BOOL (*registerClass)(HINSTANCE);

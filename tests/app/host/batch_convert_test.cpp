@@ -1,60 +1,18 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "media_fixtures.h"
-#include "temp_dir.h"
+#include "batch_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using quenzar::testing::ClipShape;
-using quenzar::testing::TempDir;
-
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readText(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class BatchConvert : public ::testing::Test {
- protected:
-  // Runs the program in the work directory with its own settings directory.
-  ProgramRun quenzar(const std::string& arguments) {
-    const std::string command = "cd '" + dir.path().string() + "' && QUENZAR_HOME='" + (dir.path() / "home").string() +
-                                "' " + QUENZAR_BINARY + " " + arguments + " > stdout.txt 2> stderr.txt";
-    const int raw = std::system(command.c_str());
-    ProgramRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = readText(dir.path() / "stdout.txt");
-    r.err = readText(dir.path() / "stderr.txt");
-    return r;
-  }
-  std::vector<std::string> files(const std::string& sub) const {
-    std::vector<std::string> names;
-    if (!fs::exists(dir.path() / sub)) return names;
-    for (const auto& e : fs::directory_iterator(dir.path() / sub)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  void makeClip(int frames) {
-    quenzar::testing::writeRawAvi((dir.path() / "clip.avi").string(), ClipShape{64, 48, frames, 25}, 24);
-  }
-  TempDir dir;
-};
+using quenzar::testing::BatchConvert;
+using quenzar::testing::ProgramRun;
+using quenzar::testing::readText;
 
 TEST_F(BatchConvert, WritesEveryFrameAndAnswersZero) {
   makeClip(12);

@@ -1,0 +1,35 @@
+// Runs the built program's batch export in a work directory of its own, with its own settings
+// directory, as a user's script would; a shell prefix (such as a ulimit) may come first.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace quenzar::testing {
+
+struct ProgramRun {
+  int status = -1;  // the exit status; -1 when a signal ended the program
+  std::string out;
+  std::string err;
+};
+
+std::string readText(const std::filesystem::path& p);
+
+class BatchConvert : public ::testing::Test {
+ protected:
+  ProgramRun quenzar(const std::string& arguments, const std::string& shellPrefix = "");
+  // The files in a folder of the work directory, sorted.
+  std::vector<std::string> files(const std::string& sub) const;
+  // clip.avi in the work directory: 64 x 48, 24 bits, uncompressed.
+  void makeClip(int frames);
+  std::filesystem::path path(const std::string& name) const { return dir.path() / name; }
+
+  TempDir dir;
+};
+
+}  // namespace quenzar::testing

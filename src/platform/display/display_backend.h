@@ -1,5 +1,6 @@
 // What the window system needs from a display: the screen framebuffer, host input, a way to wait
-// for either, and a place to show the screen. One implementation per kind of display.
+// for either, a place to show the screen, and one for sound. One implementation per kind of
+// display.
 #pragma once
 
 #include <deque>
@@ -9,6 +10,7 @@
 #include "framebuffer.h"
 #include "input_event.h"
 #include "kernel/clock.h"
+#include "sound_sink.h"
 
 namespace win16 {
 
@@ -35,6 +37,9 @@ class DisplayBackend {
   virtual void present() {}
 
   virtual void setCursor(CursorShape) {}
+
+  // Where the media devices play their sound.
+  virtual SoundSink& soundSink() = 0;
 };
 
 }  // namespace win16

@@ -1,5 +1,6 @@
 // The interactive display: one host window, through SDL2, that shows the virtual screen scaled by
-// a whole factor, and turns the host's mouse, keyboard and window events into InputEvents.
+// a whole factor, turns the host's mouse, keyboard and window events into InputEvents, and plays
+// sound through the host's audio.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 
 #include "display_backend.h"
 #include "sdl_resources.h"
+#include "sdl_sound_sink.h"
 
 namespace win16 {
 
@@ -58,6 +60,7 @@ class SdlDisplay final : public DisplayBackend {
   void wake() override;
   void present() override;
   void setCursor(CursorShape shape) override;
+  SoundSink& soundSink() override { return sound_; }
 
   int scale() const { return scale_; }
   // The screen areas the last present() sent to the host.
@@ -94,6 +97,7 @@ class SdlDisplay final : public DisplayBackend {
   std::vector<RECT> lastUpload_;
   std::array<SdlCursorPtr, kCursorShapeCount> cursors_;  // made on first use
   std::optional<CursorShape> cursor_;
+  SdlSoundSink sound_;  // its streams hold SDL's audio themselves, apart from the video
 };
 
 }  // namespace win16

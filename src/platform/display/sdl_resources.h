@@ -1,5 +1,5 @@
-// Owners for SDL's host objects, so every window, renderer, texture and cursor is released exactly
-// once and in the right order.
+// Owners for SDL's host objects, so every window, renderer, texture, cursor and audio device is
+// released exactly once and in the right order.
 #pragma once
 
 #include <SDL.h>
@@ -19,6 +19,28 @@ using SdlWindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
 using SdlRendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
 using SdlTexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using SdlCursorPtr = std::unique_ptr<SDL_Cursor, SdlDeleter>;
+
+// An opened audio device. Closing it waits for its callback to return, so whatever the callback
+// reads must outlive this owner.
+class SdlAudioDevice {
+ public:
+  SdlAudioDevice() = default;
+  ~SdlAudioDevice() { reset(); }
+  SdlAudioDevice(const SdlAudioDevice&) = delete;
+  SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+  // Takes `id` (0: none) in place of the device held.
+  void reset(SDL_AudioDeviceID id = 0) {
+    if (id_ != 0) SDL_CloseAudioDevice(id_);
+    id_ = id;
+  }
+
+  SDL_AudioDeviceID id() const { return id_; }
+  explicit operator bool() const { return id_ != 0; }
+
+ private:
+  SDL_AudioDeviceID id_ = 0;
+};
 
 // One reference to some of SDL's subsystems (SDL counts them), held for the owner's life. The
 // last user of SDL, whoever it is, also shuts SDL down, so its host connections are closed rather

@@ -1,10 +1,13 @@
 # Every target sets up what it needs first, so a fresh clone needs nothing but these commands.
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR     ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TIMEOUT ?= 20
 JOBS         ?= 2
 GENERATOR    := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all setup build run test sanitize bench clean
+.PHONY: all setup build run test sanitize fuzz bench clean
 
 all: build
 
@@ -28,8 +31,18 @@ sanitize: setup
 	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest -j $(JOBS) --output-on-failure
 
+# libFuzzer targets with AddressSanitizer and UndefinedBehaviorSanitizer, each run for
+# FUZZ_SECONDS; fails when one finds a crash, a leak or an input slower than FUZZ_TIMEOUT.
+fuzz: setup
+	cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+		-DQUENZAR_SANITIZE=ON -DQUENZAR_FUZZ=ON -DQUENZAR_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	tests/fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TIMEOUT)
+
 bench: setup
 	bench/run
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

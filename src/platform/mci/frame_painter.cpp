@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display/display.h"
+#include "gdi/direct_blit.h"
 
 namespace win16 {
 namespace {
@@ -83,6 +84,14 @@ bool FramePainter::draw(VideoDecoder& video, HDC dc, const RECT& dest, bool back
   const bool indexed = clipPalette_ && palette_;
   const int bits = indexed ? 8 : 24;
   const int colours = indexed ? 256 : 0;
+  if (!indexed && !stretchByGdi && !palette_) {
+    // A true-colour screen takes the decoder's B,G,R,0 rows as they are.
+    const std::size_t pictureStride = static_cast<std::size_t>(width) * 4;
+    picture_.resize(pictureStride * static_cast<std::size_t>(height));
+    if (!video.render(picture_.data(), width, height, static_cast<std::ptrdiff_t>(pictureStride), FramePixels::Bgrx32))
+      return false;
+    if (BlitBgrxRows(dc, dest.left, dest.top, width, height, picture_.data(), pictureStride)) return true;
+  }
   const std::size_t stride = rowBytes(width, bits);
   const std::size_t headerBytes = sizeof(BITMAPINFOHEADER) + static_cast<std::size_t>(colours) * sizeof(RGBQUAD);
   // Every row is rendered in full, so the block needs no clearing between frames.

@@ -37,6 +37,7 @@ class FramePainter {
   bool clipPalette_ = false;
   VideoPalette shownPalette_{};
   std::vector<BYTE> dib_;      // header, colour table and rows handed to GDI
+  std::vector<BYTE> picture_;  // true-colour rows put straight on a true-colour screen
 };
 
 }  // namespace win16

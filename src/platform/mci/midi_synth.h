@@ -9,6 +9,7 @@
 #include <string>
 
 #include "mci/midi_file.h"
+#include "mci/sound_source.h"
 #include "win16/mci.h"
 
 namespace win16 {
@@ -16,12 +17,13 @@ namespace win16 {
 // The first General MIDI sound font of the usual Debian places; empty when there is none.
 std::string findGeneralMidiSoundFont();
 
-class MidiSynth {
+class MidiSynth final : public SoundSource {
  public:
-  static constexpr int kOutputChannels = 2;
+  // The rate the synthesiser sounds best at and the sequencer plays it at.
+  static constexpr int kNaturalRate = 44100;
 
   MidiSynth();
-  ~MidiSynth();
+  ~MidiSynth() override;
   MidiSynth(MidiSynth&&) noexcept;
   MidiSynth& operator=(MidiSynth&&) noexcept;
 
@@ -29,15 +31,16 @@ class MidiSynth {
   MCIERROR open(MidiFile file, const std::string& soundFont = findGeneralMidiSoundFont());
   void close();
   bool isOpen() const;
-  bool hasSound() const;
+  bool hasSound() const override;
 
-  long durationMs() const;
+  long durationMs() const override;
+  int naturalRate() const override { return kNaturalRate; }
   // Moves to `ms`: sounding notes stop and the controllers and programs set before that
   // point are restored. MCIERR_OUTOFRANGE past the end.
-  MCIERROR seek(long ms);
+  MCIERROR seek(long ms) override;
   // Renders up to `frames` sample frames at `rate` Hz; fewer only at the end of the song.
-  std::size_t read(std::int16_t* out, std::size_t frames, int rate);
-  long positionMs() const;
+  std::size_t read(std::int16_t* out, std::size_t frames, int rate) override;
+  long positionMs() const override;
 
  private:
   struct State;

@@ -7,16 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "mci/sound_source.h"
 #include "win16/mci.h"
 
 namespace win16 {
 
-class WaveDecoder {
+class WaveDecoder final : public SoundSource {
  public:
-  static constexpr int kOutputChannels = 2;
-
   WaveDecoder();
-  ~WaveDecoder();
+  ~WaveDecoder() override;
   WaveDecoder(WaveDecoder&&) noexcept;
   WaveDecoder& operator=(WaveDecoder&&) noexcept;
 
@@ -26,17 +25,18 @@ class WaveDecoder {
   void close();
   bool isOpen() const;
 
-  long durationMs() const;
+  long durationMs() const override;
+  int naturalRate() const override { return sourceRate(); }
   int sourceRate() const;
   int sourceChannels() const;
 
   // Moves to `ms` from the start; the next read begins there. MCIERR_OUTOFRANGE past the end.
-  MCIERROR seek(long ms);
+  MCIERROR seek(long ms) override;
   // Decodes up to `frames` sample frames (2 samples each) at `rate` Hz into `out`; answers how
   // many were written, fewer only at the end of the sound.
-  std::size_t read(std::int16_t* out, std::size_t frames, int rate);
+  std::size_t read(std::int16_t* out, std::size_t frames, int rate) override;
   // Where the next read begins, in ms from the start.
-  long positionMs() const;
+  long positionMs() const override;
 
  private:
   struct State;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "display/display.h"
 #include "mci/midi_file.h"
+#include "mci/midi_synth.h"
 #include "mci/wave_decoder.h"
 #include "user/window_system.h"
 
@@ -14,16 +16,20 @@ AudioDevice::~AudioDevice() {
 }
 
 MCIERROR AudioDevice::open(const std::string& hostFile) {
+  std::unique_ptr<SoundSource> source;
   if (kind_ == Kind::Wave) {
-    WaveDecoder wave;
-    if (const MCIERROR err = wave.open(hostFile)) return err;
-    lengthMs_ = wave.durationMs();
+    auto wave = std::make_unique<WaveDecoder>();
+    if (const MCIERROR err = wave->open(hostFile)) return err;
+    source = std::move(wave);
   } else {
     MidiFile midi;
     if (const MCIERROR err = midi.load(hostFile)) return err;
-    lengthMs_ = midi.lengthMs();
+    auto synth = std::make_unique<MidiSynth>();
+    if (const MCIERROR err = synth->open(std::move(midi))) return err;
+    source = std::move(synth);
   }
-  lengthMs_ = std::max(lengthMs_, 0L);
+  lengthMs_ = std::max(source->durationMs(), 0L);
+  sound_.emplace(display().backend().soundSink(), std::move(source));
   windowSystem().addEventSource(this);
   registered_ = true;
   return 0;
@@ -35,9 +41,20 @@ long AudioDevice::positionNow() const {
 
 void AudioDevice::holdPosition() { positionMs_ = positionNow(); }
 
+void AudioDevice::startRun(long fromMs) {
+  run_ = PlaybackRun{windowSystem().now(), fromMs, playToMs_, speed_};
+  mode_ = MCI_MODE_PLAY;
+  if (sound_) sound_->start(*run_);
+}
+
 void AudioDevice::endPlay(DWORD mode, WPARAM result) {
   holdPosition();
   run_.reset();
+  if (sound_) {
+    // Play that reaches its end lets the last samples sound; any other end silences at once.
+    if (result == MCI_NOTIFY_SUCCESSFUL) sound_->finish();
+    else sound_->stop();
+  }
   mode_ = mode;
   const MciNotifyTarget notify = playNotify_;
   playNotify_ = {};
@@ -64,18 +81,20 @@ MCIERROR AudioDevice::execute(const MciCommand& c, MciAnswer& answer, MciNotifyT
       if (mode_ == MCI_MODE_PLAY) {
         holdPosition();
         run_.reset();
+        if (sound_) sound_->stop();
         mode_ = MCI_MODE_PAUSE;
       }
       return 0;
     case MCI_RESUME:
-      if (mode_ == MCI_MODE_PAUSE) {
-        run_ = PlaybackRun{windowSystem().now(), positionMs_, playToMs_, speed_};
-        mode_ = MCI_MODE_PLAY;
-      }
+      if (mode_ == MCI_MODE_PAUSE) startRun(positionMs_);
       return 0;
     case MCI_STATUS: return status(c, answer);
     case MCI_SET: return set(c);
-    case MCI_SETAUDIO: return applyAudioVolume(c, volume_);
+    case MCI_SETAUDIO: {
+      const MCIERROR err = applyAudioVolume(c, volume_);
+      if (!err && sound_) sound_->setVolume(volume_);
+      return err;
+    }
     default: return MCIERR_UNSUPPORTED_FUNCTION;
   }
 }
@@ -92,31 +111,39 @@ MCIERROR AudioDevice::play(const MciCommand& c, MciNotifyTarget notify, bool& de
   positionMs_ = from;
   if (from == to) return 0;
   playToMs_ = to;
-  run_ = PlaybackRun{windowSystem().now(), from, to, speed_};
-  mode_ = MCI_MODE_PLAY;
+  startRun(from);
   playNotify_ = notify;
   deferred = static_cast<bool>(notify);
   return 0;
 }
 
-std::optional<Millis> AudioDevice::nextDue() const {
+std::optional<Millis> AudioDevice::endDue() const {
   if (!run_ || mode_ != MCI_MODE_PLAY || run_->speed <= 0) return std::nullopt;
   return run_->dueTimeOf(run_->toMs);
 }
 
+std::optional<Millis> AudioDevice::nextDue() const {
+  std::optional<Millis> due = endDue();
+  if (const std::optional<Millis> sound = sound_ ? sound_->nextDue() : std::nullopt)
+    if (!due || *sound < *due) due = sound;
+  return due;
+}
+
 bool AudioDevice::dispatchDue(Millis now) {
-  const std::optional<Millis> due = nextDue();
-  if (!due || *due > now) return false;
-  endPlay(MCI_MODE_STOP, MCI_NOTIFY_SUCCESSFUL);
-  return true;
+  const std::optional<Millis> end = endDue();
+  const bool ended = end && *end <= now;
+  if (ended) endPlay(MCI_MODE_STOP, MCI_NOTIFY_SUCCESSFUL);
+  if (sound_) sound_->pump(now);
+  return ended;
 }
 
 MCIERROR AudioDevice::set(const MciCommand& c) {
   if ((c.flags & MCI_SET_TIME_FORMAT) && c.timeFormat != MCI_FORMAT_MILLISECONDS) return MCIERR_BAD_TIME_FORMAT;
   if (c.flags & MCI_DGV_SET_SPEED) {
     if (c.speed <= 0) return MCIERR_OUTOFRANGE;
-    if (mode_ == MCI_MODE_PLAY && run_) run_ = PlaybackRun{windowSystem().now(), positionNow(), playToMs_, c.speed};
+    const long at = positionNow();
     speed_ = c.speed;
+    if (mode_ == MCI_MODE_PLAY && run_) startRun(at);  // on from here at the new speed
   }
   if (c.flags & MCI_DGV_SET_SEEK_EXACTLY) return MCIERR_UNSUPPORTED_FUNCTION;
   return 0;

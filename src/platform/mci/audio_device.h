@@ -1,12 +1,13 @@
 // The wave-audio and sequencer devices: a sound or MIDI file addressed in ms, played on the
-// session clock. Sound output waits for the backend's sound sink; until then play is silent but
-// timed, so positions, modes and notifications behave as they will with sound.
+// session clock and heard through the backend's sound sink. Where there is no sound (no host
+// audio, no sound font) play is silent but timed, so positions, modes and notifications hold.
 #pragma once
 
 #include <optional>
 
 #include "mci/mci_device.h"
 #include "mci/playback_clock.h"
+#include "mci/sound_feed.h"
 #include "user/event_source.h"
 
 namespace win16 {
@@ -31,6 +32,9 @@ class AudioDevice final : public MciDevice, public EventSource {
   long positionNow() const;
   // Freezes the position where play stands now.
   void holdPosition();
+  // Starts play (and its sound) from `fromMs` to playToMs_ at the set speed.
+  void startRun(long fromMs);
+  std::optional<Millis> endDue() const;
   void endPlay(DWORD mode, WPARAM result);
 
   Kind kind_;
@@ -44,6 +48,7 @@ class AudioDevice final : public MciDevice, public EventSource {
   long playToMs_ = 0;  // kept across a pause
   std::optional<PlaybackRun> run_;
   MciNotifyTarget playNotify_;
+  std::optional<SoundFeed> sound_;  // from a successful open on
 };
 
 }  // namespace win16

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "display/display.h"
+#include "mci/wave_decoder.h"
 #include "user/window_system.h"
 #include "win16/user.h"
 
@@ -15,6 +17,7 @@ VideoDevice::~VideoDevice() {
 MCIERROR VideoDevice::open(const std::string& hostFile) {
   if (const MCIERROR err = video_.open(hostFile)) return err;
   if (video_.frameCount() <= 0) return MCIERR_INVALID_FILE;
+  file_ = hostFile;
   // The first frame is there to draw from the start.
   if (const MCIERROR err = video_.seek(0)) return err;
   source_ = {0, 0, video_.width(), video_.height()};
@@ -44,14 +47,21 @@ MCIERROR VideoDevice::execute(const MciCommand& c, MciAnswer& answer, MciNotifyT
       if (play_ || mode_ == MCI_MODE_PAUSE) endPlay(MCI_MODE_STOP, MCI_NOTIFY_ABORTED);
       return 0;
     case MCI_PAUSE:
-      if (mode_ == MCI_MODE_PLAY) mode_ = MCI_MODE_PAUSE;
+      if (mode_ == MCI_MODE_PLAY) {
+        mode_ = MCI_MODE_PAUSE;
+        if (sound_) sound_->stop();
+      }
       return 0;
     case MCI_RESUME:
       if (mode_ == MCI_MODE_PAUSE && play_) startPlay(play_->toFrame);
       return 0;
     case MCI_STATUS: return status(c, answer);
     case MCI_SET: return set(c);
-    case MCI_SETAUDIO: return applyAudioVolume(c, volume_);
+    case MCI_SETAUDIO: {
+      const MCIERROR err = applyAudioVolume(c, volume_);
+      if (!err && sound_) sound_->setVolume(volume_);
+      return err;
+    }
     case MCI_WINDOW: return window(c);
     case MCI_PUT: return put(c);
     case MCI_WHERE:
@@ -118,24 +128,58 @@ void VideoDevice::startPlay(long toFrame) {
   const long at = video_.position();
   play_ = Play{{windowSystem().now(), video_.frameToMs(at), video_.frameToMs(toFrame), speed_}, toFrame};
   mode_ = MCI_MODE_PLAY;
+  startSound();
+}
+
+void VideoDevice::startSound() {
+  const PlaybackRun& run = play_->run;
+  if (run.direction() < 0 || run.speed != 1000) {
+    if (sound_) sound_->stop();
+    return;
+  }
+  if (!soundLookedFor_) {
+    soundLookedFor_ = true;
+    auto wave = std::make_unique<WaveDecoder>();
+    if (wave->open(file_) != 0) return;  // no sound track, or none that decodes: play silent
+    sound_.emplace(display().backend().soundSink(), std::move(wave));
+    sound_->setVolume(volume_);
+  }
+  if (!sound_) return;
+  // Play to the end sounds the last frame's share of the sound too.
+  PlaybackRun soundRun = run;
+  if (play_->toFrame == video_.lastFrame()) soundRun.toMs = video_.durationMs();
+  soundRun.toMs = std::min(soundRun.toMs, sound_->source().durationMs());
+  sound_->start(soundRun);
 }
 
 void VideoDevice::endPlay(DWORD mode, WPARAM result) {
   play_.reset();
+  if (sound_) {
+    if (result == MCI_NOTIFY_SUCCESSFUL) sound_->finish();
+    else sound_->stop();
+  }
   mode_ = mode;
   const MciNotifyTarget notify = playNotify_;
   playNotify_ = {};
   postMciNotify(notify, result);
 }
 
-std::optional<Millis> VideoDevice::nextDue() const {
+std::optional<Millis> VideoDevice::frameDue() const {
   if (!play_ || mode_ != MCI_MODE_PLAY) return std::nullopt;
   const long next = video_.position() + play_->run.direction();
   return play_->run.dueTimeOf(video_.frameToMs(next));
 }
 
+std::optional<Millis> VideoDevice::nextDue() const {
+  std::optional<Millis> due = frameDue();
+  if (const std::optional<Millis> sound = sound_ ? sound_->nextDue() : std::nullopt)
+    if (!due || *sound < *due) due = sound;
+  return due;
+}
+
 bool VideoDevice::dispatchDue(Millis now) {
-  const std::optional<Millis> due = nextDue();
+  if (sound_) sound_->pump(now);
+  const std::optional<Millis> due = frameDue();
   if (!due || *due > now) return false;
   const int direction = play_->run.direction();
   const long toFrame = play_->toFrame;

@@ -1,5 +1,6 @@
 // The video device: a clip opened with VideoDecoder, addressed in frames or ms, drawn into the
-// window it is given, played forward or backward on the session clock.
+// window it is given, played forward or backward on the session clock. The clip's own sound plays
+// through the backend's sound sink while it plays forward at normal speed.
 #pragma once
 
 #include <optional>
@@ -7,6 +8,7 @@
 #include "mci/frame_painter.h"
 #include "mci/mci_device.h"
 #include "mci/playback_clock.h"
+#include "mci/sound_feed.h"
 #include "mci/video_decoder.h"
 #include "user/event_source.h"
 
@@ -52,10 +54,14 @@ class VideoDevice final : public MciDevice, public EventSource {
   MCIERROR showFrame(long frame, VideoDecoder::SeekMode mode);
   void drawInWindow();
   void startPlay(long toFrame);
+  // Sounds the play just started, or silences it where it cannot sound.
+  void startSound();
+  std::optional<Millis> frameDue() const;
   // Ends play, reporting `result` to the play's notification.
   void endPlay(DWORD mode, WPARAM result);
 
   MCIDEVICEID id_;
+  std::string file_;
   VideoDecoder video_;
   FramePainter painter_;
   bool registered_ = false;
@@ -69,6 +75,9 @@ class VideoDevice final : public MciDevice, public EventSource {
   RECT destination_;  // the same
   std::optional<Play> play_;
   MciNotifyTarget playNotify_;
+  // The clip's sound, opened at the first play that could sound it; export never pays for it.
+  std::optional<SoundFeed> sound_;
+  bool soundLookedFor_ = false;
 };
 
 }  // namespace win16

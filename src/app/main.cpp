@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   }
   // Every export step allocates and frees frame-sized blocks; kept in the heap instead of being
   // mapped afresh each time, they cost no page faults.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest value glibc takes
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
   // A full disk or a file-size limit must show up as a short write, not end the program.
   std::signal(SIGXFSZ, SIG_IGN);

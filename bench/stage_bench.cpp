@@ -2,6 +2,8 @@
 // (decode and draw), the window's client area copied from the screen (capture), and the frame
 // written (write), each timed alone over every frame of a clip.
 //   stage_bench CLIP OUT_DIR
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: stage_bench CLIP OUT_DIR\n");
     return 64;
   }
+  // The same heap settings as the program's, so that frame-sized blocks are reused as there.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
   const std::string outDir = std::string(argv[2]) + "/";
   SessionOptions options;
   options.screenWidth = 1400;

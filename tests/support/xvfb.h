@@ -2,6 +2,7 @@
 // life of an object.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -42,6 +43,24 @@ class ScopedEnv {
  private:
   const char* name_;
   std::optional<std::string> old_;
+};
+
+// A test suite that shares one Xvfb server among its tests; each test is skipped, with the
+// reason, where the server cannot start.
+class XvfbTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { xvfb_ = new Xvfb; }
+  static void TearDownTestSuite() {
+    delete xvfb_;
+    xvfb_ = nullptr;
+  }
+  void SetUp() override {
+    if (!xvfb_->running()) GTEST_SKIP() << "Xvfb cannot start here: " << xvfb_->failure();
+  }
+  static const Xvfb& xvfb() { return *xvfb_; }
+
+ private:
+  inline static Xvfb* xvfb_ = nullptr;
 };
 
 }  // namespace quenzar::testing

@@ -29,7 +29,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using quenzar::testing::TempDir;
-using quenzar::testing::Xvfb;
 using quenzar::testing::Shot;
 using quenzar::testing::XClient;
 using XWindow = XClient::WindowId;
@@ -129,16 +128,8 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
   return condition();
 }
 
-class DesktopSmoke : public ::testing::Test {
+class DesktopSmoke : public quenzar::testing::XvfbTest {
  protected:
-  static void SetUpTestSuite() { xvfb_ = new Xvfb; }
-  static void TearDownTestSuite() {
-    delete xvfb_;
-    xvfb_ = nullptr;
-  }
-  void SetUp() override {
-    if (!xvfb_->running()) GTEST_SKIP() << "Xvfb cannot start here: " << xvfb_->failure();
-  }
   void TearDown() override {
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
@@ -152,7 +143,7 @@ class DesktopSmoke : public ::testing::Test {
       const std::string v = *e;
       if (v.rfind("DISPLAY=", 0) && v.rfind("WAYLAND_DISPLAY=", 0) && v.rfind("SDL_", 0)) env.push_back(v);
     }
-    env.push_back("DISPLAY=" + xvfb_->display());
+    env.push_back("DISPLAY=" + xvfb().display());
     env.push_back("SDL_AUDIODRIVER=dummy");
     env.push_back("SDL_RENDER_DRIVER=software");
     env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
@@ -172,7 +163,7 @@ class DesktopSmoke : public ::testing::Test {
 
   // xdotool delivers real pointer and key events through the server, as a user's would.
   void xdotool(const std::string& args) {
-    const std::string command = "DISPLAY=" + xvfb_->display() + " xdotool " + args;
+    const std::string command = "DISPLAY=" + xvfb().display() + " xdotool " + args;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   void clickAt(XWindow w, int x, int y, int scale) {
@@ -188,18 +179,15 @@ class DesktopSmoke : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
-  static Xvfb* xvfb_;
   TempDir dir_;
   pid_t pid_ = -1;
 };
-
-Xvfb* DesktopSmoke::xvfb_ = nullptr;
 
 TEST_F(DesktopSmoke, PlaysStepsAndClosesThroughTheHostWindow) {
   const std::string clip = dir_.file("clip.avi");
   quenzar::testing::writeRawAvi(clip, quenzar::testing::ClipShape{160, 120, 50, 25}, 24);
   start(clip);
-  XClient x(xvfb_->display(), kScreenWidth);
+  XClient x(xvfb().display(), kScreenWidth);
   ASSERT_TRUE(x.open());
   XWindow window = 0;
   ASSERT_TRUE(eventually([&] { return (window = x.findWindow("Quenzar")) != 0; }, 20s)) << "no host window";

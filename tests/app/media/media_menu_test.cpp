@@ -10,6 +10,7 @@
 #include "media/media_menu.h"
 #include "media/media_window_data.h"
 #include "media_test_fixture.h"
+#include "menu_text.h"
 #include "win16/keys.h"
 
 namespace quenzar::testing {
@@ -19,15 +20,6 @@ using namespace win16;
 
 using MediaMenu = MediaTest;
 
-std::vector<std::string> ItemTexts(HMENU menu) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    char text[64] = {};
-    GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-    texts.emplace_back(text);
-  }
-  return texts;
-}
 
 std::vector<UINT> ItemIds(HMENU menu) {
   std::vector<UINT> ids;
@@ -39,17 +31,17 @@ TEST_F(MediaMenu, AVideoMenuHoldsPlaybackZoomVolumeAndSpeed) {
   const HWND window = mdiChild(clip("movie.avi"));
   const HMENU menu = record(window).popupMenu;
   ASSERT_TRUE(menu);
-  EXPECT_EQ(ItemTexts(menu), (std::vector<std::string>{"&Play", "P&ause", "&Stop", "&Rewind", "", "&Window",
+  EXPECT_EQ(MenuItemTexts(menu), (std::vector<std::string>{"&Play", "P&ause", "&Stop", "&Rewind", "", "&Window",
                                                         "&Volume", "&Speed"}));
   constexpr auto kPopup = static_cast<UINT>(-1);
   EXPECT_EQ(ItemIds(menu), (std::vector<UINT>{2054, 2057, 2056, 105, 0, kPopup, kPopup, kPopup}));
   EXPECT_NE(GetMenuState(menu, 4, MF_BYPOSITION) & MF_SEPARATOR, 0u);
   EXPECT_EQ(ItemIds(GetSubMenu(menu, 5)), (std::vector<UINT>{1050, 1100, 1200}));
-  EXPECT_EQ(ItemTexts(GetSubMenu(menu, 5)), (std::vector<std::string>{"Half Size", "Normal Size", "Double Size"}));
+  EXPECT_EQ(MenuItemTexts(GetSubMenu(menu, 5)), (std::vector<std::string>{"Half Size", "Normal Size", "Double Size"}));
   EXPECT_EQ(ItemIds(GetSubMenu(menu, 6)), (std::vector<UINT>{2200, 2100, 2080, 2050, 2030, 2000}));
-  EXPECT_EQ(ItemTexts(GetSubMenu(menu, 6))[0], "Loud \t(200%)");
+  EXPECT_EQ(MenuItemTexts(GetSubMenu(menu, 6))[0], "Loud \t(200%)");
   EXPECT_EQ(ItemIds(GetSubMenu(menu, 7)), (std::vector<UINT>{3200, 3150, 3100, 3050, 3020}));
-  EXPECT_EQ(ItemTexts(GetSubMenu(menu, 7))[4], "Slower \t(20%)");
+  EXPECT_EQ(MenuItemTexts(GetSubMenu(menu, 7))[4], "Slower \t(20%)");
 }
 
 TEST_F(MediaMenu, TheWindowSubmenuNeedsAVideoThatFits) {
@@ -76,7 +68,7 @@ TEST_F(MediaMenu, TheWindowSubmenuNeedsAVideoThatFits) {
     const HMENU menu = record(window).popupMenu;
     EXPECT_EQ(static_cast<bool>(menu), c.menu);
     if (menu) {
-      EXPECT_EQ(ItemTexts(menu), withoutZoom);
+      EXPECT_EQ(MenuItemTexts(menu), withoutZoom);
     }
     DestroyWindow(window);
   }

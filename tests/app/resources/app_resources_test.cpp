@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "menu_text.h"
 #include "resources/app_resources.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -22,20 +23,12 @@ class AppResources : public quenzar::testing::HarnessTest {
   HINSTANCE instance;
 };
 
-std::vector<std::string> itemTexts(HMENU menu) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    char text[64] = {};
-    GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-    texts.emplace_back(text);
-  }
-  return texts;
-}
+using quenzar::testing::MenuItemTexts;
 
 TEST_F(AppResources, MenusLoadByTheNamesTheProgramAsksFor) {
   const HMENU bar = LoadMenu(instance, "AppMenu");
   ASSERT_TRUE(bar);
-  EXPECT_EQ(itemTexts(bar), (std::vector<std::string>{"&File", "&Movie", "&Window", "&Setup", "<<", ">>"}));
+  EXPECT_EQ(MenuItemTexts(bar), (std::vector<std::string>{"&File", "&Movie", "&Window", "&Setup", "<<", ">>"}));
   // The last position holds a plain command, so the MDI client gets no window menu.
   EXPECT_FALSE(GetSubMenu(bar, GetMenuItemCount(bar) - 1));
   EXPECT_EQ(GetMenuItemID(bar, 4), 14u);
@@ -45,7 +38,7 @@ TEST_F(AppResources, MenusLoadByTheNamesTheProgramAsksFor) {
   for (int i = 0; i < GetMenuItemCount(movie); ++i) ids.push_back(GetMenuItemID(movie, i));
   EXPECT_EQ(ids, (std::vector<UINT>{10, 15, 9, 0, 11, 12, 0, 17, 0, 13, 14}));
   const HMENU cancel = LoadMenu(instance, "CancelMenu");
-  EXPECT_EQ(itemTexts(cancel), (std::vector<std::string>{"&Cancel"}));
+  EXPECT_EQ(MenuItemTexts(cancel), (std::vector<std::string>{"&Cancel"}));
   EXPECT_EQ(GetMenuItemID(cancel, 0), 18u);
   DestroyMenu(bar);
   DestroyMenu(cancel);

@@ -23,30 +23,17 @@ using namespace win16;
 namespace {
 
 using quenzar::testing::ScopedEnv;
-using quenzar::testing::Xvfb;
 
-class SdlOnXvfb : public ::testing::Test {
+class SdlOnXvfb : public quenzar::testing::XvfbTest {
  protected:
-  static void SetUpTestSuite() { xvfb_ = new Xvfb; }
-  static void TearDownTestSuite() {
-    delete xvfb_;
-    xvfb_ = nullptr;
-  }
-  void SetUp() override {
-    if (!xvfb_->running()) GTEST_SKIP() << "Xvfb cannot start here: " << xvfb_->failure();
-  }
-
   ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
   // Software drawing all the way to the X server: the window can be read back, and no GL driver
   // is loaded (Mesa's, unloaded at the end, would look like a leak to the leak checker).
   ScopedEnv renderer_{"SDL_RENDER_DRIVER", "software"};
   ScopedEnv framebuffer_{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
   ScopedEnv wayland_{"WAYLAND_DISPLAY", nullptr};
-  ScopedEnv display_{"DISPLAY", xvfb_ && xvfb_->running() ? xvfb_->display().c_str() : nullptr};
-  static Xvfb* xvfb_;
+  ScopedEnv display_{"DISPLAY", xvfb().running() ? xvfb().display().c_str() : nullptr};
 };
-
-Xvfb* SdlOnXvfb::xvfb_ = nullptr;
 
 void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 

@@ -35,6 +35,13 @@ std::string checkConvertOptions(const ConvertOptions& c) {
     return "--format must be bmp, tga or gif";
   for (const auto* text : {&c.frames, &c.outputDir, &c.baseName, &c.frameCommand, &c.finalCommand})
     if (*text && (*text)->size() > kLongestSettingText) return "an option's text is longer than 299 characters";
+  if (c.outputDir) {
+    // The directory gets a closing backslash, which must fit too.
+    const std::size_t end = c.outputDir->find_last_not_of(" \t\n\v\f\r");
+    const std::size_t kept = end == std::string::npos ? 0 : end + 1;
+    if (kept >= kLongestSettingText && (*c.outputDir)[kept - 1] != '\\')
+      return "--out is longer than 298 characters";
+  }
   return {};
 }
 

@@ -1,7 +1,7 @@
 #include "export_driver.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "export/command_runner.h"
 #include "export/export_settings.h"
@@ -19,8 +19,13 @@ namespace {
 
 // File names are built in a buffer of this size; a longer name is refused, never cut.
 constexpr std::size_t kFileNameBuffer = 500;
-// Window titles are read with room for this many characters.
-constexpr int kTitleChars = 99;
+// The whole title: one cut at 99 characters would leave a long title's progress mark out of
+// sight, so it would be appended again at every step and never stripped.
+std::string WindowTitle(HWND window) {
+  std::string title(static_cast<std::size_t>(std::max(GetWindowTextLength(window), 0)) + 1, '\0');
+  title.resize(static_cast<std::size_t>(std::max(GetWindowText(window, title.data(), static_cast<int>(title.size())), 0)));
+  return title;
+}
 
 std::int32_t MediaPosition(HWND media) {
   return static_cast<std::int32_t>(SendMessage(media, MWM_GETPOSITION, 0, 0));
@@ -65,11 +70,9 @@ std::int16_t WriteCapturedFrame(std::int32_t position, HGLOBAL dib) {
 }
 
 void SetProgressMark(HWND media, std::int32_t position) {
-  char title[kTitleChars + 1] = {};
-  GetWindowText(media, title, sizeof title);
   char mark[16];
   std::snprintf(mark, sizeof mark, "%04ld", static_cast<long>(position));
-  std::string text(title);
+  std::string text = WindowTitle(media);
   const std::size_t bar = text.find('|');
   if (bar != std::string::npos) {
     text.resize(bar);
@@ -85,7 +88,8 @@ void SetProgressMark(HWND media, std::int32_t position) {
 std::int32_t SeekToNextFrame(HWND media) {
   MediaPosition(media);
   const std::int32_t landed = MediaPosition(media);
-  appState.nextFrame = landed + 1;
+  // Wraps rather than overflows for a position no clip reaches; the end test then ends the export.
+  appState.nextFrame = static_cast<std::int32_t>(std::int64_t{landed} + 1);
   char command[64];
   std::snprintf(command, sizeof command, "seek to %ld wait", static_cast<long>(appState.nextFrame));
   SendMessage(media, MWM_SENDSTRING, 0, reinterpret_cast<LPARAM>(command));
@@ -183,12 +187,11 @@ void EndExport() {
 }
 
 void StripProgressMark(HWND media) {
-  char title[kTitleChars + 1] = {};
-  GetWindowText(media, title, sizeof title);
-  char* bar = std::strchr(title, '|');
-  if (!bar) return;
-  *bar = '\0';
-  SetWindowText(media, title);
+  std::string title = WindowTitle(media);
+  const std::size_t bar = title.find('|');
+  if (bar == std::string::npos) return;
+  title.resize(bar);
+  SetWindowText(media, title.c_str());
 }
 
 bool IsFrameChosen(std::int32_t n, std::int32_t length, std::int32_t position) {

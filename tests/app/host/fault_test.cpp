@@ -115,6 +115,9 @@ TEST_F(Faults, PathsLongerThanEveryBufferAreRefusedCleanly) {
   EXPECT_TRUE(contains(longName.err, "Couldn't Open File")) << longName.err;
   const ProgramRun tooLong = quenzar("--convert clip.avi --base " + std::string(300, 'b'));
   EXPECT_EQ(tooLong.status, 64);
+  // No room left for the directory's closing backslash.
+  const ProgramRun noRoom = quenzar("--convert clip.avi --out " + std::string(299, 'o'));
+  EXPECT_EQ(noRoom.status, 64);
   EXPECT_TRUE(files("out").empty());
 }
 

@@ -104,6 +104,12 @@ TEST_F(ExportRun, TheTitleCarriesTheProgressMarkAndKeepsItsSpaceAfterwards) {
   EXPECT_EQ(titleOf(media), "movie.avi ");
   convert();
   EXPECT_EQ(titleOf(media), "movie.avi  ");
+
+  // A title longer than 99 characters, such as a full path: the mark is still found and cut.
+  const std::string path = "/a/long/path/" + std::string(150, 'p') + "/movie.avi";
+  SetWindowText(media, path.c_str());
+  convert();
+  EXPECT_EQ(titleOf(media), path + " ");
 }
 
 TEST_F(ExportRun, MenusSwitchToCancelDuringTheExportAndBack) {

@@ -260,9 +260,13 @@ MCIERROR VideoDevice::window(const MciCommand& c) {
 MCIERROR VideoDevice::put(const MciCommand& c) {
   RECT r = (c.flags & MCI_DGV_PUT_SOURCE) ? RECT{0, 0, video_.width(), video_.height()} : source_;
   if (c.flags & MCI_DGV_RECT) {
+    // The original's rectangles hold 16-bit numbers; larger ones would overflow the drawing's
+    // coordinate sums.
+    for (const long v : c.rect)
+      if (v < -0x8000 || v > 0x7FFF) return MCIERR_OUTOFRANGE;
     r = {static_cast<int>(c.rect[0]), static_cast<int>(c.rect[1]), static_cast<int>(c.rect[2]),
          static_cast<int>(c.rect[3])};
-    if (r.right < 0 || r.bottom < 0 || c.rect[2] > 0x7FFF || c.rect[3] > 0x7FFF) return MCIERR_OUTOFRANGE;
+    if (r.right < 0 || r.bottom < 0) return MCIERR_OUTOFRANGE;
   }
   if (c.flags & MCI_DGV_PUT_SOURCE) source_ = r;
   else destination_ = r;

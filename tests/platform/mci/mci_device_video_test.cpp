@@ -221,6 +221,27 @@ TEST_F(VideoDeviceTest, DestinationScalesTheFrameAndWhereAnswersIt) {
   EXPECT_EQ(where.rc, (RECT{10, 5, 128, 96}));
 }
 
+// Rectangles hold 16-bit numbers: a corner beyond them once overflowed the DC's coordinate
+// sums at the next draw.
+TEST_F(VideoDeviceTest, DestinationsBeyondSixteenBitsAreRefused) {
+  openClip(kClips[0], 4);
+  for (const char* rect : {"2147483647 -5 32767 32767", "-2147483648 0 100 100", "4294967295 0 10 10",
+                           "0 -32769 10 10", "0 0 32768 10", "0 0 10 -1"}) {
+    MCIERROR err = 0;
+    send(std::string("put movie destination at ") + rect, &err);
+    EXPECT_EQ(err, MCIERR_OUTOFRANGE) << rect;
+  }
+  EXPECT_EQ(send("where movie destination"), "0 0 64 48") << "a refused rectangle changes nothing";
+
+  send("put movie destination at -32768 32767 32767 32767");
+  send("update movie");
+  send("put movie destination at 32767 -32768 32767 32767");
+  send("seek movie to 3 wait");
+  send("put movie destination at 0 0 64 48");
+  send("update movie");
+  EXPECT_EQ(frameOnScreen(window), 3);
+}
+
 TEST_F(VideoDeviceTest, UpdateRedrawsTheCurrentFrameIntoTheGivenDc) {
   openClip(kClips[0], 20);
   send("seek movie to 17");

@@ -1,7 +1,9 @@
 // The media open path on mutated clips: a video clip of every fixture codec, a wave file and
 // MIDI files, opened through the string interface as the program opens them, sought and stepped
-// a little with the frame drawn into a window, then closed. Input: one byte choosing the file's
-// extension (and so the device, or probing), then the file.
+// a little with the frame drawn into a window, played for a moment of virtual time, then
+// closed. Input: one byte choosing the file's extension (and so the device, or probing) in its
+// low bits and whether to play in its top bit, then the file. Playing MIDI loads the sound font
+// (slow), so the seeds play only one of the MIDI files.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +16,9 @@ extern "C" {
 }
 
 #include "fuzz_support.h"
+#include "kernel/session.h"
 #include "media_fixtures.h"
+#include "user/event_loop.h"
 #include "win16/mci.h"
 #include "win16/user.h"
 
@@ -28,17 +32,20 @@ using namespace quenzar::testing;
 constexpr const char* kExtensions[] = {"avi", "wav", "mid", "rmi", "mp4", "bin"};
 constexpr std::size_t kKinds = std::size(kExtensions);
 
-std::uint8_t kindOf(const char* extension) {
-  for (std::size_t i = 0; i < kKinds; ++i)
-    if (std::string(kExtensions[i]) == extension) return static_cast<std::uint8_t>(i);
-  return 0;
+constexpr std::uint8_t kPlay = 0x80;
+
+std::uint8_t selector(const char* extension, bool play) {
+  std::uint8_t kind = 0;
+  while (kind < kKinds && std::string(kExtensions[kind]) != extension) ++kind;
+  return static_cast<std::uint8_t>(kind | (play ? kPlay : 0));
 }
 
 std::vector<quenzar::fuzz::Seed> seeds() {
   quenzar::fuzz::ScratchDir dir;
   std::vector<quenzar::fuzz::Seed> out;
-  const auto add = [&](const std::string& name, const char* extension, std::vector<std::uint8_t> file) {
-    file.insert(file.begin(), kindOf(extension));
+  const auto add = [&](const std::string& name, const char* extension, std::vector<std::uint8_t> file,
+                       bool play = true) {
+    file.insert(file.begin(), selector(extension, play));
     out.push_back({name, std::move(file)});
   };
   const auto addFile = [&](const std::string& name, const char* extension, const std::string& path) {
@@ -59,7 +66,7 @@ std::vector<quenzar::fuzz::Seed> seeds() {
   addFile("wave", "wav", dir.file("tone.wav"));
   writeWav(dir.file("stereo.wav"), 60, 11025, 2);
   addFile("wave-probed", "bin", dir.file("stereo.wav"));
-  add("midi", "mid", tempoChangeMidi());
+  add("midi", "mid", tempoChangeMidi(), false);
   add("rmi", "rmi", rmiBytes(tempoChangeMidi()));
   return out;
 }
@@ -96,6 +103,20 @@ void dispatchWaiting() {
     DispatchMessage(&msg);
 }
 
+// Runs the loop for `ms` of virtual time, stopping at every due event on the way, so playback
+// decodes and sounds as it would in the program.
+void advance(Millis ms) {
+  Clock& clock = Session::current().clock();
+  const Millis target = clock.now() + ms;
+  dispatchWaiting();
+  for (auto next = nextDueTime(); next && *next <= target; next = nextDueTime()) {
+    clock.advanceTo(*next);
+    dispatchWaiting();
+  }
+  clock.advanceTo(target);
+  dispatchWaiting();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -109,7 +130,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return -1;
   const std::string path =
-      quenzar::fuzz::platform().file(std::string("clip.") + kExtensions[data[0] % kKinds]);
+      quenzar::fuzz::platform().file(std::string("clip.") + kExtensions[(data[0] & ~kPlay) % kKinds]);
   quenzar::fuzz::writeFile(path, data + 1, size - 1);
   if (send("open \"" + path + "\" alias clip wait") != 0) return 0;
 
@@ -130,7 +151,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const long ms = number("status clip length");
     send("seek clip to " + std::to_string(ms / 2) + " wait");
   }
-  dispatchWaiting();
+  send("set clip time format frames");
+  if ((data[0] & kPlay) && send("play clip from 0") == 0) {
+    advance(150);
+    send("play clip reverse");
+    advance(100);
+  }
   send("close clip");
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -141,13 +142,19 @@ class DesktopSmoke : public quenzar::testing::XvfbTest {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string v = *e;
-      if (v.rfind("DISPLAY=", 0) && v.rfind("WAYLAND_DISPLAY=", 0) && v.rfind("SDL_", 0)) env.push_back(v);
+      if (v.rfind("DISPLAY=", 0) && v.rfind("WAYLAND_DISPLAY=", 0) && v.rfind("SDL_", 0) && v.rfind("LSAN_OPTIONS=", 0))
+        env.push_back(v);
     }
     env.push_back("DISPLAY=" + xvfb().display());
     env.push_back("SDL_AUDIODRIVER=dummy");
     env.push_back("SDL_RENDER_DRIVER=software");
     env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
     env.push_back("QUENZAR_HOME=" + dir_.file("home"));
+    // In a sanitizer build: libdbus, which SDL's X11 driver opens for input methods, keeps one
+    // buffer it never frees.
+    const std::string suppressions = dir_.file("lsan.supp");
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    env.push_back("LSAN_OPTIONS=suppressions=" + suppressions);
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);

@@ -21,18 +21,19 @@ ScratchDir::~ScratchDir() {
 }
 
 namespace {
-win16::SessionOptions optionsFor(const ScratchDir& dir) {
+win16::SessionOptions optionsFor(const ScratchDir& dir, int screenBits) {
   win16::SessionOptions options;
+  options.screenBits = screenBits;
   options.windowsDirectory = dir.file("windows");
   std::filesystem::create_directories(options.windowsDirectory);
   return options;
 }
 }  // namespace
 
-FuzzPlatform::FuzzPlatform() : session(optionsFor(dir)) {}
+FuzzPlatform::FuzzPlatform(int screenBits) : session(optionsFor(dir, screenBits)) {}
 
-FuzzPlatform& platform() {
-  static FuzzPlatform made;
+FuzzPlatform& platform(int screenBits) {
+  static FuzzPlatform made(screenBits);
   return made;
 }
 

@@ -28,15 +28,16 @@ class ScratchDir {
 };
 
 // A headless session on virtual time whose Windows directory is a scratch directory; made at
-// the first call and kept for the life of the process, as a program keeps its one session.
+// the first call, with a screen of `screenBits` (the first call's value counts), and kept for
+// the life of the process, as a program keeps its one session.
 struct FuzzPlatform {
-  FuzzPlatform();
+  explicit FuzzPlatform(int screenBits);
   std::string file(const std::string& name) const { return dir.file(name); }
 
   ScratchDir dir;
   win16::Session session;
 };
-FuzzPlatform& platform();
+FuzzPlatform& platform(int screenBits = 24);
 
 struct Seed {
   std::string name;

@@ -3,7 +3,8 @@
 // a little with the frame drawn into a window, played for a moment of virtual time, then
 // closed. Input: one byte choosing the file's extension (and so the device, or probing) in its
 // low bits and whether to play in its top bit, then the file. Playing MIDI loads the sound font
-// (slow), so the seeds play only one of the MIDI files.
+// (slow), so the seeds play only one of the MIDI files. Built twice: on a true-colour screen and,
+// with SCREEN_BITS=8, on a palettised one, where the device keeps a palette of its own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,10 @@ constexpr const char* kExtensions[] = {"avi", "wav", "mid", "rmi", "mp4", "bin"}
 constexpr std::size_t kKinds = std::size(kExtensions);
 
 constexpr std::uint8_t kPlay = 0x80;
+
+#ifndef SCREEN_BITS
+#define SCREEN_BITS 24
+#endif
 
 std::uint8_t selector(const char* extension, bool play) {
   std::uint8_t kind = 0;
@@ -122,7 +127,7 @@ void advance(Millis ms) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   av_log_set_level(AV_LOG_QUIET);  // damaged files are the point; their complaints are noise
   quenzar::fuzz::writeSeeds(*argc, *argv, seeds);
-  quenzar::fuzz::platform();
+  quenzar::fuzz::platform(SCREEN_BITS);
   videoWindow();
   return 0;
 }

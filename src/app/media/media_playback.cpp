@@ -52,10 +52,20 @@ LRESULT PlayMedia(const MediaWindowData& data, WPARAM flags, LPARAM parms) {
   return Answer32(PassToDevice(data, MCI_PLAY, flags, parms));
 }
 
+namespace {
+
+// -1 names the media's start and -2 its end; any other value is a position.
+std::int32_t ResolvePosition(HWND window, LPARAM position) {
+  const std::int32_t p = PositionOf(position);
+  if (p == kMediaStart) return Ask(window, MWM_GETSTART);
+  if (p == kMediaEnd) return Ask(window, MWM_GETEND);
+  return p;
+}
+
+}  // namespace
+
 LRESULT SeekMedia(const MediaWindowData& data, LPARAM position) {
-  std::int32_t to = PositionOf(position);
-  if (to == kMediaStart) to = Ask(data.window, MWM_GETSTART);
-  else if (to == kMediaEnd) to = Ask(data.window, MWM_GETEND);
+  const std::int32_t to = ResolvePosition(data.window, position);
   return Answer32(SendDeviceString(data, "seek to %ld", static_cast<long>(to)));
 }
 
@@ -66,9 +76,7 @@ LRESULT PlayFrom(const MediaWindowData& data, LPARAM position) {
 }
 
 LRESULT PlayTo(const MediaWindowData& data, LPARAM position) {
-  std::int32_t to = PositionOf(position);
-  if (to == kMediaEnd) to = Ask(data.window, MWM_GETEND);
-  else if (to == kMediaStart) to = Ask(data.window, MWM_GETSTART);
+  const std::int32_t to = ResolvePosition(data.window, position);
   return Answer32(SendDeviceString(data, "play to %ld", static_cast<long>(to)));
 }
 

@@ -63,6 +63,11 @@ std::vector<quenzar::fuzz::Seed> seeds() {
   addFile("raw8-repeats", "avi", dir.file("raw8.avi"));
   if (encodeClip(dir.file("mpeg4.avi"), VideoCodec::Mpeg4, shape, {3, 1}))
     addFile("mpeg4", "avi", dir.file("mpeg4.avi"));
+  // B pictures in AVI, whose presentation order is worked out: packed the DivX way, and H.264.
+  if (encodeClip(dir.file("packed.avi"), VideoCodec::Mpeg4, shape, {3, 1, true}))
+    addFile("mpeg4-packed", "avi", dir.file("packed.avi"));
+  if (encodeClip(dir.file("h264.avi"), VideoCodec::H264, shape, {3, 2}))
+    addFile("h264-bframes", "avi", dir.file("h264.avi"));
   if (encodeClip(dir.file("mjpeg.avi"), VideoCodec::Mjpeg, shape))
     addFile("mjpeg", "avi", dir.file("mjpeg.avi"));
   if (encodeClip(dir.file("h264.mp4"), VideoCodec::H264, shape, {3, 1}))

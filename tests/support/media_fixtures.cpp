@@ -101,6 +101,55 @@ const char* encoderName(VideoCodec codec) {
   return "";
 }
 
+constexpr std::uint8_t kStartCode[] = {0, 0, 1};
+constexpr std::uint8_t kVopStartCode = 0xB6;
+
+// Where the first picture (VOP) header of an MPEG-4 packet starts, or its size.
+std::size_t firstVop(const std::vector<std::uint8_t>& data) {
+  for (std::size_t i = 0; i + 3 < data.size(); ++i)
+    if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1 && data[i + 3] == kVopStartCode)
+      return i;
+  return data.size();
+}
+
+// The first picture's coding type: 0 I, 1 P, 2 B, 3 S; -1 when there is none.
+int vopType(const std::vector<std::uint8_t>& data) {
+  const std::size_t at = firstVop(data);
+  return at + 4 < data.size() ? data[at + 4] >> 6 : -1;
+}
+
+bool isBidirectionalVop(const std::vector<std::uint8_t>& data) { return vopType(data) == 2; }
+
+// A P picture that is not coded: coding type 01, modulo_time_base 0, marker, a time increment
+// of 0 in 5 bits (the encoder's resolution is the frame rate, 25 here), marker, vop_coded 0,
+// then stuffing to the byte.
+std::vector<std::uint8_t> notCodedVop() { return {0, 0, 1, kVopStartCode, 0x50, 0x4F}; }
+
+// Repacks MPEG-4 packets in decode order (I P B P B ...) the DivX way: P+B in one chunk, then a
+// placeholder; key pictures carry the user data that says the stream is packed.
+std::vector<std::vector<std::uint8_t>> packBFrames(std::vector<std::vector<std::uint8_t>> packets) {
+  static const std::string kPackedUserData = "DivX503b1393p";
+  std::vector<std::vector<std::uint8_t>> chunks;
+  for (std::size_t i = 0; i < packets.size(); ++i) {
+    std::vector<std::uint8_t> chunk = std::move(packets[i]);
+    if (chunks.empty()) {
+      std::vector<std::uint8_t> userData(std::begin(kStartCode), std::end(kStartCode));
+      userData.push_back(0xB2);
+      userData.insert(userData.end(), kPackedUserData.begin(), kPackedUserData.end());
+      chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(firstVop(chunk)), userData.begin(),
+                   userData.end());
+    }
+    const bool bFollows = i + 1 < packets.size() && isBidirectionalVop(packets[i + 1]);
+    if (bFollows) chunk.insert(chunk.end(), packets[i + 1].begin(), packets[i + 1].end());
+    chunks.push_back(std::move(chunk));
+    if (bFollows) {
+      chunks.push_back(notCodedVop());
+      ++i;
+    }
+  }
+  return chunks;
+}
+
 }  // namespace
 
 Rgb fixturePaletteEntry(int index) {
@@ -288,12 +337,17 @@ bool encodeClip(const std::string& path, VideoCodec codec, const ClipShape& shap
                      pixelFormat, SWS_POINT, nullptr, nullptr, nullptr));
   check(scaler != nullptr, "scaler");
 
+  std::vector<std::vector<std::uint8_t>> held;  // packets to repack, in decode order
   auto drain = [&](const AVFrame* input) {
     check(avcodec_send_frame(context.get(), input) >= 0, "encode");
     for (;;) {
       const int r = avcodec_receive_packet(context.get(), packet.get());
       if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return;
       check(r >= 0, "encode");
+      if (options.packedBFrames) {
+        held.emplace_back(packet->data, packet->data + packet->size);
+        continue;
+      }
       av_packet_rescale_ts(packet.get(), context->time_base, stream->time_base);
       packet->stream_index = stream->index;
       check(av_interleaved_write_frame(format.get(), packet.get()) >= 0, "write packet");
@@ -309,6 +363,19 @@ bool encodeClip(const std::string& path, VideoCodec codec, const ClipShape& shap
     drain(frame.get());
   }
   drain(nullptr);
+  if (options.packedBFrames) {
+    check(codec == VideoCodec::Mpeg4 && options.bFrames == 1, "packed B-frames need MPEG-4 and 1");
+    const std::vector<std::vector<std::uint8_t>> chunks = packBFrames(std::move(held));
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+      check(av_new_packet(packet.get(), static_cast<int>(chunks[i].size())) >= 0, "packet");
+      std::copy(chunks[i].begin(), chunks[i].end(), packet->data);
+      packet->pts = packet->dts = static_cast<std::int64_t>(i);
+      if (vopType(chunks[i]) == 0) packet->flags |= AV_PKT_FLAG_KEY;
+      av_packet_rescale_ts(packet.get(), context->time_base, stream->time_base);
+      packet->stream_index = stream->index;
+      check(av_interleaved_write_frame(format.get(), packet.get()) >= 0, "write packet");
+    }
+  }
   check(av_write_trailer(format.get()) >= 0, "write trailer");
   return true;
 }

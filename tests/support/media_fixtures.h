@@ -49,6 +49,10 @@ enum class VideoCodec { Mpeg4, Mjpeg, H264 };
 struct EncodeOptions {
   int keyFrameInterval = 12;
   int bFrames = 0;  // > 0 makes decode order differ from presentation order
+  // MPEG-4 in AVI only: each B picture stored in the chunk of the reference picture before it,
+  // followed by a placeholder chunk (a picture not coded), and "DivX503b1393p" user data saying
+  // so: the packed B-frames of DivX-era files. Needs bFrames 1.
+  bool packedBFrames = false;
 };
 // Encodes a clip with libavcodec into the container named by the path's extension (.avi, .mp4,
 // .mkv). False when this machine's libraries lack the encoder.

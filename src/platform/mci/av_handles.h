@@ -5,6 +5,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavcodec/bsf.h>
 #include <libavformat/avformat.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -27,6 +28,9 @@ struct PacketFreer {
 struct ScaleFreer {
   void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
+struct FilterFreer {
+  void operator()(AVBSFContext* f) const { av_bsf_free(&f); }
+};
 struct ResampleFreer {
   void operator()(SwrContext* s) const { swr_free(&s); }
 };
@@ -36,6 +40,7 @@ using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using ScalePtr = std::unique_ptr<SwsContext, ScaleFreer>;
+using FilterPtr = std::unique_ptr<AVBSFContext, FilterFreer>;
 using ResamplePtr = std::unique_ptr<SwrContext, ResampleFreer>;
 
 inline FramePtr makeFrame() { return FramePtr(av_frame_alloc()); }

@@ -24,6 +24,36 @@ MCIERROR openFormat(const std::string& path, FormatPtr& out) {
   return 0;
 }
 
+// Packed B-frames are unpacked by FFmpeg's own filter, which leaves other streams alone.
+FilterPtr packetFilterFor(const AVStream& stream) {
+  if (stream.codecpar->codec_id != AV_CODEC_ID_MPEG4) return nullptr;
+  const AVBitStreamFilter* unpack = av_bsf_get_by_name("mpeg4_unpack_bframes");
+  AVBSFContext* raw = nullptr;
+  if (!unpack || av_bsf_alloc(unpack, &raw) < 0) return nullptr;
+  FilterPtr filter(raw);
+  if (avcodec_parameters_copy(filter->par_in, stream.codecpar) < 0) return nullptr;
+  filter->time_base_in = stream.time_base;
+  if (av_bsf_init(filter.get()) < 0) return nullptr;
+  return filter;
+}
+
+// The demuxer's next packet of the stream, as readStreamPacket answers it but unfiltered.
+bool readDemuxedPacket(OpenedStream& stream, AVPacket& packet, bool keepEmpty) {
+  AVFormatContext* format = stream.format.get();
+  int errorsInARow = 0;
+  for (;;) {
+    av_packet_unref(&packet);
+    const int r = av_read_frame(format, &packet);
+    if (r < 0) {
+      if (r == AVERROR_EOF || (format->pb && avio_feof(format->pb))) return false;
+      if (++errorsInARow > kMaxErrorsInARow) return false;
+      continue;
+    }
+    errorsInARow = 0;
+    if (packet.stream_index == stream.streamIndex && (keepEmpty || packet.size > 0)) return true;
+  }
+}
+
 }  // namespace
 
 MCIERROR openStream(const std::string& path, AVMediaType type, OpenedStream& out) {
@@ -54,8 +84,15 @@ MCIERROR openStream(const std::string& path, AVMediaType type, OpenedStream& out
   for (unsigned i = 0; i < opened.format->nb_streams; ++i)
     if (static_cast<int>(i) != index) opened.format->streams[i]->discard = AVDISCARD_ALL;
 
+  if (type == AVMEDIA_TYPE_VIDEO) opened.filter = packetFilterFor(*opened.stream());
   out = std::move(opened);
   return 0;
+}
+
+bool seekStream(OpenedStream& stream, std::int64_t timestamp) {
+  if (stream.filter) av_bsf_flush(stream.filter.get());
+  return av_seek_frame(stream.format.get(), stream.streamIndex, timestamp, AVSEEK_FLAG_BACKWARD) >=
+         0;
 }
 
 MCIERROR reopenFormat(const std::string& path, OpenedStream& stream) {
@@ -65,22 +102,29 @@ MCIERROR reopenFormat(const std::string& path, OpenedStream& stream) {
   for (unsigned i = 0; i < format->nb_streams; ++i)
     if (static_cast<int>(i) != stream.streamIndex) format->streams[i]->discard = AVDISCARD_ALL;
   stream.format = std::move(format);
+  if (stream.filter) av_bsf_flush(stream.filter.get());
   return 0;
 }
 
 bool readStreamPacket(OpenedStream& stream, AVPacket& packet, bool keepEmpty) {
-  AVFormatContext* format = stream.format.get();
-  int errorsInARow = 0;
+  AVBSFContext* filter = stream.filter.get();
+  if (!filter) return readDemuxedPacket(stream, packet, keepEmpty);
   for (;;) {
-    av_packet_unref(&packet);
-    const int r = av_read_frame(format, &packet);
-    if (r < 0) {
-      if (r == AVERROR_EOF || (format->pb && avio_feof(format->pb))) return false;
-      if (++errorsInARow > kMaxErrorsInARow) return false;
+    const int r = av_bsf_receive_packet(filter, &packet);
+    if (r == 0) {
+      if (keepEmpty || packet.size > 0) return true;
+      av_packet_unref(&packet);
       continue;
     }
-    errorsInARow = 0;
-    if (packet.stream_index == stream.streamIndex && (keepEmpty || packet.size > 0)) return true;
+    if (r != AVERROR(EAGAIN)) return false;  // the end, or a filter that failed for good
+    if (!readDemuxedPacket(stream, packet, keepEmpty)) {
+      av_bsf_send_packet(filter, nullptr);
+      continue;
+    }
+    // Empty packets (repeated frames) go round the filter, which has no use for them.
+    if (packet.size == 0) return true;
+    // A packet the filter rejects is damaged: it is skipped.
+    if (av_bsf_send_packet(filter, &packet) < 0) av_packet_unref(&packet);
   }
 }
 

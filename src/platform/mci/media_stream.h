@@ -2,6 +2,7 @@
 // read and decode loops the engines share.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,10 @@ struct OpenedStream {
   FormatPtr format;
   CodecPtr codec;
   int streamIndex = -1;
+  // Rewrites packets on their way out of the demuxer: MPEG-4 with packed B-frames (a B picture
+  // stored with the picture before it, then a placeholder) is unpacked into one picture a
+  // packet, so every packet carries the picture it is stamped for. Null when not needed.
+  FilterPtr filter;
 
   AVStream* stream() const { return format->streams[streamIndex]; }
 };
@@ -22,6 +27,10 @@ struct OpenedStream {
 // MCIERR_FILE_NOT_FOUND, MCIERR_INVALID_FILE (not a media file, no such stream, bad header),
 // MCIERR_CANNOT_LOAD_DRIVER (no decoder for the codec) or MCIERR_OUT_OF_MEMORY.
 MCIERROR openStream(const std::string& path, AVMediaType type, OpenedStream& out);
+
+// Moves the demuxer to the frame at or before `timestamp` (in the stream's time base) and
+// forgets what the packet filter held. False when the demuxer cannot seek.
+bool seekStream(OpenedStream& stream, std::int64_t timestamp);
 
 // Reopens the same file, for demuxers that cannot seek back to the start.
 MCIERROR reopenFormat(const std::string& path, OpenedStream& stream);

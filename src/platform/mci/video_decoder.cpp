@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mci/media_stream.h"
+#include "mci/picture_order.h"
 
 namespace win16 {
 namespace {
@@ -26,8 +27,17 @@ constexpr std::size_t kPaletteBytes = 1024;  // 256 native-endian ARGB words
 
 struct PacketEntry {
   std::int64_t seekTs;  // what the demuxer seeks by (dts, else pts)
-  std::int64_t ts;      // presentation time stamp (pts, else dts)
+  std::int64_t ts;      // presentation time stamp (pts, else dts; or worked out, see Stamping)
   bool key;
+  bool stamped;         // the container gave a presentation stamp
+  PictureKind kind;
+};
+
+// Where the presentation stamps of frames come from.
+enum class Stamping {
+  Container,  // the packets' own stamps, carried through the codec
+  ByPacket,   // each packet sent is stamped with its decode-order index (learning the order)
+  WorkedOut,  // each packet sent is stamped with the presentation stamp the index worked out
 };
 
 enum class Outcome { Reached, Overshot, Ended };
@@ -65,6 +75,7 @@ struct VideoDecoder::State {
   };
   std::vector<PaletteChange> paletteChanges;
   bool restorePalette = false;
+  Stamping stamping = Stamping::Container;
 
   av::FramePtr current = av::makeFrame();  // the picture shown
   av::FramePtr pending = av::makeFrame();  // decoded past the frame asked for, kept for later
@@ -84,6 +95,11 @@ struct VideoDecoder::State {
   long count() const { return static_cast<long>(presentation.size()); }
 
   MCIERROR buildIndex();
+  bool needsWorkedOutOrder() const;
+  bool workOutPresentationStamps();
+  bool ranksFromDecoding(std::vector<long>& rank);
+  long packetOfSeekTs(std::int64_t seekTs) const;
+  void restamp(AVPacket& p) const;
   void buildTimes();
   long positionOfTs(std::int64_t ts) const;
   long keyPacketFor(long target) const;
@@ -106,7 +122,10 @@ MCIERROR VideoDecoder::State::buildIndex() {
     if (ts == AV_NOPTS_VALUE)
       ts = lastTs == AV_NOPTS_VALUE ? 0 : lastTs + (lastTs < INT64_MAX ? 1 : 0);
     const std::int64_t seekTs = packet->dts != AV_NOPTS_VALUE ? packet->dts : ts;
-    packets.push_back({seekTs, ts, (packet->flags & AV_PKT_FLAG_KEY) != 0});
+    packets.push_back({seekTs, ts, (packet->flags & AV_PKT_FLAG_KEY) != 0,
+                       packet->pts != AV_NOPTS_VALUE,
+                       pictureKind(codec()->codec_id, packet->data,
+                                   static_cast<std::size_t>(packet->size))});
     lastTs = ts;
     std::size_t size = 0;
     if (const std::uint8_t* data =
@@ -118,6 +137,7 @@ MCIERROR VideoDecoder::State::buildIndex() {
   }
   av_packet_unref(packet.get());
   if (packets.empty()) return MCIERR_INVALID_FILE;
+  if (needsWorkedOutOrder() && workOutPresentationStamps()) stamping = Stamping::WorkedOut;
 
   // Presentation order; frames stamped alike keep their decode order.
   std::vector<long> order(packets.size());
@@ -129,7 +149,7 @@ MCIERROR VideoDecoder::State::buildIndex() {
   // the frame before, and keeps its place so positions stay frame numbers.
   const AVRational rate = av_guess_frame_rate(format(), media.stream(), nullptr);
   const bool countsFrames =
-      rate.num > 0 && rate.den > 0 && av_cmp_q(av_inv_q(media.stream()->time_base), rate) == 0;
+      stamping == Stamping::Container && rate.num > 0 && rate.den > 0 && av_cmp_q(av_inv_q(media.stream()->time_base), rate) == 0;
 
   // Damaged stamps could ask for any number of repeats; a clip is at most this long.
   const std::size_t maxPositions = packets.size() * 4 + kMaxRepeatedFrames;
@@ -153,6 +173,98 @@ MCIERROR VideoDecoder::State::buildIndex() {
   }
   framePalette = clipPalette;
   return 0;
+}
+
+// AVI stamps packets in decode order only. When the codec shows pictures in another order (B
+// pictures) and the packets carry no presentation stamps of their own, the stamps that would
+// place each frame are wrong by the codec's delay: the order has to be worked out.
+bool VideoDecoder::State::needsWorkedOutOrder() const {
+  bool unstamped = false;
+  bool bidirectional = false;
+  for (const PacketEntry& p : packets) {
+    unstamped = unstamped || !p.stamped;
+    bidirectional = bidirectional || p.kind == PictureKind::Bidirectional;
+  }
+  const bool reorders = bidirectional || media.stream()->codecpar->video_delay > 0 ||
+                        codec()->has_b_frames > 0;
+  if (!unstamped || !reorders) return false;
+  // Packets are told apart by their decode stamps, so those must rise.
+  for (std::size_t i = 1; i < packets.size(); ++i)
+    if (packets[i].seekTs <= packets[i - 1].seekTs) return false;
+  return true;
+}
+
+// Gives every packet the stamp of its place in presentation order, counted from the first
+// decode stamp, so positions stay frame numbers. MPEG-1/2/4 part 2 pictures say it by their
+// types; other codecs (H.264) are decoded once, each packet tagged, and the tags read back in
+// the order the frames come out.
+bool VideoDecoder::State::workOutPresentationStamps() {
+  std::vector<long> rank;
+  if (orderFollowsPictureTypes(codec()->codec_id)) {
+    std::vector<PictureKind> kinds;
+    kinds.reserve(packets.size());
+    for (const PacketEntry& p : packets) kinds.push_back(p.kind);
+    rank = presentationRanks(kinds);
+  } else if (!ranksFromDecoding(rank)) {
+    return false;
+  }
+  const std::int64_t base = packets.front().seekTs;
+  for (std::size_t i = 0; i < packets.size(); ++i) packets[i].ts = base + rank[i];
+  return true;
+}
+
+bool VideoDecoder::State::ranksFromDecoding(std::vector<long>& rank) {
+  const long total = static_cast<long>(packets.size());
+  if (!av::seekStream(media, packets.front().seekTs) && av::reopenFormat(path, media) != 0)
+    return false;
+  const Counters before = counters;
+  avcodec_flush_buffers(codec());
+  draining = false;
+  stamping = Stamping::ByPacket;
+  // Only the order matters here, not the picture.
+  codec()->skip_loop_filter = AVDISCARD_ALL;
+  std::vector<long> outputRank(total, -1);
+  long shown = 0;
+  while (receiveNext(*scratch)) {
+    const std::int64_t tag = scratch->pts;
+    if (tag >= 0 && tag < total && outputRank[tag] < 0) outputRank[tag] = shown++;
+    av_frame_unref(scratch.get());
+  }
+  codec()->skip_loop_filter = AVDISCARD_DEFAULT;
+  avcodec_flush_buffers(codec());
+  draining = false;
+  stamping = Stamping::Container;
+  counters = before;
+  if (shown == 0) return false;
+
+  // A packet that gave no frame (empty, damaged) keeps its place after the one decoded before it.
+  std::vector<std::pair<long, long>> keys(total);  // (sort key, packet)
+  long key = -1;
+  for (long i = 0; i < total; ++i) {
+    key = outputRank[i] >= 0 ? 2 * outputRank[i] : key + 1;
+    keys[i] = {key, i};
+  }
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  rank.assign(total, 0);
+  for (long r = 0; r < total; ++r) rank[keys[r].second] = r;
+  return true;
+}
+
+long VideoDecoder::State::packetOfSeekTs(std::int64_t seekTs) const {
+  const auto it = std::lower_bound(packets.begin(), packets.end(), seekTs,
+                                   [](const PacketEntry& p, std::int64_t t) { return p.seekTs < t; });
+  return it != packets.end() && it->seekTs == seekTs ? static_cast<long>(it - packets.begin()) : -1;
+}
+
+// Stamps a packet on its way to the codec, which hands the stamp on to the packet's own frame.
+void VideoDecoder::State::restamp(AVPacket& p) const {
+  if (stamping == Stamping::Container) return;
+  const long index = p.dts != AV_NOPTS_VALUE ? packetOfSeekTs(p.dts) : -1;
+  if (index < 0)
+    p.pts = AV_NOPTS_VALUE;
+  else
+    p.pts = stamping == Stamping::ByPacket ? index : packets[index].ts;
 }
 
 void VideoDecoder::State::buildTimes() {
@@ -184,7 +296,9 @@ long VideoDecoder::State::positionOfTs(std::int64_t ts) const {
 }
 
 long VideoDecoder::State::positionOfFrame(const AVFrame& frame) const {
-  const std::int64_t ts = frame.best_effort_timestamp;
+  // Worked-out stamps are exact; the codec's guess would mix in the decode stamps.
+  const std::int64_t ts =
+      stamping == Stamping::WorkedOut ? frame.pts : frame.best_effort_timestamp;
   const long next = decodedUpTo + 1;
   if (ts == AV_NOPTS_VALUE) return std::min(next, count() - 1);
   // Damaged files may stamp several frames alike: such a frame is the next one.
@@ -216,6 +330,7 @@ bool VideoDecoder::State::receiveNext(AVFrame& frame) {
   const bool decoded = av::decodeNextFrame(media, *packet, frame, draining, [this](AVPacket& p) {
     if (restorePalette && !paletteChanges.empty()) attachPaletteInEffect(p);
     restorePalette = false;
+    restamp(p);
   });
   if (decoded) ++counters.framesDecoded;
   return decoded;
@@ -267,9 +382,7 @@ bool VideoDecoder::State::seekStream(long packetIndex) {
   pendingPosition = -1;
   decodedUpTo = positionOfPacket(packetIndex) - 1;
   restorePalette = true;
-  if (av_seek_frame(format(), media.streamIndex, packets[packetIndex].seekTs,
-                    AVSEEK_FLAG_BACKWARD) >= 0)
-    return true;
+  if (av::seekStream(media, packets[packetIndex].seekTs)) return true;
   // A demuxer that cannot seek is read again from the start.
   decodedUpTo = -1;
   return av::reopenFormat(path, media) == 0;

@@ -242,6 +242,48 @@ TEST_F(ExportRun, ANameLongerThanItsBufferIsRefusedNotCut) {
   EXPECT_TRUE(exportTally.writerFailed);
 }
 
+// Clips whose pictures are stored out of presentation order: each file holds the frame of its
+// number, and the last one is written too.
+TEST_F(ExportRun, ClipsWithBFramesExportEachFrameUnderItsOwnNumber) {
+  using quenzar::testing::EncodeOptions;
+  using quenzar::testing::VideoCodec;
+  struct Case {
+    const char* file;
+    VideoCodec codec;
+    EncodeOptions options;
+  };
+  const Case cases[] = {
+      {"b1.avi", VideoCodec::Mpeg4, {10, 1}},        {"b2.avi", VideoCodec::Mpeg4, {10, 2}},
+      {"packed.avi", VideoCodec::Mpeg4, {10, 1, true}}, {"h264.avi", VideoCodec::H264, {10, 3}},
+      {"h264.mp4", VideoCodec::H264, {10, 3}},
+  };
+  constexpr int kFrames = 24;
+  startProgram();
+  exportInto("out");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(workPath("out"));
+    fs::create_directory(workPath("out"));
+    if (!quenzar::testing::encodeClip(workPath(c.file), c.codec, ClipShape{64, 48, kFrames, 25}, c.options))
+      continue;  // no such encoder here
+    const HWND media = openClip(c.file);
+    harness.advance(100);
+    exportTally = {};
+    convert();
+    EXPECT_TRUE(exportTally.reachedEnd);
+    EXPECT_EQ(exportTally.framesWritten, kFrames);
+    std::vector<std::string> expected;
+    for (int p = 0; p < kFrames; ++p) {
+      char name[16];
+      std::snprintf(name, sizeof name, "FRAM%04d.bmp", p);
+      expected.push_back(name);
+      EXPECT_EQ(framePatternOfFile(outFile(name)), p) << name;
+    }
+    EXPECT_EQ(writtenFiles(), expected);
+    SendMessage(appState.mdiClient, WM_MDIDESTROY, media.value(), 0);
+  }
+}
+
 TEST_F(ExportRun, PositionsBeyondSixteenBitsExportWithTheirWholeNumber) {
   const HWND media = openMovie(32771, 8);  // L = 32770
   exportSettings.outputType = kOutputTga;

@@ -83,6 +83,7 @@ struct ClipCase {
   const char* file;
   int bits;  // raw AVI of 24 or 8 bits; 0 = encoded
   VideoCodec codec;
+  EncodeOptions options = {12, 0};
 };
 
 const ClipCase kClips[] = {
@@ -91,14 +92,20 @@ const ClipCase kClips[] = {
     {"Mpeg4", "mpeg4.avi", 0, VideoCodec::Mpeg4},
     {"Mjpeg", "mjpeg.avi", 0, VideoCodec::Mjpeg},
     {"H264", "h264.mp4", 0, VideoCodec::H264},
+    // Pictures stored out of presentation order in AVI, which stamps them in decode order.
+    {"Mpeg4BFramesAvi", "mpeg4b.avi", 0, VideoCodec::Mpeg4, {12, 2}},
+    {"Mpeg4PackedBFramesAvi", "packed.avi", 0, VideoCodec::Mpeg4, {12, 1, true}},
+    {"H264BFramesAvi", "h264b.avi", 0, VideoCodec::H264, {12, 3}},
 };
+
+void PrintTo(const ClipCase& clip, std::ostream* out) { *out << clip.name; }
 
 bool makeClip(const ClipCase& clip, const std::string& path, const ClipShape& shape) {
   if (clip.bits) {
     writeRawAvi(path, shape, clip.bits);
     return true;
   }
-  return encodeClip(path, clip.codec, shape, {12, 0});
+  return encodeClip(path, clip.codec, shape, clip.options);
 }
 
 class VideoDeviceTest : public HarnessTest {
@@ -167,6 +174,20 @@ TEST_P(EveryCodec, StepsAndEndsAndTimeFormats) {
   send("set movie time format frames");
   EXPECT_EQ(number("status movie position"), 13);
   EXPECT_EQ(frameOnScreen(window), 13);
+}
+
+TEST_P(EveryCodec, PlaysBackwardShowingEachPositionsOwnFrame) {
+  openClip(GetParam(), 30);
+  send("seek movie to 27");
+  send("play movie to 3");  // backward
+  for (int i = 0; i < 6; ++i) {
+    harness.advance(120);
+    const long position = number("status movie position");
+    ASSERT_EQ(frameOnScreen(window), position);
+  }
+  harness.advance(1000);
+  EXPECT_EQ(number("status movie position"), 3);
+  EXPECT_EQ(frameOnScreen(window), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, EveryCodec, ::testing::ValuesIn(kClips),

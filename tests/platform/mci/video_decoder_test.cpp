@@ -31,7 +31,14 @@ const ClipCase kClips[] = {
     {"MjpegAvi", "mjpeg.avi", 0, VideoCodec::Mjpeg, {10, 0}},
     {"Mpeg4BFramesMkv", "mpeg4b.mkv", 0, VideoCodec::Mpeg4, {10, 2}},
     {"H264BFramesMp4", "h264b.mp4", 0, VideoCodec::H264, {10, 2}},
+    // AVI stamps packets in decode order only: the presentation order has to be worked out.
+    {"Mpeg4OneBFrameAvi", "mpeg4b1.avi", 0, VideoCodec::Mpeg4, {10, 1}},
+    {"Mpeg4TwoBFramesAvi", "mpeg4b2.avi", 0, VideoCodec::Mpeg4, {10, 2}},
+    {"H264BFramesAvi", "h264b.avi", 0, VideoCodec::H264, {10, 3}},
+    {"Mpeg4PackedBFramesAvi", "packed.avi", 0, VideoCodec::Mpeg4, {10, 1, true}},
 };
+
+void PrintTo(const ClipCase& clip, std::ostream* out) { *out << clip.name; }
 
 // Makes the clip; false when this machine cannot encode it.
 bool makeClip(const ClipCase& clip, const std::string& path, ClipShape shape) {

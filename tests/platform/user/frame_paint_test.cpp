@@ -99,7 +99,7 @@ TEST_F(FramePaint, DesktopWithTwoOverlappingWindowsAndAnIconLooksAsItShould) {
   harness.runUntilIdle();
   ASSERT_TRUE(IsIconic(icon));
   (void)notes;
-  EXPECT_TRUE(screenMatches(std::filesystem::path(__FILE__).parent_path() / "reference" / "two_windows.png"));
+  EXPECT_TRUE(screenMatches(std::filesystem::path(QUENZAR_USER_REFERENCE_DIR) / "two_windows.png"));
 }
 
 TEST_F(FramePaint, MinimisedWindowShowsItsIconAndTitleAndTheTitleGoesWithIt) {

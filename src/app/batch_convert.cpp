@@ -15,6 +15,7 @@
 #include "media/media_window.h"
 #include "program_instance.h"
 #include "shell/app_state.h"
+#include "shell/command_ids.h"
 #include "shell/frame_window.h"
 #include "shell/open_command.h"
 #include "shell/start_up.h"

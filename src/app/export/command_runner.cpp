@@ -4,7 +4,7 @@
 
 #include "export/export_settings.h"
 #include "shell/app_state.h"
-#include "shell/frame_window.h"
+#include "shell/command_ids.h"
 #include "win16/user.h"
 
 using namespace win16;

@@ -10,7 +10,8 @@
 #include "imaging/window_capture.h"
 #include "media/media_window.h"
 #include "shell/app_state.h"
-#include "shell/frame_window.h"
+#include "shell/command_ids.h"
+#include "shell/menus.h"
 #include "win16/user.h"
 
 using namespace win16;

@@ -4,7 +4,9 @@
 #include "export/export_driver.h"
 #include "media/media_window.h"
 #include "shell/app_state.h"
+#include "shell/command_ids.h"
 #include "shell/dialogs.h"
+#include "shell/menus.h"
 #include "shell/open_command.h"
 #include "shell/start_up.h"
 #include "win16/kernel.h"
@@ -16,25 +18,6 @@
 using namespace win16;
 
 namespace {
-
-
-constexpr LONG kModeNotReady = 524;
-constexpr LONG kModeStopped = 525;
-
-HWND ActiveMdiChild() {
-  return HWND::fromParam(static_cast<std::uintptr_t>(SendMessage(appState.mdiClient, WM_MDIGETACTIVE, 0, 0)));
-}
-
-LONG MediaMode(HWND media) { return static_cast<std::int32_t>(SendMessage(media, MWM_GETMODE, 0, 0)); }
-
-void EnableItem(HMENU menu, UINT id, bool enable) {
-  EnableMenuItem(menu, id, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
-}
-
-void EmptySystemMenu(HWND window) {
-  const HMENU system = GetSystemMenu(window, FALSE);
-  for (int i = GetMenuItemCount(system); i >= 0; --i) DeleteMenu(system, static_cast<UINT>(i), MF_BYPOSITION);
-}
 
 // WM_CREATE: the MDI client, with the popup at the menu bar's last place as its window menu.
 // In the program's menu that place holds a plain command, so the client lists no children.
@@ -131,44 +114,4 @@ LRESULT SendToMediaWindows(HWND client, std::int32_t target, UINT message, WPARA
     return 0;
   }
   return SendMessage(HWND(static_cast<WORD>(target)), message, wParam, lParam);
-}
-
-void UpdateMenus() {
-  const HWND frame = appState.frameWindow;
-  appState.activeMedia = ActiveMdiChild();
-  const HWND media = appState.activeMedia;
-  if (appState.nextFrame != -1) {
-    if (appState.menuState == kMenuExport) return;
-    EmptySystemMenu(frame);
-    EmptySystemMenu(media);
-    SetMenu(frame, appState.cancelMenu);
-    DrawMenuBar(media);
-    DrawMenuBar(frame);
-    appState.menuState = kMenuExport;
-    return;
-  }
-  if (appState.menuState != kMenuNoMedia && appState.menuState != kMenuMedia) {
-    GetSystemMenu(frame, TRUE);
-    if (media) GetSystemMenu(media, TRUE);
-    SetMenu(frame, appState.mainMenu);
-  }
-  const HMENU menu = appState.mainMenu;
-  if (!media || MediaMode(media) == kModeNotReady) {
-    if (appState.menuState == kMenuNoMedia) return;
-    for (const UINT id : kMediaCommands) EnableItem(menu, id, false);
-    DrawMenuBar(frame);
-    appState.menuState = kMenuNoMedia;
-    return;
-  }
-  if (appState.menuState == kMenuMedia) return;
-  EnableItem(menu, kCmdClose, true);
-  EnableItem(menu, kCmdCloseAll, true);
-  const bool stopped = MediaMode(media) == kModeStopped;
-  EnableItem(menu, kCmdPlay, stopped);
-  EnableItem(menu, kCmdPlayReverse, stopped);
-  EnableItem(menu, kCmdStop, !stopped);
-  for (const UINT id : {kCmdHome, kCmdEnd, kCmdStepForward, kCmdStepBack, kCmdConvert}) EnableItem(menu, id, true);
-  EnableItem(menu, kCmdCancel, false);
-  DrawMenuBar(frame);
-  appState.menuState = kMenuMedia;
 }

@@ -8,6 +8,7 @@
 #include "export/export_settings.h"
 #include "media/media_window.h"
 #include "shell/app_state.h"
+#include "shell/command_ids.h"
 #include "shell/frame_window.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"

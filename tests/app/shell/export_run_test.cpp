@@ -11,6 +11,7 @@
 #include "media_fixtures.h"
 #include "program_fixture.h"
 #include "shell/app_state.h"
+#include "shell/command_ids.h"
 #include "shell/frame_window.h"
 #include "win16/mci.h"
 #include "win16/user.h"

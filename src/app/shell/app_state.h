@@ -18,6 +18,9 @@ struct AppState {
   char lastFramePath[500] = {};
   char openFileName[128] = {};
   std::uint16_t menuState = 2;
+  // The device mode the media commands were last enabled for (menuState 1), so that a clip
+  // that stops by itself at its end gets Play back at the next tick.
+  std::int32_t menuMode = 0;
   // 32-bit so that clips longer than 32767 frames export; -1 means no export runs.
   std::int32_t nextFrame = -1;
   bool finalPending = false;

@@ -58,10 +58,11 @@ void UpdateMenus() {
     appState.menuState = kMenuNoMedia;
     return;
   }
-  if (appState.menuState == kMenuMedia) return;
+  const LONG mode = MediaMode(media);
+  if (appState.menuState == kMenuMedia && mode == appState.menuMode) return;
   EnableItem(menu, kCmdClose, true);
   EnableItem(menu, kCmdCloseAll, true);
-  const bool stopped = MediaMode(media) == kModeStopped;
+  const bool stopped = mode == kModeStopped;
   EnableItem(menu, kCmdPlay, stopped);
   EnableItem(menu, kCmdPlayReverse, stopped);
   EnableItem(menu, kCmdStop, !stopped);
@@ -69,4 +70,5 @@ void UpdateMenus() {
   EnableItem(menu, kCmdCancel, false);
   DrawMenuBar(frame);
   appState.menuState = kMenuMedia;
+  appState.menuMode = mode;
 }

@@ -92,6 +92,21 @@ TEST_F(FrameWindow, MenuStatesFollowTheClipAfterEachCommand) {
   EXPECT_TRUE(menuItemGrayed(kCmdStop));
 }
 
+TEST_F(FrameWindow, AClipThatStopsAtItsEndGetsPlayBackAtTheNextTick) {
+  writeRawAvi(workPath("movie.avi"), ClipShape{64, 48, 10, 25}, 24);
+  startProgram();
+  const HWND media = openClip("movie.avi");
+  harness.advance(100);
+  harness.pressWith(VK_CONTROL, 'P');
+  harness.advance(100);
+  EXPECT_TRUE(menuItemGrayed(kCmdPlay));
+  harness.advance(1000);  // 10 frames at 25 a second: over by now
+  EXPECT_EQ(positionOf(media), 9);
+  EXPECT_FALSE(menuItemGrayed(kCmdPlay));
+  EXPECT_FALSE(menuItemGrayed(kCmdPlayReverse));
+  EXPECT_TRUE(menuItemGrayed(kCmdStop));
+}
+
 TEST_F(FrameWindow, StepAndHomeCommandsMoveTheActiveClip) {
   writeRawAvi(workPath("movie.avi"), ClipShape{64, 48, 20, 25}, 24);
   startProgram();

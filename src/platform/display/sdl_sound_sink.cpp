@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "display/quiet_stderr.h"
 #include "sample_fifo.h"
 #include "sdl_resources.h"
 #include "sound_gain.h"
@@ -108,8 +109,15 @@ std::unique_ptr<SoundStream> SdlSoundSink::open(const SoundFormat& format) {
     return nullptr;
   }
   if (noDriver_) return nullptr;
-  auto stream = std::make_unique<SdlSoundStream>(format);
-  if (stream->start(lastError_)) {
+  bool started = false;
+  std::unique_ptr<SdlSoundStream> stream;
+  {
+    // Our own one line below says it when there is no sound.
+    const QuietStderr quiet;
+    stream = std::make_unique<SdlSoundStream>(format);
+    started = stream->start(lastError_);
+  }
+  if (started) {
     lastError_.clear();
     return stream;
   }

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -58,6 +62,36 @@ TEST(SdlSoundSink, FailsSoftWithoutAnAudioDriver) {
   EXPECT_EQ(sink.open({22050, 2, SampleType::S16}), nullptr);
   EXPECT_FALSE(sink.lastError().empty());
   EXPECT_EQ(sink.open({22050, 2, SampleType::S16}), nullptr) << "and stays off without trying again";
+}
+
+// What the process writes to its standard error while `run` runs.
+template <class Run>
+std::string standardErrorOf(Run run) {
+  std::fflush(stderr);
+  std::FILE* capture = std::tmpfile();
+  const int saved = dup(STDERR_FILENO);
+  dup2(fileno(capture), STDERR_FILENO);
+  run();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::string text;
+  std::rewind(capture);
+  for (int c; (c = std::fgetc(capture)) != EOF;) text.push_back(static_cast<char>(c));
+  std::fclose(capture);
+  return text;
+}
+
+// Without a sound card ALSA prints lines of its own as SDL looks for one; only ours is seen.
+TEST(SdlSoundSink, TheHostSoundLibrariesKeepTheirNoiseOffTheTerminal) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  SdlSoundSink sink;
+  std::unique_ptr<SoundStream> stream;
+  const std::string said = standardErrorOf([&] { stream = sink.open({22050, 2, SampleType::S16}); });
+  EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+  if (!stream) {
+    EXPECT_NE(said.find("quenzar: playing without sound"), std::string::npos) << said;
+  }
 }
 
 }  // namespace

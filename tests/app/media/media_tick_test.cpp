@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "media/control_messages.h"
+#include "controls/control_messages.h"
 #include "media/device_commands.h"
 #include "media/media_window_data.h"
 #include "media_test_fixture.h"

@@ -171,6 +171,18 @@ class DesktopSmoke : public quenzar::testing::XvfbTest {
     posix_spawn_file_actions_destroy(&actions);
   }
 
+  // Starts the program on a 50-frame clip and waits for its host window.
+  XWindow launch(XClient& x, const std::vector<std::string>& options = {}) {
+    const std::string clip = dir_.file("clip.avi");
+    quenzar::testing::writeRawAvi(clip, quenzar::testing::ClipShape{160, 120, 50, 25}, 24);
+    start(clip, options);
+    XWindow window = 0;
+    EXPECT_TRUE(x.open());
+    if (x.open()) eventually([&] { return (window = x.findWindow("Quenzar")) != 0; }, 20s);
+    EXPECT_NE(window, 0u) << "no host window";
+    return window;
+  }
+
   // xdotool delivers real pointer and key events through the server, as a user's would.
   void xdotool(const std::string& args) {
     const std::string command = "DISPLAY=" + xvfb().display() + " xdotool " + args;
@@ -194,13 +206,9 @@ class DesktopSmoke : public quenzar::testing::XvfbTest {
 };
 
 TEST_F(DesktopSmoke, PlaysStepsAndClosesThroughTheHostWindow) {
-  const std::string clip = dir_.file("clip.avi");
-  quenzar::testing::writeRawAvi(clip, quenzar::testing::ClipShape{160, 120, 50, 25}, 24);
-  start(clip);
   XClient x(xvfb().display(), kScreenWidth);
-  ASSERT_TRUE(x.open());
-  XWindow window = 0;
-  ASSERT_TRUE(eventually([&] { return (window = x.findWindow("Quenzar")) != 0; }, 20s)) << "no host window";
+  const XWindow window = launch(x);
+  ASSERT_NE(window, 0u);
 
   Shot shot;
   auto frameNow = [&] {
@@ -260,13 +268,9 @@ TEST_F(DesktopSmoke, PlaysStepsAndClosesThroughTheHostWindow) {
 // With --controls: Play on the toolbar plays, and dragging the trackbar's thumb shows the frame
 // under it.
 TEST_F(DesktopSmoke, TheControlStripPlaysAndScrubsTheClip) {
-  const std::string clip = dir_.file("clip.avi");
-  quenzar::testing::writeRawAvi(clip, quenzar::testing::ClipShape{160, 120, 50, 25}, 24);
-  start(clip, {"--controls"});
   XClient x(xvfb().display(), kScreenWidth);
-  ASSERT_TRUE(x.open());
-  XWindow window = 0;
-  ASSERT_TRUE(eventually([&] { return (window = x.findWindow("Quenzar")) != 0; }, 20s)) << "no host window";
+  const XWindow window = launch(x, {"--controls"});
+  ASSERT_NE(window, 0u);
   Shot shot;
   auto frameNow = [&] {
     std::optional<Shot> s = x.grab(window);

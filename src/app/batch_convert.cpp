@@ -132,6 +132,7 @@ int RunBatchConvert(const HostOptions& options) {
   const ConvertOptions& convert = *options.convert;
   Session session(BatchSession(options));
   const HINSTANCE instance = CreateProgramInstance();
+  appState.mediaControls = options.controls;
   if (!StartUp(instance, HINSTANCE{}, "", SW_SHOWNORMAL)) {
     std::fprintf(stderr, "quenzar: the program could not start\n");
     return kExitIncomplete;

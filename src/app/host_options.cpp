@@ -48,11 +48,12 @@ std::string checkConvertOptions(const ConvertOptions& c) {
 }  // namespace
 
 std::string hostUsage() {
-  return "usage: quenzar [--headless] [--screen WIDTHxHEIGHTxBITS] [FILE]\n"
+  return "usage: quenzar [--headless] [--screen WIDTHxHEIGHTxBITS] [--controls] [FILE]\n"
          "       quenzar --convert FILE [--format bmp|tga|gif] [--frames N] [--out DIR] [--base NAME]\n"
-         "               [--command CMDLINE] [--final CMDLINE] [--screen WIDTHxHEIGHTxBITS]\n"
+         "               [--command CMDLINE] [--final CMDLINE] [--screen WIDTHxHEIGHTxBITS] [--controls]\n"
          "  --headless         run without a window (also the default when there is no display)\n"
          "  --screen 800x600x8 the virtual screen's size and depth (8 or 24 bits)\n"
+         "  --controls         media windows get Play/Pause/Stop buttons and a position trackbar\n"
          "  --convert FILE     write the clip's frames as numbered image files, then exit;\n"
          "                     the other options override the settings file for this run\n";
 }
@@ -72,6 +73,8 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--controls") {
+      o.controls = true;
     } else if (a == "--screen") {
       if (i + 1 >= args.size() || !parseScreenMode(args[++i], o))
         return {std::nullopt, "--screen needs a mode such as 800x600x24 (8 or 24 bits)"};

@@ -20,6 +20,8 @@ struct ConvertOptions {
 struct HostOptions {
   bool headless = false;
   bool help = false;
+  // Media windows carry their toolbar and trackbar.
+  bool controls = false;
   // Screen mode; 0 width means "choose for the host display" (or, for a batch export, for the
   // clip).
   int screenWidth = 0;

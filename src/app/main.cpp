@@ -14,6 +14,7 @@
 #include "host_options.h"
 #include "kernel/session.h"
 #include "program_instance.h"
+#include "shell/app_state.h"
 #include "shell/start_up.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -81,5 +82,6 @@ int main(int argc, char** argv) {
   win16::Session session(choice.session);
   if (choice.sdl) win16::display().install(std::move(choice.sdl));
   const win16::HINSTANCE instance = CreateProgramInstance();
+  appState.mediaControls = options.controls;
   return QuenzarMain(instance, win16::HINSTANCE{}, options.programCommandLine.c_str(), win16::SW_SHOWNORMAL);
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control_messages.h"
+#include "controls/control_messages.h"
 #include "win16/user.h"
 
 using namespace win16;

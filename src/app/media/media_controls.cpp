@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <iterator>
 
-#include "control_messages.h"
+#include "controls/control_messages.h"
+#include "controls/toolbar/toolbar_window.h"
+#include "controls/trackbar/trackbar_window.h"
 #include "win16/mci.h"
 #include "win16/user.h"
 
@@ -17,17 +19,14 @@ constexpr DWORD kTrackbarStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CL
 constexpr WORD kButtonImagesResource = 959;
 constexpr WPARAM kButtonImageCount = 3;
 
-// The control classes and the calls that register them: the hook where the toolbar's and the
-// trackbar's registration functions go once those controls exist. Until then an entry has no
-// call, its class stays unregistered, creating the control fails, and the media window works
-// without controls.
+// The control classes and the calls that register them, in the order they are registered.
 struct ControlClass {
   const char* name;
   BOOL (*registerClass)(HINSTANCE);
 };
 constexpr ControlClass kControlClasses[] = {
-    {kToolbarClass, nullptr},
-    {kTrackbarClass, nullptr},
+    {kToolbarClass, RegisterToolbarClass},
+    {kTrackbarClass, RegisterTrackbarClass},
 };
 
 HINSTANCE controlsInstance;

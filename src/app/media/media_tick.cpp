@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "control_messages.h"
+#include "controls/control_messages.h"
 #include "device_commands.h"
 #include "media_controls.h"
 #include "win16/mci.h"

@@ -26,6 +26,9 @@ struct AppState {
   bool finalPending = false;
   bool commandRunning = false;
   win16::LPFNNOTIFYCALLBACK notifyThunk = nullptr;
+  // Media windows are made with their toolbar and trackbar (the host's --controls); by default
+  // they are left out, so that exported frames hold only the video.
+  bool mediaControls = false;
 };
 
 inline AppState appState;

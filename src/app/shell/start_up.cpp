@@ -103,7 +103,8 @@ HWND CreateMediaChild(const char* className, const char* title, LPARAM createPar
   mcs.szClass = className;
   mcs.szTitle = title;
   mcs.hOwner = HINSTANCE(GetWindowWord(appState.mdiClient, GWW_HINSTANCE));
-  mcs.style = static_cast<LONG>(WS_CLIPCHILDREN | WS_CLIPSIBLINGS | MWS_NOCONTROLS);
+  const DWORD controls = appState.mediaControls ? 0 : MWS_NOCONTROLS;
+  mcs.style = static_cast<LONG>(WS_CLIPCHILDREN | WS_CLIPSIBLINGS | controls);
   mcs.lParam = createParam;
   const LRESULT made = SendMessage(appState.mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs));
   return HWND::fromParam(static_cast<std::uintptr_t>(made));

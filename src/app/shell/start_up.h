@@ -23,7 +23,7 @@ void DispatchProgramMessage(const win16::MSG& message);
 win16::HWND CreateMdiClient(win16::HWND frame, win16::HMENU windowMenu);
 
 // A new MDI child of the client, made at (0, 0) with no size and the style that leaves out the
-// media window's controls; 0 on failure.
+// media window's controls unless appState.mediaControls asks for them; 0 on failure.
 win16::HWND CreateMediaChild(const char* className, const char* title, win16::LPARAM createParam);
 
 // Cuts trailing white space (space, tab, line feed, vertical tab, form feed, carriage return)

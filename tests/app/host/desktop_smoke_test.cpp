@@ -138,7 +138,7 @@ class DesktopSmoke : public quenzar::testing::XvfbTest {
     }
   }
 
-  void start(const std::string& clip) {
+  void start(const std::string& clip, const std::vector<std::string>& options = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string v = *e;
@@ -159,13 +159,28 @@ class DesktopSmoke : public quenzar::testing::XvfbTest {
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
     const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-    const char* argv[] = {QUENZAR_BINARY, "--screen", screen.c_str(), clip.c_str(), nullptr};
+    std::vector<const char*> argv = {QUENZAR_BINARY, "--screen", screen.c_str()};
+    for (const std::string& o : options) argv.push_back(o.c_str());
+    argv.push_back(clip.c_str());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     const std::string log = dir_.file("stderr.txt");
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_EQ(posix_spawn(&pid_, QUENZAR_BINARY, &actions, nullptr, const_cast<char* const*>(argv), envp.data()), 0);
+    ASSERT_EQ(posix_spawn(&pid_, QUENZAR_BINARY, &actions, nullptr, const_cast<char* const*>(argv.data()), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
+  }
+
+  // Starts the program on a 50-frame clip and waits for its host window.
+  XWindow launch(XClient& x, const std::vector<std::string>& options = {}) {
+    const std::string clip = dir_.file("clip.avi");
+    quenzar::testing::writeRawAvi(clip, quenzar::testing::ClipShape{160, 120, 50, 25}, 24);
+    start(clip, options);
+    XWindow window = 0;
+    EXPECT_TRUE(x.open());
+    if (x.open()) eventually([&] { return (window = x.findWindow("Quenzar")) != 0; }, 20s);
+    EXPECT_NE(window, 0u) << "no host window";
+    return window;
   }
 
   // xdotool delivers real pointer and key events through the server, as a user's would.
@@ -191,13 +206,9 @@ class DesktopSmoke : public quenzar::testing::XvfbTest {
 };
 
 TEST_F(DesktopSmoke, PlaysStepsAndClosesThroughTheHostWindow) {
-  const std::string clip = dir_.file("clip.avi");
-  quenzar::testing::writeRawAvi(clip, quenzar::testing::ClipShape{160, 120, 50, 25}, 24);
-  start(clip);
   XClient x(xvfb().display(), kScreenWidth);
-  ASSERT_TRUE(x.open());
-  XWindow window = 0;
-  ASSERT_TRUE(eventually([&] { return (window = x.findWindow("Quenzar")) != 0; }, 20s)) << "no host window";
+  const XWindow window = launch(x);
+  ASSERT_NE(window, 0u);
 
   Shot shot;
   auto frameNow = [&] {
@@ -247,6 +258,63 @@ TEST_F(DesktopSmoke, PlaysStepsAndClosesThroughTheHostWindow) {
   clickAt(window, stepForward.centreX(), stepForward.centreY(), x.scale());
   EXPECT_TRUE(eventually([&] { return frameNow() == stoppedAt + 1; }, 5s))
       << "\">>\" did not step from frame " << stoppedAt;
+
+  x.requestClose(window);
+  const std::optional<int> status = exitStatus(15s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
+  EXPECT_EQ(*status, 0);
+}
+
+// With --controls: Play on the toolbar plays, and dragging the trackbar's thumb shows the frame
+// under it.
+TEST_F(DesktopSmoke, TheControlStripPlaysAndScrubsTheClip) {
+  XClient x(xvfb().display(), kScreenWidth);
+  const XWindow window = launch(x, {"--controls"});
+  ASSERT_NE(window, 0u);
+  Shot shot;
+  auto frameNow = [&] {
+    std::optional<Shot> s = x.grab(window);
+    if (!s) return -1;
+    shot = *s;
+    return frameShown(shot);
+  };
+  ASSERT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the clip's first frame never showed";
+  const Box video = *videoBox(shot);
+  // The strip lies under the video: the first button 2 pixels in, the trackbar 49 pixels in and
+  // 4 down, its channel 4 pixels further in on each side.
+  const int buttonX = video.left + 13, buttonY = video.bottom + 13;
+  clickAt(window, buttonX, buttonY, x.scale());
+  EXPECT_TRUE(eventually([&] { return frameNow() > 2; }, 10s)) << "Play on the toolbar did not play";
+  // Pause now stands where Play stood.
+  clickAt(window, buttonX, buttonY, x.scale());
+  int pausedAt = -1;
+  ASSERT_TRUE(eventually(
+      [&] {
+        const int a = frameNow();
+        std::this_thread::sleep_for(300ms);
+        pausedAt = frameNow();
+        return a == pausedAt && a > 0;
+      },
+      10s))
+      << "Pause did not hold the clip";
+
+  // The thumb: its black outline then its two white columns, on the row through its middle.
+  const int row = video.bottom + 4 + 10;
+  int thumbX = -1;
+  for (int xx = video.left + 49; xx + 2 < video.right && thumbX < 0; ++xx)
+    if (shot.at(xx, row) == 0 && shot.at(xx + 1, row) == kWhite && shot.at(xx + 2, row) == kWhite) thumbX = xx + 4;
+  ASSERT_GE(thumbX, 0) << "no thumb on the trackbar";
+  // The channel starts 53 pixels into the client area and spans 99 pixels for positions 0..49:
+  // 60 pixels in is position 30.
+  const int target = video.left + 53 + 60;
+  const int s = x.scale();
+  xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(thumbX * s + s / 2) + " " +
+          std::to_string(row * s + s / 2) + " mousedown 1");
+  xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(target * s + s / 2) + " " +
+          std::to_string(row * s + s / 2));
+  xdotool("mouseup 1");
+  EXPECT_TRUE(eventually([&] { return frameNow() == 30; }, 10s))
+      << "the frame under the thumb did not show; the screen shows " << frameNow();
 
   x.requestClose(window);
   const std::optional<int> status = exitStatus(15s);

@@ -38,12 +38,11 @@ TEST_F(MediaOpen, AnMdiChildOpensItsTitleAndFitsTheVideo) {
   EXPECT_EQ(data.toolbar, HWND{});
 }
 
-TEST_F(MediaOpen, WithoutNoControlsTheStripStaysReservedAndTheTickRuns) {
+TEST_F(MediaOpen, WithoutNoControlsTheWindowCarriesItsControlsAndTheTickRuns) {
   const HWND window = mdiChild(clip("movie.avi"), 0);
   const MediaWindowData& data = record(window);
-  // The control classes are not registered, so the window has no controls, but their strip.
-  EXPECT_EQ(data.toolbar, HWND{});
-  EXPECT_EQ(data.trackbar, HWND{});
+  EXPECT_NE(data.toolbar, HWND{});
+  EXPECT_NE(data.trackbar, HWND{});
   EXPECT_EQ(clientSize(window), (SIZE{64, 48 + 26}));
   EXPECT_EQ(GetVideoRect(data, false), (RECT{0, 0, 64, 48})) << "the video stays above the strip";
   EXPECT_TRUE(data.rangeValid);
@@ -51,7 +50,7 @@ TEST_F(MediaOpen, WithoutNoControlsTheStripStaysReservedAndTheTickRuns) {
   harness.advance(60);
   EXPECT_EQ(data.lastMode, MCI_MODE_STOP) << "the tick has run";
   EXPECT_EQ(frameOnScreen(window), 0);
-  EXPECT_EQ(pixelOnScreen(window, POINT{10, 60}), GetSysColor(COLOR_WINDOW)) << "the strip shows the background";
+  EXPECT_EQ(pixelOnScreen(window, POINT{1, 49}), GetSysColor(COLOR_BTNFACE)) << "the strip shows the toolbar";
 }
 
 TEST_F(MediaOpen, TheClassIsRegisteredOnce) {

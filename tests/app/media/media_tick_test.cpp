@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "media/control_messages.h"
+#include "controls/control_messages.h"
 #include "media/device_commands.h"
 #include "media/media_window_data.h"
 #include "media_test_fixture.h"
@@ -96,8 +96,8 @@ TEST_F(MediaTick, AParentThatDestroysTheWindowOnANoticeEndsTheTick) {
   EXPECT_FALSE(IsWindow(window));
 }
 
-// With the control strip the window keeps the range; a scroll moves from the thumb (here the
-// device's position, there being no trackbar) and seeks fast until the scroll ends.
+// With the control strip the window keeps the range; a scroll moves from the thumb and seeks fast
+// until the scroll ends.
 TEST_F(MediaTick, ScrollCodesMoveByLinesPagesAndEnds) {
   const HWND window = mdiChild(clip("long.avi", 32, 24, 161), 0);
   const MediaWindowData& data = record(window);
@@ -109,6 +109,7 @@ TEST_F(MediaTick, ScrollCodesMoveByLinesPagesAndEnds) {
     return std::string(reply);
   };
   send(window, MCI_SEEK, 0, 20);
+  harness.advance(60);  // the tick moves the thumb there
   struct Step {
     WPARAM code;
     LRESULT position;

@@ -1,0 +1,43 @@
+// The drawing objects every toolbar and trackbar share: the checkerboard brush, the trackbar's
+// thumb bitmap, the watched system colours with their generation counter, and the solid fill.
+// Each object is made by its first user and deleted by its last.
+#pragma once
+
+#include <cstdint>
+
+#include "win16/types.h"
+
+struct ControlShared {
+  win16::HINSTANCE instance;  // the program's, for the thumb bitmap and the brush's owner
+  win16::HBRUSH ditherBrush;
+  int ditherUsers = 0;
+  win16::HBITMAP thumbBitmap;
+  int thumbUsers = 0;
+  // COLOR_BTNFACE, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_WINDOWFRAME as last read.
+  win16::COLORREF sysColors[4] = {};
+  win16::COLORREF lastSysColors[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+  std::uint16_t colorGeneration = 0;
+};
+
+inline ControlShared controlShared;
+
+// Indexes into sysColors.
+enum SharedColor { kFaceColor, kShadowColor, kHighlightColor, kFrameColor };
+
+// The instance the shared objects are made for; set when the control classes are registered.
+void SetControlSharedInstance(win16::HINSTANCE instance);
+
+// With `rebuild`, remakes the object for its current users (nothing when it has none); otherwise
+// takes a reference, making the object for the first user. FALSE when it could not be made; the
+// old object and the count then stay.
+win16::BOOL AcquireDitherBrush(bool rebuild = false);
+void ReleaseDitherBrush();
+win16::BOOL AcquireThumbBitmap(bool rebuild = false);
+void ReleaseThumbBitmap();
+
+// Reads the four watched colours; when they changed since the last check, raises
+// colorGeneration and rebuilds the brush and the thumb bitmap in the new colours.
+void CheckSysColors();
+
+// Fills a rectangle with a solid colour, through the DC's background colour.
+void FillSolid(win16::HDC dc, int x, int y, int width, int height, win16::COLORREF colour);

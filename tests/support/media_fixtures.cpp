@@ -380,6 +380,67 @@ bool encodeClip(const std::string& path, VideoCodec codec, const ClipShape& shap
   return true;
 }
 
+namespace {
+long long soundFramesIn(long ms, int rate) { return static_cast<long long>(ms) * rate / 1000; }
+}  // namespace
+
+void writeClipWithSound(const std::string& path, int frames, int sampleRate) {
+  constexpr int kWidth = 32, kHeight = 24, kFps = 25;
+  AVFormatContext* rawOut = nullptr;
+  check(avformat_alloc_output_context2(&rawOut, nullptr, "avi", path.c_str()) >= 0, "clip with sound");
+  std::unique_ptr<AVFormatContext, OutputFormatFreer> format(rawOut);
+  AVFormatContext* out = format.get();
+  AVStream* video = avformat_new_stream(out, nullptr);
+  video->time_base = {1, kFps};
+  video->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+  video->codecpar->codec_id = AV_CODEC_ID_RAWVIDEO;
+  video->codecpar->format = AV_PIX_FMT_BGR24;
+  video->codecpar->width = kWidth;
+  video->codecpar->height = kHeight;
+  video->codecpar->bits_per_coded_sample = 24;  // what tells a raw AVI frame's layout
+  AVStream* audio = avformat_new_stream(out, nullptr);
+  audio->time_base = {1, sampleRate};
+  audio->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
+  audio->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
+  audio->codecpar->format = AV_SAMPLE_FMT_S16;
+  audio->codecpar->sample_rate = sampleRate;
+  av_channel_layout_default(&audio->codecpar->ch_layout, 1);
+  audio->codecpar->bits_per_coded_sample = 16;
+  audio->codecpar->block_align = 2;
+  audio->codecpar->bit_rate = sampleRate * 16;
+  check(avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0, "clip with sound");
+  check(avformat_write_header(out, nullptr) >= 0, "clip with sound");
+
+  win16::av::PacketPtr owned = win16::av::makePacket();
+  AVPacket* packet = owned.get();
+  for (int i = 0; i < frames; ++i) {
+    check(av_new_packet(packet, kWidth * kHeight * 3) >= 0, "clip with sound");
+    std::fill_n(packet->data, packet->size, std::uint8_t{128});
+    packet->stream_index = video->index;
+    packet->pts = packet->dts = i;
+    packet->duration = 1;
+    packet->flags |= AV_PKT_FLAG_KEY;
+    av_packet_rescale_ts(packet, {1, kFps}, video->time_base);
+    check(av_interleaved_write_frame(out, packet) >= 0, "clip with sound");
+
+    const long long first = soundFramesIn(i * 1000 / kFps, sampleRate);
+    const long long end = soundFramesIn((i + 1) * 1000 / kFps, sampleRate);
+    check(av_new_packet(packet, static_cast<int>(end - first) * 2) >= 0, "clip with sound");
+    auto* samples = reinterpret_cast<std::int16_t*>(packet->data);
+    for (long long s = first; s < end; ++s) {
+      const double phase = 2.0 * std::numbers::pi * 440.0 * static_cast<double>(s) / sampleRate;
+      samples[s - first] = static_cast<std::int16_t>(std::lround(12000.0 * std::sin(phase)));
+    }
+    packet->stream_index = audio->index;
+    packet->pts = packet->dts = first;
+    packet->duration = end - first;
+    packet->flags |= AV_PKT_FLAG_KEY;
+    av_packet_rescale_ts(packet, {1, sampleRate}, audio->time_base);
+    check(av_interleaved_write_frame(out, packet) >= 0, "clip with sound");
+  }
+  check(av_write_trailer(out) >= 0, "clip with sound");
+}
+
 void writeWav(const std::string& path, int durationMs, int sampleRate, int channels,
               double toneHz) {
   const std::int64_t frames = std::int64_t{sampleRate} * durationMs / 1000;

@@ -59,6 +59,10 @@ struct EncodeOptions {
 bool encodeClip(const std::string& path, VideoCodec codec, const ClipShape& shape,
                 const EncodeOptions& options = {});
 
+// An AVI of `frames` grey raw 32 x 24 frames at 25 a second with a sound track: a 440 Hz tone of
+// amplitude 12000, mono 16-bit PCM at `sampleRate`.
+void writeClipWithSound(const std::string& path, int frames, int sampleRate = 22050);
+
 // PCM 16-bit WAV holding a sine tone.
 void writeWav(const std::string& path, int durationMs, int sampleRate = 22050, int channels = 1,
               double toneHz = 440.0);

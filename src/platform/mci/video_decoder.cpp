@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "mci/decode_ahead.h"
 #include "mci/media_stream.h"
 #include "mci/picture_order.h"
 
@@ -64,7 +65,11 @@ struct VideoDecoder::State {
   std::vector<long> positionOfPacketIndex;  // and back
   std::vector<long> msOfPosition;
   double fps = kFallbackFramesPerSecond;
+  // As opened; the codec's own fields may change under the decode-ahead worker.
+  int width = 0;
+  int height = 0;
   bool palettised = false;
+  bool soundTrack = false;
   VideoPalette clipPalette{};
   VideoPalette framePalette{};
   // Palettes carried by packets (demuxers attach them once, not again after a seek), by the
@@ -89,6 +94,15 @@ struct VideoDecoder::State {
   bool decoderValid = false;
   bool draining = false;
   Counters counters;
+  bool decodeAheadOn = false;
+  // Last, so that it stops before anything its job uses goes.
+  std::unique_ptr<DecodeAhead> ahead;
+
+  void waitForAhead() const {
+    if (ahead) ahead->wait();
+  }
+  void decodeNextAhead();
+  MCIERROR seekNow(long frame, SeekMode mode);
 
   AVCodecContext* codec() const { return media.codec.get(); }
   AVFormatContext* format() const { return media.format.get(); }
@@ -418,6 +432,16 @@ MCIERROR VideoDecoder::State::seekFromKey(long target, SeekMode mode) {
   }
 }
 
+// The decode-ahead job: the frame after the one shown, kept as pending for the next seek.
+void VideoDecoder::State::decodeNextAhead() {
+  if (!decoderValid || pendingPosition >= 0) return;
+  if (!receiveNext(*scratch)) return;
+  const long framePosition = positionOfFrame(*scratch);
+  av_frame_unref(pending.get());
+  av_frame_move_ref(pending.get(), scratch.get());
+  pendingPosition = framePosition;
+}
+
 VideoDecoder::VideoDecoder() = default;
 VideoDecoder::~VideoDecoder() = default;
 VideoDecoder::VideoDecoder(VideoDecoder&&) noexcept = default;
@@ -435,9 +459,13 @@ MCIERROR VideoDecoder::open(const std::string& path) {
       codec->height > kMaxDimension ||
       std::int64_t{codec->width} * codec->height > kMaxPixels)
     return MCIERR_INVALID_FILE;
+  state->width = codec->width;
+  state->height = codec->height;
   if (const MCIERROR err = state->buildIndex()) return err;
   state->buildTimes();
   state->palettised = codec->pix_fmt == AV_PIX_FMT_PAL8;
+  state->soundTrack =
+      av_find_best_stream(state->format(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
   state_ = std::move(state);
   return 0;
 }
@@ -446,8 +474,8 @@ void VideoDecoder::close() { state_.reset(); }
 bool VideoDecoder::isOpen() const { return state_ != nullptr; }
 
 long VideoDecoder::frameCount() const { return state_ ? state_->count() : 0; }
-int VideoDecoder::width() const { return state_ ? state_->codec()->width : 0; }
-int VideoDecoder::height() const { return state_ ? state_->codec()->height : 0; }
+int VideoDecoder::width() const { return state_ ? state_->width : 0; }
+int VideoDecoder::height() const { return state_ ? state_->height : 0; }
 double VideoDecoder::framesPerSecond() const { return state_ ? state_->fps : 0.0; }
 
 long VideoDecoder::durationMs() const {
@@ -467,6 +495,7 @@ long VideoDecoder::msToFrame(long ms) const {
   return it == times.begin() ? 0 : static_cast<long>(it - times.begin()) - 1;
 }
 
+bool VideoDecoder::hasSoundTrack() const { return state_ && state_->soundTrack; }
 bool VideoDecoder::isPalettised() const { return state_ && state_->palettised; }
 
 const VideoPalette& VideoDecoder::palette() const {
@@ -480,18 +509,37 @@ bool VideoDecoder::hasPicture() const { return state_ && state_->current->data[0
 MCIERROR VideoDecoder::seek(long frame, SeekMode mode) {
   if (!state_) return MCIERR_DEVICE_NOT_READY;
   State& s = *state_;
-  if (frame < 0 || frame >= s.count()) return MCIERR_OUTOFRANGE;
-  if (frame == s.position && hasPicture()) return 0;
+  s.waitForAhead();
+  const long from = s.position;
+  const MCIERROR err = s.seekNow(frame, mode);
+  // A step forward is likely followed by the next one (an export, playing): its frame is
+  // decoded while the caller draws this one.
+  if (!err && s.decodeAheadOn && from >= 0 && frame == from + 1 && frame < s.count() - 1) {
+    if (!s.ahead) s.ahead = std::make_unique<DecodeAhead>([&s] { s.decodeNextAhead(); });
+    s.ahead->start();
+  }
+  return err;
+}
+
+MCIERROR VideoDecoder::State::seekNow(long frame, SeekMode mode) {
+  if (frame < 0 || frame >= count()) return MCIERR_OUTOFRANGE;
+  if (frame == position && current->data[0]) return 0;
 
   // Forward within reach of the codec's state: decoding on is cheaper than seeking.
-  const long keyPosition = s.positionOfPacket(s.keyPacketFor(frame));
-  if (s.decoderValid && frame > s.decodedUpTo && s.decodedUpTo >= keyPosition - 1) {
+  const long keyPosition = positionOfPacket(keyPacketFor(frame));
+  if (decoderValid && frame > decodedUpTo && decodedUpTo >= keyPosition - 1) {
     bool tookAny = false;
-    s.decodeForward(frame, false, tookAny);
-    s.position = frame;
+    decodeForward(frame, false, tookAny);
+    position = frame;
     return 0;
   }
-  return s.seekFromKey(frame, mode);
+  return seekFromKey(frame, mode);
+}
+
+void VideoDecoder::setDecodeAhead(bool on) {
+  if (!state_) return;
+  state_->waitForAhead();
+  state_->decodeAheadOn = on;
 }
 
 bool VideoDecoder::render(BYTE* pixels, int width, int height, std::ptrdiff_t stride,
@@ -532,7 +580,9 @@ bool VideoDecoder::render(BYTE* pixels, int width, int height, std::ptrdiff_t st
 
 const VideoDecoder::Counters& VideoDecoder::counters() const {
   static constexpr Counters kNone{};
-  return state_ ? state_->counters : kNone;
+  if (!state_) return kNone;
+  state_->waitForAhead();
+  return state_->counters;
 }
 
 }  // namespace win16

@@ -62,6 +62,8 @@ class VideoDecoder {
   long frameToMs(long frame) const;
   long msToFrame(long ms) const;
 
+  // Whether the file holds a sound track beside the video.
+  bool hasSoundTrack() const;
   bool isPalettised() const;
   // The current frame's palette (before any seek, the clip's own); all black for true colour.
   const VideoPalette& palette() const;
@@ -73,6 +75,10 @@ class VideoDecoder {
   // decoded shows the last good one. MCIERR_OUTOFRANGE outside 0..lastFrame().
   MCIERROR seek(long frame, SeekMode mode = SeekMode::Exact);
   bool hasPicture() const;
+  // When on, a one-frame step forward starts decoding the frame after it on a worker thread, so
+  // that the next step only takes it over; any other call waits for the worker first. Off after
+  // open.
+  void setDecodeAhead(bool on);
 
   // Converts the held picture, scaled to width x height, into `pixels`. False when there is no
   // picture, the buffer is unusable or Indexed8 is asked of a true-colour clip.

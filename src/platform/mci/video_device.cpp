@@ -17,6 +17,7 @@ VideoDevice::~VideoDevice() {
 MCIERROR VideoDevice::open(const std::string& hostFile) {
   if (const MCIERROR err = video_.open(hostFile)) return err;
   if (video_.frameCount() <= 0) return MCIERR_INVALID_FILE;
+  video_.setDecodeAhead(true);
   file_ = hostFile;
   // The first frame is there to draw from the start.
   if (const MCIERROR err = video_.seek(0)) return err;
@@ -58,6 +59,8 @@ MCIERROR VideoDevice::execute(const MciCommand& c, MciAnswer& answer, MciNotifyT
     case MCI_STATUS: return status(c, answer);
     case MCI_SET: return set(c);
     case MCI_SETAUDIO: {
+      // A clip without sound has no volume to set.
+      if (!video_.hasSoundTrack()) return MCIERR_UNSUPPORTED_FUNCTION;
       const MCIERROR err = applyAudioVolume(c, volume_);
       if (!err && sound_) sound_->setVolume(volume_);
       return err;
@@ -225,7 +228,10 @@ MCIERROR VideoDevice::status(const MciCommand& c, MciAnswer& answer) {
     case MCI_STATUS_CURRENT_TRACK: answer.integer(1); return 0;
     case MCI_STATUS_TIME_FORMAT: answer.integer(timeFormat_); return 0;
     case MCI_DGV_STATUS_SPEED: answer.integer(static_cast<DWORD>(speed_)); return 0;
-    case MCI_DGV_STATUS_VOLUME: answer.integer(static_cast<DWORD>(volume_)); return 0;
+    case MCI_DGV_STATUS_VOLUME:
+      if (!video_.hasSoundTrack()) return MCIERR_UNSUPPORTED_FUNCTION;
+      answer.integer(static_cast<DWORD>(volume_));
+      return 0;
     case MCI_DGV_STATUS_SEEK_EXACTLY: answer.integer(seekExactly_ ? TRUE : FALSE); return 0;
     case MCI_DGV_STATUS_HPAL:
       if (!painter_.palette()) return MCIERR_UNSUPPORTED_FUNCTION;

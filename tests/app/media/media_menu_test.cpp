@@ -19,6 +19,7 @@ namespace {
 using namespace win16;
 
 using MediaMenu = MediaTest;
+using quenzar::testing::writeClipWithSound;
 
 
 std::vector<UINT> ItemIds(HMENU menu) {
@@ -147,7 +148,12 @@ TEST_F(MediaMenu, ZoomSizesTheClientAreaToTheVideo) {
 }
 
 TEST_F(MediaMenu, VolumeAndSpeedStepsSendTheirValues) {
-  const HWND window = mdiChild(clip("movie.avi"));
+  const HWND silent = mdiChild(clip("silent.avi"));
+  send(silent, WM_COMMAND, kVolumeLoud);
+  EXPECT_EQ(send(silent, MWM_GETVOLUME), 100) << "a clip without sound ignores the volume";
+  const std::string withSound = dir.file("movie.avi");
+  writeClipWithSound(withSound, 20);
+  const HWND window = mdiChild(withSound);
   struct Case {
     UINT command;
     UINT query;
@@ -166,7 +172,9 @@ TEST_F(MediaMenu, VolumeAndSpeedStepsSendTheirValues) {
 
 // Play, Pause and Stop lie among the volume ids; they play and leave the volume alone.
 TEST_F(MediaMenu, PlaybackCommandsDriveTheDeviceAndLeaveTheVolume) {
-  const HWND window = mdiChild(clip("movie.avi"));
+  const std::string withSound = dir.file("movie.avi");
+  writeClipWithSound(withSound, 20);
+  const HWND window = mdiChild(withSound);
   send(window, WM_COMMAND, kVolumeHigh);
   send(window, MCI_SEEK, 0, kMediaEnd);
   struct Case {

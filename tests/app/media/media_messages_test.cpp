@@ -39,7 +39,7 @@ TEST_F(MediaMessages, QueriesAnswerTheDeviceOrTheirDefaults) {
       {MWM_GETLENGTH, 0, 19},
       {MWM_GETEND, 0, 19},
       {MWM_GETMODE, MCI_MODE_NOT_READY, MCI_MODE_STOP},
-      {MWM_GETVOLUME, 100, 1000},
+      {MWM_GETVOLUME, 100, 100},  // no sound track: the device has no volume
       {MWM_GETSPEED, 100, 1000},
   };
   for (const Case& c : cases) {

@@ -200,7 +200,11 @@ TEST_F(VideoDeviceTest, StatusItemsAndSettings) {
   EXPECT_EQ(number("status movie media present"), 1);
   EXPECT_EQ(number("status movie time format"), static_cast<long>(MCI_FORMAT_FRAMES));
   EXPECT_EQ(number("status movie speed"), 1000);
-  EXPECT_EQ(number("status movie volume"), 1000);
+  MCIERROR err = 0;
+  send("status movie volume", &err);
+  EXPECT_EQ(err, MCIERR_UNSUPPORTED_FUNCTION) << "a clip without sound has no volume";
+  send("setaudio movie volume to 2000", &err);
+  EXPECT_EQ(err, MCIERR_UNSUPPORTED_FUNCTION);
   EXPECT_EQ(number("status movie seek exactly"), 1);
   send("set movie seek exact off");
   EXPECT_EQ(number("status movie seek exactly"), 0);
@@ -208,11 +212,8 @@ TEST_F(VideoDeviceTest, StatusItemsAndSettings) {
   EXPECT_EQ(number("status movie seek exactly"), 1);
   send("set movie speed 500");
   EXPECT_EQ(number("status movie speed"), 500);
-  send("setaudio movie volume to 2000");
-  EXPECT_EQ(number("status movie volume"), 2000);
   send("set movie audio off");
   // A true-colour screen draws in full colour: no palette.
-  MCIERROR err = 0;
   send("status movie palette handle", &err);
   EXPECT_NE(err, 0u);
 
@@ -294,7 +295,10 @@ TEST_F(VideoDeviceTest, SeekingAgainToTheSameFrameCostsNoDecode) {
   ASSERT_EQ(run("seek d to 30 wait"), 0u);
   EXPECT_EQ(device.decoder().counters().framesDecoded, before.framesDecoded);
   ASSERT_EQ(run("seek d to 31 wait"), 0u);
-  EXPECT_EQ(device.decoder().counters().framesDecoded, before.framesDecoded + 1);
+  // One decode for 31; a step forward also decodes 32 ahead, which the next step takes over.
+  EXPECT_EQ(device.decoder().counters().framesDecoded, before.framesDecoded + 2);
+  ASSERT_EQ(run("seek d to 32 wait"), 0u);
+  EXPECT_EQ(device.decoder().counters().framesDecoded, before.framesDecoded + 3);
   EXPECT_EQ(device.decoder().counters().streamSeeks, before.streamSeeks);
 
   // Inexact seeks may stop at the key frame before the target (keys every 12 frames here).

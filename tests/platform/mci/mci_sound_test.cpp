@@ -34,61 +34,6 @@ double tone(long long sample, int rate = kRate) {
 
 long long framesIn(long ms, int rate = kRate) { return static_cast<long long>(ms) * rate / 1000; }
 
-// An AVI of `frames` grey raw frames at 25 per second with the fixtures' tone, mono at kRate, as
-// its sound track, muxed with libavformat.
-void writeClipWithSound(const std::string& path, int frames) {
-  constexpr int kWidth = 32, kHeight = 24, kFps = 25;
-  AVFormatContext* out = nullptr;
-  ASSERT_GE(avformat_alloc_output_context2(&out, nullptr, "avi", path.c_str()), 0);
-  AVStream* video = avformat_new_stream(out, nullptr);
-  video->time_base = {1, kFps};
-  video->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
-  video->codecpar->codec_id = AV_CODEC_ID_RAWVIDEO;
-  video->codecpar->format = AV_PIX_FMT_BGR24;
-  video->codecpar->width = kWidth;
-  video->codecpar->height = kHeight;
-  video->codecpar->bits_per_coded_sample = 24;  // what tells a raw AVI frame's layout
-  AVStream* audio = avformat_new_stream(out, nullptr);
-  audio->time_base = {1, kRate};
-  audio->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
-  audio->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
-  audio->codecpar->format = AV_SAMPLE_FMT_S16;
-  audio->codecpar->sample_rate = kRate;
-  av_channel_layout_default(&audio->codecpar->ch_layout, 1);
-  audio->codecpar->bits_per_coded_sample = 16;
-  audio->codecpar->block_align = 2;
-  audio->codecpar->bit_rate = kRate * 16;
-  ASSERT_GE(avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE), 0);
-  ASSERT_GE(avformat_write_header(out, nullptr), 0);
-
-  AVPacket* packet = av_packet_alloc();
-  for (int i = 0; i < frames; ++i) {
-    ASSERT_GE(av_new_packet(packet, kWidth * kHeight * 3), 0);
-    std::fill_n(packet->data, packet->size, std::uint8_t{128});
-    packet->stream_index = video->index;
-    packet->pts = packet->dts = i;
-    packet->duration = 1;
-    packet->flags |= AV_PKT_FLAG_KEY;
-    av_packet_rescale_ts(packet, {1, kFps}, video->time_base);
-    ASSERT_GE(av_interleaved_write_frame(out, packet), 0);
-
-    const long long first = framesIn(i * 1000 / kFps), end = framesIn((i + 1) * 1000 / kFps);
-    ASSERT_GE(av_new_packet(packet, static_cast<int>(end - first) * 2), 0);
-    auto* samples = reinterpret_cast<std::int16_t*>(packet->data);
-    for (long long s = first; s < end; ++s) samples[s - first] = static_cast<std::int16_t>(std::lround(tone(s)));
-    packet->stream_index = audio->index;
-    packet->pts = packet->dts = first;
-    packet->duration = end - first;
-    packet->flags |= AV_PKT_FLAG_KEY;
-    av_packet_rescale_ts(packet, {1, kRate}, audio->time_base);
-    ASSERT_GE(av_interleaved_write_frame(out, packet), 0);
-  }
-  av_packet_free(&packet);
-  ASSERT_GE(av_write_trailer(out), 0);
-  avio_closep(&out->pb);
-  avformat_free_context(out);
-}
-
 class MciSoundTest : public HarnessTest {
  protected:
   void SetUp() override {
@@ -262,7 +207,7 @@ TEST_F(MciSoundTest, TheSequencerSoundsThroughTheSynthesiser) {
 
 TEST_F(MciSoundTest, AVideoSoundsItsTrackWhilePlayingForwardAtNormalSpeed) {
   const std::string path = dir.file("clip.avi");
-  writeClipWithSound(path, 20);  // 800 ms
+  writeClipWithSound(path, 20, kRate);  // 800 ms
   ASSERT_EQ(send("open " + path + " alias v"), 0u);
   ASSERT_EQ(send("set v time format ms"), 0u);
   ASSERT_EQ(send("play v"), 0u);
@@ -284,6 +229,7 @@ TEST_F(MciSoundTest, AVideoSoundsItsTrackWhilePlayingForwardAtNormalSpeed) {
   // To the end, the last frame's share of the sound included.
   ASSERT_EQ(send("set v speed 1000"), 0u);
   ASSERT_EQ(send("setaudio v volume to 500"), 0u);
+  EXPECT_EQ(number("status v volume"), 500);
   ASSERT_EQ(send("play v from 200"), 0u);
   harness.advance(1000);
   EXPECT_EQ(number("status v mode"), static_cast<long>(MCI_MODE_STOP));

@@ -102,6 +102,26 @@ TEST_P(EveryClip, EveryPositionShowsItsOwnFrameForwardBackwardAndFar) {
   }
 }
 
+TEST_P(EveryClip, DecodingAheadShowsTheSameFramesAndDecodesEachOnce) {
+  video.setDecodeAhead(true);
+  for (long n = 0; n < kFrames; ++n) {
+    ASSERT_EQ(video.seek(n), 0u);
+    ASSERT_EQ(shownFrame(video, shape.width, shape.height), n) << "forward";
+  }
+  EXPECT_EQ(video.counters().framesDecoded, kFrames) << "the frame decoded ahead is the one used";
+  // Any other move throws the frame decoded ahead away.
+  for (long n : {12, 13, 4, 5, 6, 20, 29, 28, 0, 1}) {
+    ASSERT_EQ(video.seek(n), 0u);
+    ASSERT_EQ(shownFrame(video, shape.width, shape.height), n) << "then " << n;
+  }
+  video.setDecodeAhead(false);
+  ASSERT_EQ(video.seek(2), 0u);  // decoded ahead before it went off
+  const long decoded = video.counters().framesDecoded;
+  ASSERT_EQ(video.seek(3), 0u);
+  EXPECT_EQ(video.counters().framesDecoded, decoded + 1) << "off again: no frame decoded ahead";
+  EXPECT_EQ(shownFrame(video, shape.width, shape.height), 3);
+}
+
 TEST_P(EveryClip, NextFrameCostsOneDecodeAndTheSameFrameNone) {
   ASSERT_EQ(video.seek(5), 0u);
   const VideoDecoder::Counters before = video.counters();

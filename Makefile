@@ -2,25 +2,31 @@
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR     ?= build-fuzz
+TSAN_DIR     ?= build-tsan
 FUZZ_SECONDS ?= 60
 FUZZ_TIMEOUT ?= 60
 JOBS         ?= 2
 GENERATOR    := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all setup build run test sanitize fuzz bench clean
+.PHONY: all setup build run test sanitize tsan fuzz bench clean
 
 all: build
 
 setup:
 	@scripts/setup
 
+CONFIGURE = cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
 build: setup
-	cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Converts FILE (or a sample clip made here) to ./frames; ARGS are more quenzar options.
-run: build
-	@scripts/run $(BUILD_DIR) $(FILE) -- $(ARGS)
+# Converts FILE (or a sample clip made here) to ./frames; ARGS are more quenzar options. Builds
+# only the program and the sample maker, not the test suite.
+run: setup
+	$(CONFIGURE)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target quenzar make_clip
+	@scripts/run $(BUILD_DIR) "$(FILE)" -- $(ARGS)
 
 test: build
 	cd $(BUILD_DIR) && ctest -j $(JOBS) --output-on-failure
@@ -30,6 +36,13 @@ sanitize: setup
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest -j $(JOBS) --output-on-failure
+
+# The media tests, whose video device decodes ahead on a worker thread, under ThreadSanitizer.
+tsan: setup
+	cmake -S . -B $(TSAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENZAR_TSAN=ON
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target mci_tests
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
+		$(TSAN_DIR)/tests/platform/mci/mci_tests
 
 # libFuzzer targets with AddressSanitizer and UndefinedBehaviorSanitizer, each run for
 # FUZZ_SECONDS; fails when one finds a crash, a leak or an input slower than FUZZ_TIMEOUT.
@@ -45,4 +58,4 @@ bench: setup
 	bench/run
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(TSAN_DIR)

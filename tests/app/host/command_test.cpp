@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,7 +85,13 @@ TEST_F(Commands, AStopSignalEndsTheCommandItWaitsFor) {
     const std::optional<int> status = waitForEnd(pid, 30s);
     ASSERT_TRUE(status.has_value()) << "the program did not end";
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal);
-    EXPECT_TRUE(eventually([&] { return kill(command, 0) != 0 && errno == ESRCH; }, 10s)) << "the command still runs";
+    // Gone, or a zombie that its new parent has yet to collect.
+    const auto ended = [&] {
+      std::string field, state;
+      std::ifstream stat("/proc/" + std::to_string(command) + "/stat");
+      return !(stat >> field >> field >> state) || state == "Z";
+    };
+    EXPECT_TRUE(eventually(ended, 10s)) << "the command still runs";
     EXPECT_TRUE(contains(readText(path("stderr.txt")), "stopped by signal")) << readText(path("stderr.txt"));
   }
 }

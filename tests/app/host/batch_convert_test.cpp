@@ -63,13 +63,20 @@ TEST_F(BatchConvert, AFileThatCannotBeOpenedAnswersTwoAndSaysWhy) {
   std::ofstream(dir.path() / "junk.avi") << "not a clip";
   quenzar::testing::writeWav(path("sound.avi").string(), 200);  // sound only, under a video's name
   fs::create_directory(path("folder.avi"));
+  // A video in a codec no decoder knows: the device's own error.
+  makeClip(2);
+  std::string odd = readText(path("clip.avi"));
+  odd.replace(odd.find("strf") + 8 + 16, 4, "QZXX");  // the BITMAPINFOHEADER's biCompression
+  odd.replace(odd.find("strh") + 8 + 4, 4, "QZXX");   // the stream header's handler
+  std::ofstream(path("odd.avi"), std::ios::binary) << odd;
   struct Case {
     std::string file;
     const char* reason;
   };
   for (const Case& c : {Case{"missing.avi", "no such file"}, Case{"no/dir/missing.avi", "no such file"},
                         Case{"junk.avi", "not a media file"}, Case{"folder.avi", "not a media file"},
-                        Case{"sound.avi", "no video stream"}, Case{std::string(300, 'a') + ".avi", "path too long"}}) {
+                        Case{"sound.avi", "no video stream"}, Case{std::string(300, 'a') + ".avi", "path too long"},
+                        Case{"odd.avi", "No driver could be loaded for this device or this kind of file."}}) {
     const ProgramRun r = quenzar("--convert " + c.file);
     EXPECT_EQ(r.status, 2) << c.file;
     EXPECT_NE(r.err.find("quenzar: cannot open " + c.file + ": " + c.reason + "\n"), std::string::npos) << r.err;

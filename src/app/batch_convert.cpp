@@ -1,13 +1,17 @@
 #include "batch_convert.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "batch_watch.h"
 #include "export/export_driver.h"
 #include "export/export_settings.h"
 #include "kernel/session.h"
@@ -20,6 +24,7 @@
 #include "shell/open_command.h"
 #include "shell/start_up.h"
 #include "win16/kernel.h"
+#include "win16/mci.h"
 #include "win16/user.h"
 
 using namespace win16;
@@ -107,6 +112,7 @@ class ProgressLine {
   void finish() {
     if (enabled_ && shown_ > 0) std::fputc('\n', stderr);
   }
+  bool onTerminal() const { return enabled_; }
 
  private:
   bool enabled_;
@@ -117,7 +123,82 @@ class ProgressLine {
 int ExitStatusOfExport() {
   const ExportTally& t = exportTally;
   if (t.writerFailed || !t.reachedEnd || t.framesSkipped > 0 || t.framesWritten < t.framesChosen) return kExitIncomplete;
+  if (t.commandsFailed > 0) return kExitCommandFailed;
   return kExitConverted;
+}
+
+// One line at the end: what was written and what went wrong. Shown on a terminal, and wherever
+// the export did not fully succeed.
+void PrintSummary(int status, bool onTerminal) {
+  if (status == kExitConverted && !onTerminal) return;
+  const ExportTally& t = exportTally;
+  std::string line = "quenzar: " + std::to_string(t.framesWritten) + " of " + std::to_string(t.framesChosen) +
+                     " frames written";
+  if (StopSignal() == 0 && status == kExitIncomplete) line += "; the export ended early or skipped a frame";
+  if (t.commandsFailed > 0)
+    line += "; " + std::to_string(t.commandsFailed) + (t.commandsFailed == 1 ? " command" : " commands") + " failed";
+  if (StopSignal() != 0) {
+    line += "; stopped by signal " + std::to_string(StopSignal()) + ", the export ended early";
+  } else {
+    line += " (exit status " + std::to_string(status) + ")";
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// Why the file did not open as a video, in a few words: the host's or the device's reason.
+std::string WhyNotOpened(const std::string& file) {
+  if (file.find('"') != std::string::npos) return "the name holds a double quote";
+  const std::string host = hostPath(file.c_str());
+  struct stat info {};
+  if (::stat(host.c_str(), &info) != 0) {
+    if (errno == ENAMETOOLONG) return "path too long";
+    if (errno == ENOENT || errno == ENOTDIR) return "no such file";
+    return std::strerror(errno);
+  }
+  if (!S_ISREG(info.st_mode)) return "not a media file";
+  if (::access(host.c_str(), R_OK) != 0) return std::strerror(errno);
+
+  const std::string command = "open \"" + file + "\" alias why wait";
+  const MCIERROR error = mciSendString(command.c_str(), nullptr, 0, HWND{});
+  if (error == 0) {
+    mciSendString("close why", nullptr, 0, HWND{});
+    return "no window could be made for it";
+  }
+  if (error == MCIERR_FILE_NOT_FOUND) return "no such file";
+  if (error == MCIERR_INVALID_FILE) {
+    const MediaKind content = mediaKindOfContent(host);
+    if (content == MediaKind::None) return "not a media file";
+    if (mediaKindOfExtension(host) == MediaKind::Video) return "no video stream";
+  }
+  char text[128] = {};
+  mciGetErrorString(error, text, sizeof text);
+  return text[0] ? text : "MCI error " + std::to_string(error);
+}
+
+// Warns when the screen cannot show the whole video: every frame, copied from the screen, would
+// be cut.
+void WarnIfFramesAreCut(HWND media) {
+  RECT video, area, screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  GetClientRect(media, &video);
+  POINT corner{0, 0};
+  ClientToScreen(media, &corner);
+  OffsetRect(&video, corner.x, corner.y);
+  GetClientRect(appState.mdiClient, &area);
+  corner = POINT{0, 0};
+  ClientToScreen(appState.mdiClient, &corner);
+  OffsetRect(&area, corner.x, corner.y);
+  RECT shown;
+  IntersectRect(&shown, &video, &area);
+  IntersectRect(&shown, &shown, &screen);
+  if (EqualRect(&shown, &video)) return;
+  std::fprintf(stderr, "quenzar: the %dx%d screen cannot show the whole %ldx%ld video; every frame will be cut\n",
+               static_cast<int>(screen.right), static_cast<int>(screen.bottom), static_cast<long>(video.right - video.left),
+               static_cast<long>(video.bottom - video.top));
+}
+
+std::optional<std::chrono::milliseconds> CommandTimeout(const ConvertOptions& c) {
+  if (!c.commandTimeout) return std::nullopt;
+  return std::chrono::milliseconds(static_cast<long long>(*c.commandTimeout * 1000 + 0.5));
 }
 
 // Ends the program through "E&xit" and runs the loop out.
@@ -130,6 +211,7 @@ void ExitProgram() {
 
 int RunBatchConvert(const HostOptions& options) {
   const ConvertOptions& convert = *options.convert;
+  CatchStopSignals();
   Session session(BatchSession(options));
   const HINSTANCE instance = CreateProgramInstance();
   appState.mediaControls = options.controls;
@@ -138,22 +220,32 @@ int RunBatchConvert(const HostOptions& options) {
     return kExitIncomplete;
   }
   ApplyOverrides(convert);
+  const CommandWatch watch(CommandTimeout(convert));
 
   const HWND media = OpenChosenFile(appState.frameWindow, convert.file.c_str());
   if (!media || SendMessage(media, MWM_GETDEVICEID, 0, 0) == 0) {
-    std::fprintf(stderr, "quenzar: cannot open %s\n", convert.file.c_str());
+    std::fprintf(stderr, "quenzar: cannot open %s: %s\n", convert.file.c_str(), WhyNotOpened(convert.file).c_str());
     ExitProgram();
     return kExitNotOpened;
   }
+  WarnIfFramesAreCut(media);
 
   SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
   ProgressLine progress;
   bool quit = false;
-  while (!quit && !ExportIsOver()) {
+  while (!quit && !ExportIsOver() && StopSignal() == 0) {
     quit = !PumpOneMessage();
     progress.update();
   }
   progress.finish();
+  if (StopSignal() != 0) {
+    // The command may have started after the watch last looked.
+    EndRunningCommands();
+    appState.finalPending = false;
+    if (appState.nextFrame != -1) EndExport();
+  }
   if (!quit) ExitProgram();
-  return ExitStatusOfExport();
+  const int status = ExitStatusOfExport();
+  PrintSummary(status, progress.onTerminal());
+  return status;
 }

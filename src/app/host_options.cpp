@@ -1,6 +1,8 @@
 #include "host_options.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -16,6 +18,16 @@ bool parseScreenMode(const std::string& text, HostOptions& o) {
   o.screenHeight = h;
   o.screenBits = bits;
   return true;
+}
+
+// A whole or decimal number of seconds above 0 and at most a year; none for any other text.
+std::optional<double> parseSeconds(const std::string& text) {
+  constexpr double kLongestTimeout = 365.0 * 24 * 60 * 60;
+  char* end = nullptr;
+  const double seconds = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > kLongestTimeout)
+    return std::nullopt;
+  return seconds;
 }
 
 // The option that takes `a`'s value in a batch export, or none when `a` is not one of them.
@@ -50,12 +62,15 @@ std::string checkConvertOptions(const ConvertOptions& c) {
 std::string hostUsage() {
   return "usage: quenzar [--headless] [--screen WIDTHxHEIGHTxBITS] [--controls] [FILE]\n"
          "       quenzar --convert FILE [--format bmp|tga|gif] [--frames N] [--out DIR] [--base NAME]\n"
-         "               [--command CMDLINE] [--final CMDLINE] [--screen WIDTHxHEIGHTxBITS] [--controls]\n"
+         "               [--command CMDLINE] [--final CMDLINE] [--command-timeout SECONDS]\n"
+         "               [--screen WIDTHxHEIGHTxBITS] [--controls]\n"
          "  --headless         run without a window (also the default when there is no display)\n"
          "  --screen 800x600x8 the virtual screen's size and depth (8 or 24 bits)\n"
          "  --controls         media windows get Play/Pause/Stop buttons and a position trackbar\n"
          "  --convert FILE     write the clip's frames as numbered image files, then exit;\n"
-         "                     the other options override the settings file for this run\n";
+         "                     the other options override the settings file for this run\n"
+         "  --command-timeout S end a --command or --final still running after S seconds;\n"
+         "                     it counts as a failed command (exit status 4)\n";
 }
 
 HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
@@ -82,6 +97,9 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) return {std::nullopt, "--convert needs the file to convert"};
       converting = true;
       convert.file = args[++i];
+    } else if (a == "--command-timeout") {
+      convert.commandTimeout = i + 1 < args.size() ? parseSeconds(args[++i]) : std::nullopt;
+      if (!convert.commandTimeout) return {std::nullopt, "--command-timeout needs a number of seconds above 0"};
     } else if (std::optional<std::string>* field = convertField(convert, a)) {
       if (i + 1 >= args.size()) return {std::nullopt, a + " needs a value"};
       // Export options may come before --convert; they are checked once all are read.
@@ -93,7 +111,7 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
     }
   }
   const bool batchOptionGiven = convert.format || convert.frames || convert.outputDir || convert.baseName ||
-                                convert.frameCommand || convert.finalCommand;
+                                convert.frameCommand || convert.finalCommand || convert.commandTimeout;
   if (!converting && batchOptionGiven) return {std::nullopt, "the export options need --convert FILE"};
   if (converting) {
     if (!rest.empty()) return {std::nullopt, "--convert takes one file; unexpected " + rest.front()};

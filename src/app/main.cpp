@@ -5,10 +5,12 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch_convert.h"
+#include "batch_watch.h"
 #include "display/display.h"
 #include "display/sdl_display.h"
 #include "host_options.h"
@@ -21,6 +23,9 @@
 
 namespace {
 
+// The exit status when a display is there but cannot be used.
+constexpr int kExitNoDisplay = 1;
+
 // The display the session shows on: an SDL window when the host has a display and the user did
 // not ask for none; headless (virtual time) otherwise.
 struct DisplayChoice {
@@ -28,7 +33,9 @@ struct DisplayChoice {
   win16::SessionOptions session;
 };
 
-DisplayChoice chooseDisplay(const HostOptions& o) {
+// Answers no choice when a display is there but cannot be used: the program says why, and does
+// not run invisibly instead.
+std::optional<DisplayChoice> chooseDisplay(const HostOptions& o) {
   DisplayChoice c;
   c.session.screenWidth = o.screenWidth ? o.screenWidth : 800;
   c.session.screenHeight = o.screenHeight ? o.screenHeight : 600;
@@ -36,6 +43,10 @@ DisplayChoice chooseDisplay(const HostOptions& o) {
   c.session.clockMode = win16::Clock::Mode::Virtual;
   if (o.headless) return c;
   const win16::HostDisplay host = win16::probeHostDisplay();
+  if (host.unusable) {
+    std::fprintf(stderr, "quenzar: a display is there but SDL cannot show on it (%s)\n", host.reason.c_str());
+    return std::nullopt;
+  }
   if (!host.available) {
     std::fprintf(stderr, "quenzar: no display (%s); running headless\n", host.reason.c_str());
     return c;
@@ -50,8 +61,8 @@ DisplayChoice chooseDisplay(const HostOptions& o) {
                                      "Quenzar", 0, ""},
                                     &why);
   if (!c.sdl) {
-    std::fprintf(stderr, "quenzar: cannot open a window (%s); running headless\n", why.c_str());
-    return c;
+    std::fprintf(stderr, "quenzar: a display is there but SDL cannot open a window on it (%s)\n", why.c_str());
+    return std::nullopt;
   }
   c.session.clockMode = win16::Clock::Mode::Real;
   return c;
@@ -74,13 +85,24 @@ int main(int argc, char** argv) {
   // mapped afresh each time, they cost no page faults.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest value glibc takes
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
-  // A full disk or a file-size limit must show up as a short write, not end the program.
+  // A full disk or a file-size limit must show up as a short write, not end the program; and a
+  // closed pipe on standard output or error (quenzar ... 2>&1 | head -1) a failed write too.
   std::signal(SIGXFSZ, SIG_IGN);
-  if (options.convert) return RunBatchConvert(options);
+  std::signal(SIGPIPE, SIG_IGN);
+  if (options.convert) {
+    const int status = RunBatchConvert(options);
+    // Asked to stop by a signal: everything is cleaned up, so end as that signal would have.
+    if (const int signal = StopSignal()) {
+      std::signal(signal, SIG_DFL);
+      std::raise(signal);
+    }
+    return status;
+  }
 
-  DisplayChoice choice = chooseDisplay(options);
-  win16::Session session(choice.session);
-  if (choice.sdl) win16::display().install(std::move(choice.sdl));
+  std::optional<DisplayChoice> choice = chooseDisplay(options);
+  if (!choice) return kExitNoDisplay;
+  win16::Session session(choice->session);
+  if (choice->sdl) win16::display().install(std::move(choice->sdl));
   const win16::HINSTANCE instance = CreateProgramInstance();
   appState.mediaControls = options.controls;
   return QuenzarMain(instance, win16::HINSTANCE{}, options.programCommandLine.c_str(), win16::SW_SHOWNORMAL);

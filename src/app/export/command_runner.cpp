@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "export/export_driver.h"
 #include "export/export_settings.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
@@ -13,6 +14,7 @@ void RunCommand(const char* commandLine) {
   GHTASKPARENT = GetCurrentTask();
   appState.notifyThunk = MakeProcInstance(NOTIFYREGISTERCALLBACK, appState.instance);
   if (!NotifyRegister(HTASK{}, appState.notifyThunk, NF_NORMAL)) {
+    ++exportTally.commandsFailed;
     MessageBox(appState.frameWindow, "NotifyRegister Failed", "Error", MB_OK);
     FreeProcInstance(appState.notifyThunk);
     return;
@@ -22,6 +24,7 @@ void RunCommand(const char* commandLine) {
   if (GHINSTCHILD.value() >= 32) return;
 
   appState.commandRunning = false;
+  ++exportTally.commandsFailed;
   NotifyUnRegister(HTASK{});
   FreeProcInstance(appState.notifyThunk);
   char text[64];

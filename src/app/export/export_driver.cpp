@@ -6,6 +6,7 @@
 #include "export/command_runner.h"
 #include "export/export_settings.h"
 #include "imaging/frame_writer.h"
+#include "imaging/imaging_file.h"
 #include "imaging/packed_dib.h"
 #include "imaging/window_capture.h"
 #include "media/media_window.h"
@@ -107,6 +108,8 @@ void StartExport(std::int32_t length) {
   exportTally.firstPosition = appState.nextFrame;
   exportTally.length = length;
   exportTally.framesChosen = CountChosenFrames(n, length, appState.nextFrame);
+  // Frame files a killed copy was writing when it ended.
+  RemoveLeftoverFiles(exportSettings.outputDir, {}, StagedFile::kMarker, StagedFile::kSuffix);
   UpdateMenus();
 }
 
@@ -152,11 +155,10 @@ bool ExportStep(std::int32_t length) {
     StripProgressMark(media);
   }
 
-  if (exportSettings.frameCommand[0] != '\0') {
-    RunCommand(exportSettings.frameCommand);
-  } else if (appState.nextFrame == -1) {
-    appState.finalPending = true;
-  }
+  if (exportSettings.frameCommand[0] != '\0') RunCommand(exportSettings.frameCommand);
+  // After the last step the final command is due, at once when no frame command runs (none is
+  // set, or it could not start), else when it has ended.
+  if (appState.nextFrame == -1 && !appState.commandRunning) appState.finalPending = true;
   return true;
 }
 

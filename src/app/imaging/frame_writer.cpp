@@ -9,6 +9,7 @@
 #include "colour_quantiser.h"
 #include "export/export_settings.h"
 #include "gif_encoder.h"
+#include "imaging_file.h"
 #include "imaging_result.h"
 #include "packed_dib.h"
 #include "shell/app_state.h"
@@ -85,8 +86,9 @@ class FrameFile {
 
   bool isOpen() const { return file_ != HFILE_ERROR; }
   HFILE handle() const { return file_; }
-  void Close() {
-    if (file_ != HFILE_ERROR) _lclose(std::exchange(file_, HFILE_ERROR));
+  // False when the close reported an error (data that never reached the disk).
+  bool Close() {
+    return file_ == HFILE_ERROR || _lclose(std::exchange(file_, HFILE_ERROR)) != HFILE_ERROR;
   }
 
  private:
@@ -230,23 +232,30 @@ ImagingResult EncodeDibAsGif(const char* fileName, const BITMAPINFOHEADER& dib) 
                    [&rows](std::uint16_t x, std::uint16_t y) { return DibPixelAt(rows, x, y); });
 }
 
-// The output file stays empty for the encoder to fill. A true-colour frame goes through the TGA
-// file at the temporary path and the quantiser; that file is removed whatever the outcome.
-std::int16_t WriteGifFrame(const char* fileName, const BITMAPINFOHEADER& dib) {
+// Moves a whole file to its name, or reports the failure under the name the user gave.
+std::int16_t FinishFrameFile(StagedFile& output, ImagingResult written) {
+  if (written.ok() && !output.Commit()) written = ImagingFailure(ImagingError::kCannotWrite, output.finalPath());
+  if (written.path == output.path()) written.path = output.finalPath();
+  return written.ok() ? 1 : ReportFailure(written);
+}
+
+// The staged output file stays empty for the encoder to fill. A true-colour frame goes through
+// the TGA file at the temporary path and the quantiser; that file is removed whatever the outcome.
+std::int16_t WriteGifFrame(StagedFile& output, const BITMAPINFOHEADER& dib) {
   const char* temporaryPath = appState.lastFramePath;
   FrameFile temporary(temporaryPath);
   if (!temporary.isOpen()) return RefuseUnopenedFile(temporaryPath);
   ImagingResult written;
   if (IsPaletteBitCount(dib.biBitCount)) {
     temporary.Close();
-    written = EncodeDibAsGif(fileName, dib);
+    written = EncodeDibAsGif(output.path(), dib);
   } else {
     written = WriteTga(temporary.handle(), dib, temporaryPath);
-    temporary.Close();
-    if (written.ok()) written = QuantizeTgaToGif(fileName);
+    if (!temporary.Close() && written.ok()) written = ImagingFailure(ImagingError::kCannotWrite, temporaryPath);
+    if (written.ok()) written = QuantizeTgaToGif(output.path());
   }
   RemoveFile(temporaryPath);
-  return written.ok() ? 1 : ReportFailure(written);
+  return FinishFrameFile(output, written);
 }
 
 }  // namespace
@@ -268,17 +277,20 @@ std::int16_t WriteFrameFile(const char* fileName, HGLOBAL dib) {
                         (outputType == kOutputBmp || IsConvertibleDib(*header, blockBytes));
   if (!readable) return ReportFailure(ImagingFailure(ImagingError::kUnsupportedFrame, fileName));
 
-  FrameFile output(fileName);
+  // Written under a temporary name and renamed once whole: a file under its final name is always
+  // complete, and a failed write leaves whatever that name held before.
+  StagedFile staged(fileName);
+  FrameFile output(staged.path());
   if (!output.isOpen()) return RefuseUnopenedFile(fileName);
   ImagingResult written;
   switch (outputType) {
     case kOutputBmp: written = WriteBmp(output.handle(), *header, blockBytes, fileName); break;
     case kOutputTga: written = WriteTga(output.handle(), *header, fileName); break;
-    case kOutputGif: output.Close(); return WriteGifFrame(fileName, *header);
+    case kOutputGif: output.Close(); return WriteGifFrame(staged, *header);
     default: break;  // the settings hold no other type; the file stays empty
   }
-  output.Close();
-  return written.ok() ? 1 : ReportFailure(written);
+  if (!output.Close() && written.ok()) written = ImagingFailure(ImagingError::kCannotWrite, fileName);
+  return FinishFrameFile(staged, written);
 }
 
 DWORD WriteBlock(HFILE file, const void* data, DWORD count) {

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 // A C stdio stream that is closed when it goes out of scope. Close() reports whether every
 // buffered byte reached the file.
@@ -32,3 +34,39 @@ class ImagingFile {
   std::FILE* stream_ = nullptr;
   std::unique_ptr<char[]> buffer_;  // outlives the stream: Close() runs before it is freed
 };
+
+// A file written under a temporary name beside its own and renamed to its name once whole, so
+// that a file under its final name is never partly written. Unless Commit() moved it into place,
+// the temporary file is removed; the final path is never touched on failure. A final path that
+// names something other than a plain file (a device, a pipe) is written in place, as a rename
+// would replace it.
+class StagedFile {
+ public:
+  explicit StagedFile(const char* dosPath);
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  ~StagedFile();
+
+  // Where the writers write (DOS-style): the temporary name, or the final one when unstaged.
+  const char* path() const { return temporary_.c_str(); }
+  const char* finalPath() const { return final_.c_str(); }
+
+  // Moves the written file to its final name; false, with the temporary file removed, when the
+  // rename fails.
+  bool Commit();
+
+  // A temporary name is the final name, the marker, the writing process's id and the suffix, so
+  // that files left by a killed copy can be recognised.
+  static constexpr char kMarker = '~';
+  static constexpr const char* kSuffix = ".part";
+
+ private:
+  std::string final_;
+  std::string temporary_;
+  bool pending_ = false;  // a temporary file of ours may exist
+};
+
+// Removes the temporary files that copies of the program which no longer run left in a directory
+// (DOS-style; empty for the current one): names "<stem><marker><process id><suffix>", with any
+// stem when `stem` is empty. Files of running processes, this one's included, stay.
+void RemoveLeftoverFiles(const char* dosDirectory, std::string_view stem, char marker, std::string_view suffix);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "device_commands.h"
 #include "media_menu.h"
@@ -18,12 +19,26 @@ namespace {
 constexpr const char* kOpenShareable = "open \"%s\" alias %d wait shareable";
 constexpr const char* kOpenPlain = "open \"%s\" alias %d wait";
 
+// The open command is built to the name's length, so a long path is neither cut nor refused.
+std::string OpenCommandText(const char* format, const char* fileName, int alias) {
+  const int n = std::snprintf(nullptr, 0, format, fileName, alias);
+  if (n < 0) return {};
+  std::string text(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, fileName, alias);
+  text.resize(static_cast<std::size_t>(n));
+  return text;
+}
+
+// Answers the new device's id, 0 when neither open command succeeds.
 std::uint16_t OpenDevice(const MediaWindowData& data, const char* fileName) {
-  if (!IsOpenableName(data, fileName)) return 0;
+  if (!IsOpenableName(fileName)) return 0;
   const int alias = DeviceAlias(data.window);
-  DWORD id = QueryDeviceString(data, 0, kOpenShareable, fileName, alias);
-  if (id == 0) id = QueryDeviceString(data, 0, kOpenPlain, fileName, alias);
-  return static_cast<std::uint16_t>(id);
+  for (const char* format : {kOpenShareable, kOpenPlain}) {
+    char reply[kReplySize] = {};
+    if (mciSendString(OpenCommandText(format, fileName, alias).c_str(), reply, sizeof reply, HWND{}) == 0)
+      return static_cast<std::uint16_t>(std::strtoul(reply, nullptr, 10));
+  }
+  return 0;
 }
 
 bool HasTitleBits(const MediaWindowData& data) { return (data.style & kTitleBits) != 0; }
@@ -41,13 +56,7 @@ void ChooseTimeFormat(MediaWindowData& data) {
 
 }  // namespace
 
-bool IsOpenableName(const MediaWindowData& data, const char* fileName) {
-  if (!fileName || std::strchr(fileName, '"')) return false;
-  // The longer of the two open commands must fit, so both are sent or neither.
-  char command[kCommandSize];
-  const int n = std::snprintf(command, sizeof command, kOpenShareable, fileName, DeviceAlias(data.window));
-  return n >= 0 && n < kCommandSize;
-}
+bool IsOpenableName(const char* fileName) { return fileName && !std::strchr(fileName, '"'); }
 
 LRESULT OpenMedia(MediaWindowData& data, const char* fileName) {
   const HWND window = data.window;

@@ -5,12 +5,12 @@
 #include "win16/types.h"
 
 // Closes any device first, then opens the file; answers 1 when a device is open afterwards.
-// A name that cannot be put in the open command whole (it holds a double quote, or the command
-// would not fit) is refused like a file that does not open, without sending anything.
+// A name that cannot be put in the open command whole (it holds a double quote) is refused like
+// a file that does not open, without sending anything. The command grows with the name.
 win16::LRESULT OpenMedia(MediaWindowData& data, const char* fileName);
 
 // Whether the open command can carry this name as one quoted word.
-bool IsOpenableName(const MediaWindowData& data, const char* fileName);
+bool IsOpenableName(const char* fileName);
 
 // Sizes the window so its client area holds the video at `percent` of its source size, or at its
 // destination size for 0, plus the control strip; an empty video gives a 300-pixel width.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "export/export_settings.h"
+#include "imaging/imaging_file.h"
 #include "media/media_window.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
@@ -20,8 +21,11 @@ using namespace win16;
 
 namespace {
 
-
 constexpr UINT kFrameTimerPeriod = 100;
+// The temporary frame file: "_lastfrm-PID.tga", PID the id of the copy that writes it.
+constexpr const char* kLastFrameStem = "_lastfrm";
+constexpr char kLastFrameMarker = '-';
+constexpr const char* kLastFrameExtension = ".tga";
 constexpr UINT kFirstChildId = 942;
 // The MDI client's low style word as the program creates it.
 constexpr DWORD kMdiClientStyleBits = 0x0100;
@@ -62,6 +66,7 @@ BOOL StartUp(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
   if (commandLine && commandLine[0] != '\0') CreateMediaChild(kMediaWindowClass, commandLine, 0);
 
   BuildLastFramePath();
+  RemoveLeftoverFrameFiles();
   LoadSettings();
   return TRUE;
 }
@@ -124,6 +129,13 @@ void BuildLastFramePath() {
   TrimTrailingSpace(path);
   const std::size_t n = std::strlen(path);
   const char* separator = n > 0 && path[n - 1] == '\\' ? "" : "\\";
-  std::snprintf(path + n, sizeof appState.lastFramePath - n, "%s_lastfrm-%ld.tga", separator,
-                static_cast<long>(getpid()));
+  std::snprintf(path + n, sizeof appState.lastFramePath - n, "%s%s%c%ld%s", separator, kLastFrameStem,
+                kLastFrameMarker, static_cast<long>(getpid()), kLastFrameExtension);
+}
+
+void RemoveLeftoverFrameFiles() {
+  char directory[500];
+  GetWindowsDirectory(directory, sizeof directory - 1);
+  TrimTrailingSpace(directory);
+  RemoveLeftoverFiles(directory, kLastFrameStem, kLastFrameMarker, kLastFrameExtension);
 }

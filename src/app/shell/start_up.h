@@ -34,3 +34,7 @@ void TrimTrailingSpace(char* text);
 // the temporary frame file's name. Each running copy of the program gets a name of its own, so
 // two exports side by side never share the file.
 void BuildLastFramePath();
+
+// Removes the temporary frame files that copies of the program which no longer run (killed, or
+// crashed) left in the Windows directory.
+void RemoveLeftoverFrameFiles();

@@ -142,15 +142,19 @@ HostDisplay probeHostDisplay() {
   SdlSubsystem video(SDL_INIT_VIDEO);
   if (!video.started()) {
     host.reason = sdlError("cannot start SDL video");
+    host.unusable = true;
     return host;
   }
   if (isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
     host.reason = invisibleDriverReason();
+    // Chosen by the user, it is what they asked for; else SDL fell back to it.
+    host.unusable = !isSet("SDL_VIDEODRIVER");
     return host;
   }
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
     host.reason = sdlError("cannot read the host display's size");
+    host.unusable = true;
     return host;
   }
   host.available = true;

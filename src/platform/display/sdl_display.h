@@ -30,6 +30,9 @@ inline constexpr std::size_t kCursorShapeCount = static_cast<std::size_t>(Cursor
 // Whether an interactive display can be used, for the host entry's choice of backend.
 struct HostDisplay {
   bool available = false;
+  // A display is named (DISPLAY or WAYLAND_DISPLAY) and no invisible driver was asked for, yet
+  // SDL cannot use it: running headless then would run invisibly.
+  bool unusable = false;
   std::string reason;  // why not, when it is not
   SIZE usable;         // the host display's usable area, when it is
 };

@@ -49,7 +49,8 @@ std::string moduleNameOf(const std::string& path) {
 }
 
 // Spawn attributes that give the started program default signal handling and an open mask,
-// whatever the host process ignores or blocks.
+// whatever the host process ignores or blocks, and a process group of its own, so that ending it
+// ends what it started too, and a terminal's Ctrl+C reaches the host, which then ends it.
 struct SpawnSetup {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -64,7 +65,8 @@ struct SpawnSetup {
     for (int sig : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, sig);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   }
   ~SpawnSetup() {
     posix_spawnattr_destroy(&attributes);
@@ -158,6 +160,7 @@ HINSTANCE Tasks::start(const char* commandLine) {
   task->moduleName = moduleNameOf(program.path);
   task->pid = pid;
   task->pidfd = openPidfd(pid);
+  task->started = std::chrono::steady_clock::now();
   if (!tasks_.insert(std::move(task))) {
     // No task handle left: the program runs, but its end cannot be reported.
     modules().releaseInstance(instance);
@@ -229,6 +232,33 @@ bool Tasks::deliverEndedChildren() {
     if (auto task = tasks_.release(e.task)) modules().releaseInstance(task->instance);
   }
   return !ended.empty();
+}
+
+std::optional<std::chrono::milliseconds> Tasks::longestRun() const {
+  std::optional<std::chrono::milliseconds> longest;
+  const auto now = std::chrono::steady_clock::now();
+  tasks_.forEach([&](HTASK, const Task& t) {
+    if (t.pid <= 0 || hasEnded(t)) return;
+    const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(now - t.started);
+    if (!longest || ran > *longest) longest = ran;
+  });
+  return longest;
+}
+
+void Tasks::endChildren(std::chrono::milliseconds grace) {
+  std::vector<const Task*> running;
+  tasks_.forEach([&](HTASK, const Task& t) {
+    if (t.pid > 0 && !hasEnded(t)) running.push_back(&t);
+  });
+  if (running.empty()) return;
+  // An ended program stays unreaped until deliverEndedChildren, so its id (and its group's)
+  // cannot be reused before the last signal below.
+  for (const Task* t : running) ::kill(-t->pid, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + grace;
+  const auto allEnded = [&] { return std::all_of(running.begin(), running.end(), [&](const Task* t) { return hasEnded(*t); }); };
+  while (!allEnded() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Whatever still runs in the groups, the programs' own children included.
+  for (const Task* t : running) ::kill(-t->pid, SIGKILL);
 }
 
 void Tasks::report(HTASK ended, int exitCode) {

@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,13 +41,21 @@ class Tasks final : public SessionPart {
   // Reaps ended programs and reports each to the registered callbacks; answers whether any ended.
   bool deliverEndedChildren();
 
+  // How long, in real time, the longest-running started program has run; none while none runs.
+  std::optional<std::chrono::milliseconds> longestRun() const;
+  // Ends every started program still running, with the programs it started in turn (each runs
+  // in a process group of its own): asks them to stop (SIGTERM), and kills what still runs after
+  // `grace`. Their ends are reported as usual.
+  void endChildren(std::chrono::milliseconds grace);
+
  private:
   struct Task {
     HTASK parent;
     HINSTANCE instance;
     std::string moduleName;
-    pid_t pid = 0;  // 0 for the session's own task
+    pid_t pid = 0;  // 0 for the session's own task; also the id of its process group
     UniqueFd pidfd;  // empty where the host has no process descriptors
+    std::chrono::steady_clock::time_point started;
   };
   struct Registration {
     HTASK task;

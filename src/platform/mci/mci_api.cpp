@@ -1,6 +1,7 @@
 // mciSendString and mciSendCommand: both turn their input into one MciCommand and hand it to
 // the device table, so the two interfaces behave alike.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,9 +13,9 @@
 namespace win16 {
 namespace {
 
-// Command strings the program builds are at most 256 characters; anything far beyond is a
-// runaway caller, refused before parsing.
-constexpr std::size_t kMaxCommandLength = 4096;
+// Room for an open command that names any path the host can open (PATH_MAX bytes, longer again
+// as a DOS-style name); anything far beyond is a runaway caller, refused before parsing.
+constexpr std::size_t kMaxCommandLength = 4 * PATH_MAX;
 
 std::string replyText(const MciAnswer& answer) {
   switch (answer.kind) {

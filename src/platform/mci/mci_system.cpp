@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "mci/audio_device.h"
+#include "mci/library_log.h"
 #include "mci/media_probe.h"
 #include "mci/video_device.h"
 #include "user/window_system.h"
@@ -56,7 +57,10 @@ void postMciNotify(const MciNotifyTarget& target, WPARAM result) {
 
 // Devices draw through USER and GDI and are driven by USER's loop, so USER (and what it stands
 // on) is made first and torn down after the devices.
-MciSystem::MciSystem(Session& session) { session.part<WindowSystem>(); }
+MciSystem::MciSystem(Session& session) {
+  session.part<WindowSystem>();
+  setUpLibraryLog();
+}
 
 MciSystem::~MciSystem() { devices_.clear(); }
 

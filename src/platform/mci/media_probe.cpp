@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "mci/av_handles.h"
+#include "mci/library_log.h"
 #include "mci/media_stream.h"
 
 namespace win16 {
@@ -32,7 +33,7 @@ bool looksLikeMidi(const std::string& path) {
 }
 
 MediaKind kindOfStreams(const std::string& path) {
-  if (av_log_get_level() > AV_LOG_FATAL) av_log_set_level(AV_LOG_FATAL);
+  setUpLibraryLog();
   AVFormatContext* raw = nullptr;
   if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return MediaKind::None;
   av::FormatPtr format(raw);
@@ -61,6 +62,10 @@ MediaKind mediaKindOfExtension(std::string_view path) {
 
 MediaKind mediaKindOf(const std::string& path) {
   if (const MediaKind byName = mediaKindOfExtension(path); byName != MediaKind::None) return byName;
+  return mediaKindOfContent(path);
+}
+
+MediaKind mediaKindOfContent(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return MediaKind::None;
   if (looksLikeMidi(path)) return MediaKind::Sequencer;
@@ -68,7 +73,7 @@ MediaKind mediaKindOf(const std::string& path) {
 }
 
 std::optional<VideoFrameSize> videoFrameSizeOf(const std::string& path) {
-  if (av_log_get_level() > AV_LOG_FATAL) av_log_set_level(AV_LOG_FATAL);
+  setUpLibraryLog();
   av::OpenedStream stream;
   if (av::openStream(path, AVMEDIA_TYPE_VIDEO, stream) != 0) return std::nullopt;
   const AVCodecParameters* p = stream.stream()->codecpar;

@@ -14,6 +14,8 @@ MediaKind mediaKindOfExtension(std::string_view path);
 // The extension's kind, else the content's: a MIDI file, any file with a picture stream
 // (video), any file with only sound (wave). None for a missing or unknown file.
 MediaKind mediaKindOf(const std::string& path);
+// The content's kind alone, whatever the extension says.
+MediaKind mediaKindOfContent(const std::string& path);
 
 // The picture size of a file's video stream, without opening a device; none when the file has
 // no video stream that can be opened. Lets a host size the screen before the session starts.

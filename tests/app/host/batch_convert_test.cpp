@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch_fixture.h"
+#include "media_fixtures.h"
 
 namespace {
 
@@ -58,13 +59,41 @@ TEST_F(BatchConvert, RunsThePerFrameAndFinalCommands) {
   EXPECT_EQ(readText(dir.path() / "log"), "f\nf\nf\nend\n");
 }
 
-TEST_F(BatchConvert, AFileThatCannotBeOpenedAnswersTwo) {
+TEST_F(BatchConvert, AFileThatCannotBeOpenedAnswersTwoAndSaysWhy) {
   std::ofstream(dir.path() / "junk.avi") << "not a clip";
-  for (const char* file : {"missing.avi", "junk.avi"}) {
-    const ProgramRun r = quenzar(std::string("--convert ") + file);
-    EXPECT_EQ(r.status, 2) << file;
-    EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+  quenzar::testing::writeWav(path("sound.avi").string(), 200);  // sound only, under a video's name
+  fs::create_directory(path("folder.avi"));
+  // A video in a codec no decoder knows: the device's own error.
+  makeClip(2);
+  std::string odd = readText(path("clip.avi"));
+  odd.replace(odd.find("strf") + 8 + 16, 4, "QZXX");  // the BITMAPINFOHEADER's biCompression
+  odd.replace(odd.find("strh") + 8 + 4, 4, "QZXX");   // the stream header's handler
+  std::ofstream(path("odd.avi"), std::ios::binary) << odd;
+  struct Case {
+    std::string file;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"missing.avi", "no such file"}, Case{"no/dir/missing.avi", "no such file"},
+                        Case{"junk.avi", "not a media file"}, Case{"folder.avi", "not a media file"},
+                        Case{"sound.avi", "no video stream"}, Case{std::string(300, 'a') + ".avi", "path too long"},
+                        Case{"odd.avi", "No driver could be loaded for this device or this kind of file."}}) {
+    const ProgramRun r = quenzar("--convert " + c.file);
+    EXPECT_EQ(r.status, 2) << c.file;
+    EXPECT_NE(r.err.find("quenzar: cannot open " + c.file + ": " + c.reason + "\n"), std::string::npos) << r.err;
   }
+}
+
+// A screen too small for the clip crops every frame: said once, and the export goes on.
+TEST_F(BatchConvert, AScreenSmallerThanTheClipWarnsOnceThatFramesAreCut) {
+  quenzar::testing::writeRawAvi(path("wide.avi").string(), quenzar::testing::ClipShape{400, 300, 3, 25}, 24);
+  fs::create_directory(dir.path() / "out");
+  const ProgramRun cut = quenzar("--convert wide.avi --out out --screen 320x240x24");
+  EXPECT_EQ(cut.status, 0) << cut.err;
+  const std::string warning = "the 320x240 screen cannot show the whole 400x300 video; every frame will be cut";
+  const std::size_t first = cut.err.find(warning);
+  EXPECT_NE(first, std::string::npos) << cut.err;
+  EXPECT_EQ(cut.err.find(warning, first + 1), std::string::npos) << "said once";
+  EXPECT_EQ(quenzar("--convert wide.avi --out out").err, "") << "a screen chosen for the clip";
 }
 
 TEST_F(BatchConvert, BadOptionsAnswer64WithTheUsage) {
@@ -75,6 +104,15 @@ TEST_F(BatchConvert, BadOptionsAnswer64WithTheUsage) {
     EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;
     EXPECT_EQ(r.out, "") << args;
   }
+}
+
+// A display is named but SDL cannot start its video there: said, and the program ends instead of
+// running invisibly (the timeout only guards the test).
+TEST_F(BatchConvert, ADisplaySdlCannotUseEndsTheProgramWithTheReason) {
+  makeClip(2);
+  const ProgramRun r = quenzar("clip.avi", "unset SDL_VIDEODRIVER WAYLAND_DISPLAY; export DISPLAY=:31999 && timeout 60 env");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("quenzar: a display is there but SDL cannot show on it ("), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,13 @@ std::string readText(const std::filesystem::path& p);
 class BatchConvert : public ::testing::Test {
  protected:
   ProgramRun quenzar(const std::string& arguments, const std::string& shellPrefix = "");
+  // Starts the program in the background, as quenzar() runs it; answers its process id.
+  pid_t startQuenzar(const std::string& arguments);
+  // The raw wait status once the started program has ended; none, after killing it, when it
+  // still runs after `limit`.
+  static std::optional<int> waitForEnd(pid_t pid, std::chrono::milliseconds limit);
+  // Polls every 20 ms until the condition holds or `limit` has passed.
+  static bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit);
   // The files in a folder of the work directory, sorted.
   std::vector<std::string> files(const std::string& sub) const;
   // clip.avi in the work directory: 64 x 48, 24 bits, uncompressed.

@@ -151,9 +151,10 @@ class DesktopSmoke : public quenzar::testing::XvfbTest {
     env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
     env.push_back("QUENZAR_HOME=" + dir_.file("home"));
     // In a sanitizer build: libdbus, which SDL's X11 driver opens for input methods, keeps one
-    // buffer it never frees.
+    // buffer it never frees; so does the software OpenGL driver (swrast_dri) on a display
+    // without a GPU.
     const std::string suppressions = dir_.file("lsan.supp");
-    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\nleak:swrast_dri.so\n";
     env.push_back("LSAN_OPTIONS=suppressions=" + suppressions);
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());

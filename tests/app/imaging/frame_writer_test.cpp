@@ -20,6 +20,7 @@
 #include "screen_fixture.h"
 #include "shell/app_state.h"
 #include "temp_dir.h"
+#include "tga_fixture.h"
 
 namespace quenzar::testing {
 namespace {
@@ -284,18 +285,46 @@ TEST_F(FrameWriter, EndsTheExportWithABoxNamingTheFileOnAFullDisk) {
   FreeDib(palette);
 }
 
-TEST_F(FrameWriter, ReportsAWriteThatFillsTheDiskPartWayAndLeavesThePartWritten) {
-  const FrameCase frame{"Big", 640, 480, 24, 54};
-  const HGLOBAL dib = MakeFrame(frame);
-  constexpr rlim_t kRoom = 100000;
-  for (const std::uint16_t type : {kOutputBmp, kOutputTga}) {
-    SCOPED_TRACE(type);
-    const std::string path = dir.file(type == kOutputBmp ? "big.bmp" : "big.tga");
-    EXPECT_EQ(WriteWithFileSizeLimit(type, path, dib, kRoom), -1);
-    EXPECT_EQ(boxes, "ERROR: Couldn't write file: " + path + "\n");
-    EXPECT_EQ(fs::file_size(path), kRoom);
+// A disk that fills part-way through any of the writes: the frame file itself, the temporary TGA,
+// the GIF encoder's output straight from a palette frame or behind the quantiser (a frame so
+// small that its TGA fits where its GIF, with 768 bytes of colours, does not). Nothing is left
+// under the frame's name but what was there before, and no temporary file at all.
+TEST_F(FrameWriter, AWriteCutShortLeavesTheFramesNameAsItWas) {
+  const HGLOBAL big = MakeFrame(FrameCase{"Big", 640, 480, 24, 54});
+  const HGLOBAL palette = MakeFrame(kFrames[1]);
+  const HGLOBAL tiny = MakeFrame(FrameCase{"Tiny", 8, 8, 24, 54});
+  const struct {
+    const char* what;
+    std::uint16_t type;
+    HGLOBAL dib;
+    rlim_t room;
+    bool named;  // the box names the frame file, else the temporary TGA
+  } cases[] = {{"bmp", kOutputBmp, big, 100000, true},
+               {"tga", kOutputTga, big, 100000, true},
+               {"gif, temporary tga", kOutputGif, big, 100000, false},
+               {"gif from a palette", kOutputGif, palette, 500, true},
+               {"gif behind the quantiser", kOutputGif, tiny, 500, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.file("FRAM0001");
+    for (const bool before : {false, true}) {
+      if (before) WriteFileBytes(path, {'o', 'l', 'd'});
+      EXPECT_EQ(WriteWithFileSizeLimit(c.type, path, c.dib, c.room), -1);
+      EXPECT_EQ(boxes, "ERROR: Couldn't write file: " + (c.named ? path : temporaryPath) + "\n");
+      if (before) {
+        EXPECT_EQ(ReadFileBytes(path), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+      } else {
+        EXPECT_FALSE(fs::exists(path));
+      }
+      EXPECT_FALSE(TemporaryFileExists());
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), before ? 2 : 1)
+          << "the frame file from before and the boxes' text";
+      fs::remove(path);
+    }
   }
-  FreeDib(dib);
+  FreeDib(big);
+  FreeDib(palette);
+  FreeDib(tiny);
 }
 
 TEST_F(FrameWriter, RefusesFramesItCannotReadBeforeMakingAFile) {

@@ -162,7 +162,7 @@ TEST_F(MediaOpen, MciOpenAnswersWhetherADeviceIsOpen) {
 }
 
 // The file name is one quoted word of the open command: spaces are fine, and nothing in a name
-// adds keywords. Names that cannot be quoted, or make the command too long, are refused.
+// adds keywords. Names that cannot be quoted are refused.
 TEST_F(MediaOpen, TheFileNameIsQuotedWhole) {
   const std::string spaced = clip("a clip with spaces.avi");
   const HWND window = mdiChild(spaced);
@@ -201,13 +201,13 @@ TEST_F(MediaOpen, ANameWithAQuoteFailsCleanly) {
   EXPECT_EQ(send(injected, MWM_GETDEVICEID), 0);
 }
 
-// The open command "open "NAME" alias N wait shareable" must fit in 255 characters; the name
-// that makes it 256 is refused even though the shorter retry would fit.
-TEST_F(MediaOpen, ANameTooLongForTheCommandIsRefused) {
+// The open command "open "NAME" alias N wait shareable" grows with the name: a path past the
+// 255 characters of the other commands, up to nearly the host's longest, opens.
+TEST_F(MediaOpen, ANameLongerThanTheCommandBufferStillOpens) {
   const HWND window = plainWindow(dir.file("absent.avi"), MWS_NOCONTROLS);
   const int digits = static_cast<int>(std::to_string(DeviceAlias(window)).size());
   const int overhead = static_cast<int>(std::string("open \"\" alias  wait shareable").size()) + digits;
-  for (const int commandLength : {255, 256, 400}) {
+  for (const int commandLength : {255, 256, 400, 4000}) {
     SCOPED_TRACE(commandLength);
     const int nameLength = commandLength - overhead;
     // Pad with directories (of at most 200 characters each) to exactly the length wanted.
@@ -221,8 +221,8 @@ TEST_F(MediaOpen, ANameTooLongForTheCommandIsRefused) {
     ASSERT_EQ(static_cast<int>(path.size()), nameLength);
     writeRawAvi(path, ClipShape{}, 24);
     const LRESULT opened = send(window, MCI_OPEN, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    EXPECT_EQ(opened, commandLength <= 255 ? 1 : 0);
-    EXPECT_EQ(send(window, MWM_GETDEVICEID) != 0, commandLength <= 255);
+    EXPECT_EQ(opened, 1);
+    EXPECT_NE(send(window, MWM_GETDEVICEID), 0);
   }
 }
 

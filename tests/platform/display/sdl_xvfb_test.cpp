@@ -15,8 +15,10 @@
 #include "win16/keys.h"
 #include "xvfb.h"
 
-// libdbus, which SDL's X11 driver opens for input methods, keeps one buffer it never frees.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// libdbus, which SDL's X11 driver opens for input methods, keeps one buffer it never frees; so
+// does the software OpenGL driver (swrast_dri) that SDL's renderer loads on a display without a
+// GPU.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:swrast_dri.so\n"; }
 
 using namespace win16;
 

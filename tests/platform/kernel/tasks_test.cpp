@@ -2,7 +2,9 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "kernel/command_line.h"
 #include "kernel/tasks.h"
 #include "platform_test.h"
+#include "temp_dir.h"
 #include "win16/kernel.h"
 
 using namespace win16;
@@ -141,6 +144,40 @@ TEST_F(TasksTest, AProgramReapedByTheHostIsStillReportedAsEnded) {
   runUntilChildrenEnd();
   sigaction(SIGCHLD, &old, nullptr);
   EXPECT_EQ(seen().size(), 1u);
+}
+
+// Ending a started program ends what it started too (its process group), also a program that
+// ignores the request to stop; both ends are reported as usual.
+TEST_F(TasksTest, EndingStartedProgramsEndsWhatTheyStartedAndReportsTheirEnds) {
+  quenzar::testing::TempDir dir;
+  const std::string pidFile = dir.file("sleeper.pid");
+  EXPECT_FALSE(tasks().longestRun().has_value());
+  const std::string line = "sh -c \"sleep 60 & echo $! > '" + pidFile + "'; wait\"";
+  ASSERT_GE(WinExec(line.c_str(), 1).value(), 32);
+  ASSERT_GE(WinExec("sh -c \"trap '' TERM; sleep 60\"", 1).value(), 32);
+  pid_t sleeper = 0;
+  for (int i = 0; i < 500 && sleeper == 0; ++i) {
+    usleep(10000);
+    std::ifstream(pidFile) >> sleeper;
+  }
+  ASSERT_GT(sleeper, 0);
+  ASSERT_TRUE(tasks().longestRun().has_value());
+
+  seen().clear();
+  ASSERT_TRUE(NotifyRegister(HTASK{}, &recordEnd, NF_NORMAL));
+  tasks().endChildren(std::chrono::milliseconds(200));
+  runUntilChildrenEnd();
+  EXPECT_EQ(seen().size(), 2u);
+  EXPECT_FALSE(tasks().longestRun().has_value());
+  // Gone, or a zombie that its new parent has yet to collect.
+  const auto ended = [&] {
+    std::string name, state;
+    std::ifstream stat("/proc/" + std::to_string(sleeper) + "/stat");
+    return !(stat >> name >> name >> state) || state == "Z";
+  };
+  for (int i = 0; i < 200 && !ended(); ++i) usleep(10000);
+  EXPECT_TRUE(ended()) << "the program's own child still runs";
+  NotifyUnRegister(HTASK{});
 }
 
 }  // namespace

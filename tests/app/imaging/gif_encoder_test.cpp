@@ -172,6 +172,45 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"Empty", 0, 5, 8, 0, false}),
     [](const ::testing::TestParamInfo<RoundTripCase>& param) { return param.param.name; });
 
+// 80 x 60 pixels whose codes widen to 10, 11 and 12 bits, fill the table, clear it and widen
+// again, and that twice put the entry of index 0 after prefix 0 (key 0, home slot 0) where a
+// later probe ends on it as a miss and takes its slot: (16, 1) holds slot 0 first, so (0, 0)
+// moves on to slot 5002; (5, 156) holds slot 2501, and (21, 157), whose probe from 2501 lands on
+// 5002 next, overwrites it, so the next "0 0" gets a new code instead of the old one.
+std::vector<std::uint8_t> GoldenIndices() {
+  const std::vector<std::uint8_t> keyZeroTakenOver = {16, 1, 0, 0, 5, 156, 21, 157, 0, 0, 0};
+  std::vector<std::uint8_t> indices = keyZeroTakenOver;
+  std::mt19937 random(4242);
+  while (indices.size() < 4300) indices.push_back(static_cast<std::uint8_t>(random() % 256));
+  indices.insert(indices.end(), keyZeroTakenOver.begin(), keyZeroTakenOver.end());
+  while (indices.size() < 4600) indices.push_back(static_cast<std::uint8_t>(random() % 7));
+  indices.resize(80 * 60, 0);
+  return indices;
+}
+
+std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+  return hash;
+}
+
+// The exact bytes, pinned: the codes and their packing must never change, quirks included.
+TEST_F(GifEncoder, WritesTheGoldenBytesForCodesOfEveryWidthAndAFullTable) {
+  TempDir dir;
+  const std::string path = dir.file("golden.gif");
+  const std::vector<std::uint8_t> indices = GoldenIndices();
+  ASSERT_TRUE(EncodeIndices(path, 80, 60, 8, indices, PatternTable(256)).ok());
+  const std::vector<std::uint8_t> file = ReadFileBytes(path);
+
+  const DecodedGif gif = DecodeGif(file);
+  ASSERT_EQ(gif.error, "");
+  EXPECT_TRUE(gif.indices == indices);
+  EXPECT_EQ(gif.widestCode, 12);
+  EXPECT_EQ(gif.clearCodes, 2);
+  EXPECT_EQ(file.size(), std::size_t{6869});
+  EXPECT_EQ(Fnv1a(file), std::uint64_t{0xf3285046f011dbcbull}) << std::hex << Fnv1a(file);
+}
+
 TEST_F(GifEncoder, TakesIndicesBeyondTheTableModuloItsSize) {
   TempDir dir;
   const std::string path = dir.file("wrap.gif");

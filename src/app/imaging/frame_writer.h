@@ -31,5 +31,8 @@ struct DibPixelRows {
   int bitCount = 8;  // 1, 4 or 8
 };
 
+// The start of image row y, with y = 0 the top row of the image (the DIB's last row).
+const win16::BYTE* DibImageRow(const DibPixelRows& rows, std::uint16_t y);
+
 // The colour index of the pixel at x, y, with y = 0 the top row of the image.
 int DibPixelAt(const DibPixelRows& rows, std::uint16_t x, std::uint16_t y);

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "imaging_file.h"
 
@@ -10,7 +12,6 @@ namespace {
 constexpr int kMaxCodeBits = 12;
 constexpr int kMaxCodes = 1 << kMaxCodeBits;  // codes 0..4095
 constexpr int kHashSize = 5003;               // prime, about 130 % of the largest table
-constexpr int kEndOfPixels = -1;
 constexpr int kPacketLimit = 254;             // data bytes per sub-block
 
 // 8 minus the number of doublings that take the hash size to 65536 or more.
@@ -22,46 +23,41 @@ constexpr int HashShift() {
 constexpr int kHashShift = HashShift();
 static_assert(kHashShift == 4);
 
-constexpr std::array<std::uint32_t, 17> kMasks = [] {
-  std::array<std::uint32_t, 17> masks{};
-  for (std::size_t k = 0; k < masks.size(); ++k) masks[k] = (std::uint32_t{1} << k) - 1;
-  return masks;
-}();
-
 constexpr int LargestCodeFor(int codeWidth) {
   return codeWidth == kMaxCodeBits ? kMaxCodes : (1 << codeWidth) - 1;
 }
 
-void PutWord(std::FILE* out, std::uint16_t value) {
-  std::fputc(value & 0xFF, out);
-  std::fputc(value >> 8, out);
+void PutWord(std::vector<std::uint8_t>& out, std::uint16_t value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
-// The LZW state of one image: the pixel cursor, the code table as an open-addressing hash of
-// (pixel, prefix) keys, and the bit packer feeding 254-byte sub-blocks.
+// The LZW state of one image: the code table as an open-addressing hash of (pixel, prefix)
+// keys, and the bit packer appending 254-byte sub-blocks to the file's bytes.
 class GifCompressor {
  public:
-  GifCompressor(std::FILE* out, std::uint16_t width, std::uint16_t height,
-                const PixelSource& source, int pixelMask)
+  GifCompressor(std::vector<std::uint8_t>& out, int initialWidth, int pixelMask)
       : out_(out),
-        source_(source),
         pixelMask_(pixelMask),
-        width_(width),
-        remaining_(std::uint32_t{width} * height) {}
-
-  void Compress(int initialWidth) {
-    initialWidth_ = initialWidth;
-    codeWidth_ = initialWidth;
-    largestCode_ = LargestCodeFor(codeWidth_);
-    clearCode_ = 1 << (initialWidth - 1);
-    endCode_ = clearCode_ + 1;
-    nextFreeCode_ = clearCode_ + 2;
-
-    int prefix = NextPixel();
+        initialWidth_(initialWidth),
+        codeWidth_(initialWidth),
+        largestCode_(LargestCodeFor(initialWidth)),
+        clearCode_(1 << (initialWidth - 1)),
+        endCode_(clearCode_ + 1),
+        nextFreeCode_(clearCode_ + 2) {
+    StartPacket();
     ClearHashTable();
     Emit(clearCode_);
+  }
 
-    for (int pixel = NextPixel(); pixel != kEndOfPixels; pixel = NextPixel()) {
+  // The next pixels of the image, in order.
+  void Compress(const std::uint8_t* pixels, std::size_t count) {
+    if (count == 0) return;
+    int prefix = prefix_;
+    std::size_t i = 0;
+    if (prefix < 0) prefix = pixels[i++] & pixelMask_;
+    for (; i < count; ++i) {
+      const int pixel = pixels[i] & pixelMask_;
       const std::int32_t key = (std::int32_t{pixel} << kMaxCodeBits) + prefix;
       int slot = (pixel << kHashShift) ^ prefix;
       if (keys_[slot] == key) {
@@ -95,23 +91,16 @@ class GifCompressor {
         ClearCodeTable();
       }
     }
-    // An empty image has no first pixel: then only the clear and end codes go out.
-    if (prefix != kEndOfPixels) Emit(prefix);
+    prefix_ = prefix;
+  }
+
+  // The last prefix and the end code; an empty image has no prefix, only the clear and end codes.
+  void Finish() {
+    if (prefix_ >= 0) Emit(prefix_);
     Emit(endCode_);
   }
 
  private:
-  int NextPixel() {
-    if (remaining_ == 0) return kEndOfPixels;
-    --remaining_;
-    const int pixel = source_(x_, y_) & pixelMask_;
-    if (++x_ == width_) {
-      x_ = 0;
-      ++y_;
-    }
-    return pixel;
-  }
-
   void ClearHashTable() { keys_.fill(-1); }
 
   // The table is full: start a new one, and tell the decoder with a clear code.
@@ -125,12 +114,7 @@ class GifCompressor {
   // Packs the code least significant bit first at the current width; the width changes after
   // the emit that finds the next free code beyond the largest code of this width.
   void Emit(int code) {
-    accumulator_ &= kMasks[bitCount_];
-    if (bitCount_ > 0) {
-      accumulator_ |= static_cast<std::uint32_t>(code) << bitCount_;
-    } else {
-      accumulator_ = static_cast<std::uint32_t>(code);
-    }
+    accumulator_ |= static_cast<std::uint32_t>(code) << bitCount_;
     bitCount_ += codeWidth_;
     while (bitCount_ >= 8) {
       PutByte(static_cast<std::uint8_t>(accumulator_ & 0xFF));
@@ -149,83 +133,88 @@ class GifCompressor {
     }
 
     if (code == endCode_) {
-      while (bitCount_ > 0) {
-        PutByte(static_cast<std::uint8_t>(accumulator_ & 0xFF));
-        accumulator_ >>= 8;
-        bitCount_ -= 8;
-      }
-      WritePacket();
+      if (bitCount_ > 0) PutByte(static_cast<std::uint8_t>(accumulator_ & 0xFF));
+      accumulator_ = 0;
+      bitCount_ = 0;
+      EndPacket();
     }
   }
 
+  // A sub-block's count byte is reserved when it starts and filled in when it ends.
+  void StartPacket() {
+    packetStart_ = out_.size();
+    out_.push_back(0);
+  }
+
   void PutByte(std::uint8_t byte) {
-    packet_[packetCount_++] = byte;
-    if (packetCount_ >= kPacketLimit) WritePacket();
+    out_.push_back(byte);
+    if (out_.size() - packetStart_ - 1 >= kPacketLimit) {
+      out_[packetStart_] = static_cast<std::uint8_t>(kPacketLimit);
+      StartPacket();
+    }
   }
 
-  void WritePacket() {
-    if (packetCount_ == 0) return;
-    std::fputc(packetCount_, out_);
-    std::fwrite(packet_.data(), 1, static_cast<std::size_t>(packetCount_), out_);
-    packetCount_ = 0;
+  // The last sub-block, unless it is empty.
+  void EndPacket() {
+    const std::size_t bytes = out_.size() - packetStart_ - 1;
+    if (bytes == 0) {
+      out_.pop_back();
+    } else {
+      out_[packetStart_] = static_cast<std::uint8_t>(bytes);
+    }
   }
 
-  std::FILE* out_;
-  const PixelSource& source_;
+  std::vector<std::uint8_t>& out_;
   int pixelMask_;
 
-  std::uint16_t width_;
-  std::uint16_t x_ = 0;
-  std::uint16_t y_ = 0;
-  std::uint32_t remaining_;
-
-  int initialWidth_ = 0;
-  int codeWidth_ = 0;
-  int largestCode_ = 0;
-  int clearCode_ = 0;
-  int endCode_ = 0;
-  int nextFreeCode_ = 0;
+  int initialWidth_;
+  int codeWidth_;
+  int largestCode_;
+  int clearCode_;
+  int endCode_;
+  int nextFreeCode_;
   bool clearFlag_ = false;
+  int prefix_ = -1;  // none until the first pixel
 
+  // Holds fewer than 8 bits between emits; a code adds at most 12.
   std::uint32_t accumulator_ = 0;
   int bitCount_ = 0;
-  std::array<std::uint8_t, 256> packet_{};
-  int packetCount_ = 0;
+  std::size_t packetStart_ = 0;
 
-  std::array<std::int32_t, kHashSize> keys_{};
-  std::array<std::uint16_t, kHashSize> codes_{};
+  std::array<std::int32_t, kHashSize> keys_;
+  std::array<std::uint16_t, kHashSize> codes_;
 };
 
-void WriteHeader(std::FILE* out, std::uint16_t width, std::uint16_t height, int background,
-                 int bitsPerPixel, std::span<const int> red, std::span<const int> green,
-                 std::span<const int> blue) {
-  std::fputs("GIF87a", out);
+void PutHeader(std::vector<std::uint8_t>& out, std::uint16_t width, std::uint16_t height,
+               int background, int bitsPerPixel, std::span<const int> red,
+               std::span<const int> green, std::span<const int> blue) {
+  for (const char c : {'G', 'I', 'F', '8', '7', 'a'}) out.push_back(static_cast<std::uint8_t>(c));
   PutWord(out, width);
   PutWord(out, height);
   const int sizeBits = bitsPerPixel - 1;
-  std::fputc(0x80 | (sizeBits << 4) | sizeBits, out);
-  std::fputc(background & 0xFF, out);
-  std::fputc(0, out);
+  out.push_back(static_cast<std::uint8_t>(0x80 | (sizeBits << 4) | sizeBits));
+  out.push_back(static_cast<std::uint8_t>(background & 0xFF));
+  out.push_back(0);
   const std::size_t colours = std::size_t{1} << bitsPerPixel;
   for (std::size_t i = 0; i < colours; ++i) {
-    std::fputc(red[i] & 0xFF, out);
-    std::fputc(green[i] & 0xFF, out);
-    std::fputc(blue[i] & 0xFF, out);
+    out.push_back(static_cast<std::uint8_t>(red[i] & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(green[i] & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(blue[i] & 0xFF));
   }
-  std::fputc(',', out);
+  out.push_back(',');
   PutWord(out, 0);
   PutWord(out, 0);
   PutWord(out, width);
   PutWord(out, height);
-  std::fputc(0, out);
+  out.push_back(0);
 }
 
 }  // namespace
 
-ImagingResult EncodeGif(const char* fileName, std::uint16_t width, std::uint16_t height,
-                        int background, int bitsPerPixel, std::span<const int> red,
-                        std::span<const int> green, std::span<const int> blue,
-                        const PixelSource& source) {
+ImagingResult EncodeGifRows(const char* fileName, std::uint16_t width, std::uint16_t height,
+                            int background, int bitsPerPixel, std::span<const int> red,
+                            std::span<const int> green, std::span<const int> blue,
+                            const RowSource& rows) {
   if (bitsPerPixel < 1 || bitsPerPixel > 8) {
     return ImagingFailure(ImagingError::kBadImageFormat, fileName);
   }
@@ -233,20 +222,40 @@ ImagingResult EncodeGif(const char* fileName, std::uint16_t width, std::uint16_t
   if (red.size() < colours || green.size() < colours || blue.size() < colours) {
     return ImagingFailure(ImagingError::kBadImageFormat, fileName);
   }
-
   ImagingFile file = ImagingFile::Open(fileName, "wb");
   if (!file.is_open()) return ImagingFailure(ImagingError::kCannotOpen, fileName);
-  std::FILE* out = file.stream();
 
-  WriteHeader(out, width, height, background, bitsPerPixel, red, green, blue);
+  std::vector<std::uint8_t> bytes;
+  // Room for the header and a typical frame's codes, so that it seldom grows.
+  bytes.reserve(13 + 3 * colours + 11 + std::size_t{width} * height / 2 + 64);
+  PutHeader(bytes, width, height, background, bitsPerPixel, red, green, blue);
   const int minimumCodeSize = bitsPerPixel <= 1 ? 2 : bitsPerPixel;
-  std::fputc(minimumCodeSize, out);
+  bytes.push_back(static_cast<std::uint8_t>(minimumCodeSize));
 
-  GifCompressor compressor(out, width, height, source, static_cast<int>(colours - 1));
-  compressor.Compress(minimumCodeSize + 1);
+  const auto compressor = std::make_unique<GifCompressor>(bytes, minimumCodeSize + 1, static_cast<int>(colours - 1));
+  const auto scratch = std::make_unique_for_overwrite<std::uint8_t[]>(width);
+  if (width > 0) {
+    for (std::uint16_t y = 0; y < height; ++y) compressor->Compress(rows(y, scratch.get()), width);
+  }
+  compressor->Finish();
 
-  std::fputc(0, out);
-  std::fputc(';', out);
+  bytes.push_back(0);
+  bytes.push_back(';');
+  // The whole file, gathered in memory, goes out in one write.
+  std::fwrite(bytes.data(), 1, bytes.size(), file.stream());
   if (!file.Close()) return ImagingFailure(ImagingError::kCannotWrite, fileName);
   return {};
+}
+
+ImagingResult EncodeGif(const char* fileName, std::uint16_t width, std::uint16_t height,
+                        int background, int bitsPerPixel, std::span<const int> red,
+                        std::span<const int> green, std::span<const int> blue,
+                        const PixelSource& source) {
+  return EncodeGifRows(fileName, width, height, background, bitsPerPixel, red, green, blue,
+                       [&](std::uint16_t y, std::uint8_t* scratch) {
+                         for (std::uint16_t x = 0; x < width; ++x) {
+                           scratch[x] = static_cast<std::uint8_t>(source(x, y));
+                         }
+                         return scratch;
+                       });
 }

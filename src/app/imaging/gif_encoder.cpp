@@ -1,5 +1,6 @@
 #include "gif_encoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -47,17 +48,25 @@ class GifCompressor {
         nextFreeCode_(clearCode_ + 2) {
     StartPacket();
     ClearHashTable();
+    StartRuns();
     Emit(clearCode_);
   }
 
   // The next pixels of the image, in order.
   void Compress(const std::uint8_t* pixels, std::size_t count) {
-    if (count == 0) return;
-    int prefix = prefix_;
     std::size_t i = 0;
-    if (prefix < 0) prefix = pixels[i++] & pixelMask_;
-    for (; i < count; ++i) {
+    if (prefix_ < 0) {
+      if (count == 0) return;
+      prefix_ = pixels[i++] & pixelMask_;
+    }
+    int prefix = prefix_;
+    while (i < count) {
       const int pixel = pixels[i] & pixelMask_;
+      if (const std::size_t followed = FollowRun(prefix, pixel, pixels + i, count - i)) {
+        i += followed;
+        continue;
+      }
+      ++i;
       const std::int32_t key = (std::int32_t{pixel} << kMaxCodeBits) + prefix;
       int slot = (pixel << kHashShift) ^ prefix;
       if (keys_[slot] == key) {
@@ -82,14 +91,8 @@ class GifCompressor {
           continue;
         }
       }
-      Emit(prefix);
+      Miss(prefix, pixel, slot, key);
       prefix = pixel;
-      if (nextFreeCode_ < kMaxCodes) {
-        codes_[slot] = static_cast<std::uint16_t>(nextFreeCode_++);
-        keys_[slot] = key;
-      } else {
-        ClearCodeTable();
-      }
     }
     prefix_ = prefix;
   }
@@ -103,9 +106,73 @@ class GifCompressor {
  private:
   void ClearHashTable() { keys_.fill(-1); }
 
+  // The prefix is not in the table followed by the pixel: emit it, and give the pair the next
+  // code in the slot where the probe ended, or start a new table when it is full.
+  void Miss(int prefix, int pixel, int slot, std::int32_t key) {
+    Emit(prefix);
+    if (nextFreeCode_ < kMaxCodes) {
+      // A key of 0 (index 0 after prefix 0) loses its slot here: that pair is no longer found.
+      if (keys_[slot] == 0) ForgetRun(0);
+      const int code = nextFreeCode_++;
+      codes_[slot] = static_cast<std::uint16_t>(code);
+      keys_[slot] = key;
+      ExtendRun(prefix, pixel, code);
+    } else {
+      ClearCodeTable();
+    }
+  }
+
+  // Runs of one index: the codes of that index repeated 2, 3, ... times, as far as the table
+  // holds them, so that a run is followed without asking the hash table once per pixel. The
+  // table gives the same codes: an entry stays where it was put until the table is cleared,
+  // except the pair of key 0, which ForgetRun drops from its run when its slot is taken.
+
+  // The code of `length` pixels of `pixel`; length 1 is the pixel itself.
+  int RunCode(int pixel, std::size_t length) const {
+    return length == 1 ? pixel : runCodes_[static_cast<std::size_t>(pixel)][length - 2];
+  }
+  std::size_t RunCodes(int pixel) const { return 1 + runCodes_[static_cast<std::size_t>(pixel)].size(); }
+
+  // When the prefix is a run of the pixel and more of it follow, moves the prefix along the
+  // run's known codes; answers how many pixels it took.
+  std::size_t FollowRun(int& prefix, const int pixel, const std::uint8_t* next, std::size_t available) const {
+    const std::size_t length = runLength_[static_cast<std::size_t>(prefix)];
+    const std::size_t known = RunCodes(pixel);
+    if (length == 0 || length >= known || RunCode(pixel, length) != prefix) return 0;
+    const std::size_t most = std::min(known - length, available);
+    std::size_t same = 0;
+    while (same < most && (next[same] & pixelMask_) == pixel) ++same;
+    if (same > 0) prefix = RunCode(pixel, length + same);
+    return same;
+  }
+
+  // A new code for the prefix followed by the pixel: when the prefix is the longest known run
+  // of that pixel, the code is the next longer one.
+  void ExtendRun(int prefix, int pixel, int code) {
+    const std::size_t length = runLength_[static_cast<std::size_t>(prefix)];
+    if (length == 0 || length != RunCodes(pixel) || RunCode(pixel, length) != prefix) return;
+    runCodes_[static_cast<std::size_t>(pixel)].push_back(static_cast<std::uint16_t>(code));
+    runLength_[static_cast<std::size_t>(code)] = static_cast<std::uint16_t>(length + 1);
+  }
+
+  void ForgetRun(int pixel) {
+    auto& codes = runCodes_[static_cast<std::size_t>(pixel)];
+    for (const std::uint16_t code : codes) runLength_[code] = 0;
+    codes.clear();
+  }
+
+  void StartRuns() {
+    runLength_.fill(0);
+    for (int pixel = 0; pixel < clearCode_; ++pixel) {
+      runLength_[static_cast<std::size_t>(pixel)] = 1;
+      runCodes_[static_cast<std::size_t>(pixel)].clear();
+    }
+  }
+
   // The table is full: start a new one, and tell the decoder with a clear code.
   void ClearCodeTable() {
     ClearHashTable();
+    StartRuns();
     nextFreeCode_ = clearCode_ + 2;
     clearFlag_ = true;
     Emit(clearCode_);
@@ -183,6 +250,9 @@ class GifCompressor {
 
   std::array<std::int32_t, kHashSize> keys_;
   std::array<std::uint16_t, kHashSize> codes_;
+
+  std::array<std::uint16_t, kMaxCodes> runLength_;  // by code: n when it is n pixels of one index, else 0
+  std::array<std::vector<std::uint16_t>, 256> runCodes_;  // by index: the codes of 2, 3, ... of it
 };
 
 void PutHeader(std::vector<std::uint8_t>& out, std::uint16_t width, std::uint16_t height,

@@ -1,5 +1,6 @@
 #include "colour_quantiser.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -36,6 +37,22 @@ constexpr std::size_t kReadChunk = 1 << 20;
 // The 6-bit colour of a pixel's blue, green and red bytes.
 std::uint32_t ColorOfBgr(const std::uint8_t* bgr) {
   return ColorHistogram::ColorOf(bgr[2] >> 2, bgr[1] >> 2, bgr[0] >> 2);
+}
+
+// A pixel's blue, green and red bytes without their two low bits, as one word (blue lowest).
+// It reads the next pixel's first byte too, so it serves every pixel but the last.
+std::uint32_t Bgr6Word(const std::uint8_t* bgr) {
+  std::uint32_t word;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, bgr, sizeof word);
+  } else {
+    word = bgr[0] | std::uint32_t{bgr[1]} << 8 | std::uint32_t{bgr[2]} << 16;
+  }
+  return word & 0xFCFCFC;
+}
+
+std::uint32_t ColorOfBgr6Word(std::uint32_t word) {
+  return ((word >> 2) & 0x3F) | ((word >> 4) & 0xFC0) | ((word >> 6) & 0x3F000);
 }
 
 // A TGA file's bytes as the quantiser reads them: every byte past the end reads as 0, so a
@@ -98,7 +115,7 @@ bool ReadWholeFile(std::FILE* stream, std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 bool ColorHistogram::Allocate() {
-  counts_.reset(new (std::nothrow) std::uint16_t[kColors]());
+  counts_.reset(new (std::nothrow) std::uint16_t[kColors]);
   order_.reset(new (std::nothrow) std::uint8_t[kColors]);
   return counts_ && order_;
 }
@@ -116,6 +133,7 @@ void ColorHistogram::Insert(std::uint32_t color) {
   }
   ++length;
   present_[list] |= std::uint64_t{1} << blue;
+  counts_[color] = 0;
 }
 
 bool ColorQuantiser::Ready() {
@@ -135,20 +153,26 @@ bool ColorQuantiser::AddColor(int red, int green, int blue, std::uint32_t weight
 bool ColorQuantiser::CountPixels(const std::uint8_t* bgr, std::size_t pixels) {
   if (!Ready()) return false;
   if (pixels == 0) return true;
+  if (pixels == 1) {
+    histogram_.Add(ColorOfBgr(bgr), 1);
+    return true;
+  }
   // Runs of one colour are counted at once; saturation makes that the same as one by one.
-  std::uint32_t run = ColorOfBgr(bgr);
+  const std::uint8_t* last = bgr + (pixels - 1) * kBgrBytes;
+  std::uint32_t run = Bgr6Word(bgr);
   std::uint32_t length = 1;
-  for (std::size_t n = 1; n < pixels; ++n) {
-    const std::uint32_t color = ColorOfBgr(bgr + n * kBgrBytes);
-    if (color == run) {
+  for (const std::uint8_t* p = bgr + kBgrBytes; p < last; p += kBgrBytes) {
+    const std::uint32_t word = Bgr6Word(p);
+    if (word == run) {
       ++length;
       continue;
     }
-    histogram_.Add(run, length);
-    run = color;
+    histogram_.Add(ColorOfBgr6Word(run), length);
+    run = word;
     length = 1;
   }
-  histogram_.Add(run, length);
+  histogram_.Add(ColorOfBgr6Word(run), length);
+  histogram_.Add(ColorOfBgr(last), 1);  // its bytes may end the buffer
   return true;
 }
 
@@ -225,7 +249,19 @@ int ColorQuantiser::LookupColorIndex(int red, int green, int blue) const {
 }
 
 void ColorQuantiser::MapPixels(const std::uint8_t* bgr, std::size_t pixels, std::uint8_t* indices) const {
-  for (std::size_t n = 0; n < pixels; ++n) indices[n] = indexOf_[ColorOfBgr(bgr + n * kBgrBytes)];
+  if (pixels == 0) return;
+  // A pixel of the colour before it takes the same index without a look-up.
+  std::uint32_t previous = ~std::uint32_t{0};
+  std::uint8_t index = 0;
+  for (std::size_t n = 0; n + 1 < pixels; ++n) {
+    const std::uint32_t word = Bgr6Word(bgr + n * kBgrBytes);
+    if (word != previous) {
+      previous = word;
+      index = indexOf_[ColorOfBgr6Word(word)];
+    }
+    indices[n] = index;
+  }
+  indices[pixels - 1] = indexOf_[ColorOfBgr(bgr + (pixels - 1) * kBgrBytes)];
 }
 
 Palette8 ColorQuantiser::MakePalette8() const {

@@ -58,7 +58,7 @@ class ColorHistogram {
  private:
   void Insert(std::uint32_t color);
 
-  std::unique_ptr<std::uint16_t[]> counts_;  // kColors, zero until a colour is counted
+  std::unique_ptr<std::uint16_t[]> counts_;  // kColors, each set when its colour joins its list
   std::unique_ptr<std::uint8_t[]> order_;    // kLevels blues per list, the first lengths_ used
   std::array<std::uint8_t, kLevels * kLevels> lengths_{};
   std::array<std::uint64_t, kLevels * kLevels> present_{};  // bit per blue

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gif_reader.h"
@@ -152,6 +153,13 @@ std::vector<Frame> Frames() {
     Frame noise{"UniformNoise" + std::to_string(n), 64, 48, {}};
     for (int i = 0; i < 64 * 48; ++i) noise.pixels.push_back(Random6(random));
     frames.push_back(std::move(noise));
+  }
+
+  // Rows of one pixel, and a frame of one.
+  for (const auto& [name, width, height] : {std::tuple{"OneColumn", 1, 40}, std::tuple{"OnePixel", 1, 1}}) {
+    Frame thin{name, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), {}};
+    for (int i = 0; i < width * height; ++i) thin.pixels.push_back(Random6(random, i % 2 == 0 ? 64 : 2));
+    frames.push_back(std::move(thin));
   }
 
   // Few levels per component: colours share lists and counts vary, with many ties.

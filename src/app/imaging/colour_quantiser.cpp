@@ -1,6 +1,5 @@
 #include "colour_quantiser.h"
 
-#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -39,20 +38,26 @@ std::uint32_t ColorOfBgr(const std::uint8_t* bgr) {
   return ColorHistogram::ColorOf(bgr[2] >> 2, bgr[1] >> 2, bgr[0] >> 2);
 }
 
-// A pixel's blue, green and red bytes without their two low bits, as one word (blue lowest).
-// It reads the next pixel's first byte too, so it serves every pixel but the last.
-std::uint32_t Bgr6Word(const std::uint8_t* bgr) {
-  std::uint32_t word;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, bgr, sizeof word);
-  } else {
-    word = bgr[0] | std::uint32_t{bgr[1]} << 8 | std::uint32_t{bgr[2]} << 16;
+// How many of the pixels at bgr have the 6-bit colour of the pixel just before them, which
+// must be there. Five pixels (15 bytes) at a time are compared with the 15 bytes three before
+// them; nothing past the last pixel is read.
+std::size_t RunOfPrevious(const std::uint8_t* bgr, std::size_t pixels) {
+  constexpr std::uint64_t kHighBits = 0xFCFCFCFCFCFCFCFC;
+  const auto word = [](const std::uint8_t* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+  };
+  std::size_t n = 0;
+  for (; n + 5 <= pixels; n += 5) {
+    const std::uint8_t* p = bgr + n * kBgrBytes;
+    if ((((word(p) ^ word(p - 3)) | (word(p + 7) ^ word(p + 4))) & kHighBits) != 0) break;
   }
-  return word & 0xFCFCFC;
-}
-
-std::uint32_t ColorOfBgr6Word(std::uint32_t word) {
-  return ((word >> 2) & 0x3F) | ((word >> 4) & 0xFC0) | ((word >> 6) & 0x3F000);
+  for (; n < pixels; ++n) {
+    const std::uint8_t* p = bgr + n * kBgrBytes;
+    if ((((p[0] ^ p[-3]) | (p[1] ^ p[-2]) | (p[2] ^ p[-1])) & 0xFC) != 0) break;
+  }
+  return n;
 }
 
 // A TGA file's bytes as the quantiser reads them: every byte past the end reads as 0, so a
@@ -152,27 +157,13 @@ bool ColorQuantiser::AddColor(int red, int green, int blue, std::uint32_t weight
 
 bool ColorQuantiser::CountPixels(const std::uint8_t* bgr, std::size_t pixels) {
   if (!Ready()) return false;
-  if (pixels == 0) return true;
-  if (pixels == 1) {
-    histogram_.Add(ColorOfBgr(bgr), 1);
-    return true;
-  }
   // Runs of one colour are counted at once; saturation makes that the same as one by one.
-  const std::uint8_t* last = bgr + (pixels - 1) * kBgrBytes;
-  std::uint32_t run = Bgr6Word(bgr);
-  std::uint32_t length = 1;
-  for (const std::uint8_t* p = bgr + kBgrBytes; p < last; p += kBgrBytes) {
-    const std::uint32_t word = Bgr6Word(p);
-    if (word == run) {
-      ++length;
-      continue;
-    }
-    histogram_.Add(ColorOfBgr6Word(run), length);
-    run = word;
-    length = 1;
+  for (std::size_t n = 0; n < pixels;) {
+    const std::uint8_t* first = bgr + n * kBgrBytes;
+    const std::size_t length = 1 + RunOfPrevious(first + kBgrBytes, pixels - n - 1);
+    histogram_.Add(ColorOfBgr(first), static_cast<std::uint32_t>(length));
+    n += length;
   }
-  histogram_.Add(ColorOfBgr6Word(run), length);
-  histogram_.Add(ColorOfBgr(last), 1);  // its bytes may end the buffer
   return true;
 }
 
@@ -249,19 +240,13 @@ int ColorQuantiser::LookupColorIndex(int red, int green, int blue) const {
 }
 
 void ColorQuantiser::MapPixels(const std::uint8_t* bgr, std::size_t pixels, std::uint8_t* indices) const {
-  if (pixels == 0) return;
-  // A pixel of the colour before it takes the same index without a look-up.
-  std::uint32_t previous = ~std::uint32_t{0};
-  std::uint8_t index = 0;
-  for (std::size_t n = 0; n + 1 < pixels; ++n) {
-    const std::uint32_t word = Bgr6Word(bgr + n * kBgrBytes);
-    if (word != previous) {
-      previous = word;
-      index = indexOf_[ColorOfBgr6Word(word)];
-    }
-    indices[n] = index;
+  // A run of one colour takes its index from one look-up.
+  for (std::size_t n = 0; n < pixels;) {
+    const std::uint8_t* first = bgr + n * kBgrBytes;
+    const std::size_t length = 1 + RunOfPrevious(first + kBgrBytes, pixels - n - 1);
+    std::fill_n(indices + n, length, indexOf_[ColorOfBgr(first)]);
+    n += length;
   }
-  indices[pixels - 1] = indexOf_[ColorOfBgr(bgr + (pixels - 1) * kBgrBytes)];
 }
 
 Palette8 ColorQuantiser::MakePalette8() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -139,10 +140,24 @@ class GifCompressor {
     const std::size_t length = runLength_[static_cast<std::size_t>(prefix)];
     const std::size_t known = RunCodes(pixel);
     if (length == 0 || length >= known || RunCode(pixel, length) != prefix) return 0;
-    const std::size_t most = std::min(known - length, available);
-    std::size_t same = 0;
-    while (same < most && (next[same] & pixelMask_) == pixel) ++same;
+    const std::size_t same = LeadingRun(next, std::min(known - length, available), pixel);
     if (same > 0) prefix = RunCode(pixel, length + same);
+    return same;
+  }
+
+  // How many of the first `most` pixels are the pixel: eight at a time where the indices need
+  // no mask.
+  std::size_t LeadingRun(const std::uint8_t* pixels, std::size_t most, int pixel) const {
+    std::size_t same = 0;
+    if (pixelMask_ == 0xFF) {
+      const std::uint64_t all = 0x0101010101010101 * static_cast<std::uint64_t>(pixel);
+      for (; same + 8 <= most; same += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, pixels + same, sizeof word);
+        if (word != all) break;
+      }
+    }
+    while (same < most && (pixels[same] & pixelMask_) == pixel) ++same;
     return same;
   }
 

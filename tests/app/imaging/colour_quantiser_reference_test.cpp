@@ -162,6 +162,20 @@ std::vector<Frame> Frames() {
     frames.push_back(std::move(thin));
   }
 
+  // Runs across rows of a few colours one 6-bit step apart, each pixel with low bits of its own.
+  {
+    Frame runs{"RunsOfNeighbouringColours", 97, 40, {}};
+    const int steps[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}, {0, 0, 2}};
+    while (runs.pixels.size() < std::size_t{97} * 40) {
+      const int* step = steps[random() % std::size(steps)];
+      for (int n = 1 + static_cast<int>(random() % 60); n > 0; --n) {
+        runs.pixels.push_back(From6(30 + step[0], 40 + step[1], 20 + step[2], random));
+      }
+    }
+    runs.pixels.resize(std::size_t{97} * 40);
+    frames.push_back(std::move(runs));
+  }
+
   // Few levels per component: colours share lists and counts vary, with many ties.
   {
     Frame skewed{"SkewedCountsFewLevels", 120, 90, {}};

@@ -231,17 +231,19 @@ std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const Devic
 
 namespace {
 
-// Drops the fourth byte of each B,G,R,X pixel: four pixels at a time as three whole words,
-// the rest byte by byte, so nothing lands past the row.
+// Drops the fourth byte of each B,G,R,X pixel: four pixels at a time, read as two 8-byte words
+// and written as an 8-byte and a 4-byte one; the rest byte by byte, so nothing lands past the row.
 void packBgrxToBgr(const BYTE* src, BYTE* dst, int width) {
   int x = 0;
   if constexpr (std::endian::native == std::endian::little) {
     for (; x + 4 <= width; x += 4, src += 16, dst += 12) {
-      std::uint32_t p[4];
-      std::memcpy(p, src, sizeof p);
-      const std::uint32_t words[3] = {(p[0] & 0xFFFFFF) | (p[1] << 24), ((p[1] >> 8) & 0xFFFF) | (p[2] << 16),
-                                      ((p[2] >> 16) & 0xFF) | (p[3] << 8)};
-      std::memcpy(dst, words, sizeof words);
+      std::uint64_t first, second;  // pixels 0 and 1, pixels 2 and 3
+      std::memcpy(&first, src, 8);
+      std::memcpy(&second, src + 8, 8);
+      const std::uint64_t low = (first & 0xFFFFFF) | ((first >> 8) & 0xFFFFFF000000) | (second << 48);
+      const auto high = static_cast<std::uint32_t>(((second >> 16) & 0xFF) | ((second >> 24) & 0xFFFFFF00));
+      std::memcpy(dst, &low, 8);
+      std::memcpy(dst + 8, &high, 4);
     }
   }
   for (; x < width; ++x, src += 4, dst += 3) {

@@ -23,7 +23,6 @@ using namespace win16;
 namespace {
 
 constexpr UINT kCreateForWriting = OF_CREATE | OF_READWRITE;  // creates or empties the file
-constexpr DWORD kWriteChunk = 0x7FFF;
 
 constexpr WORD kBmpSignature = 0x4D42;  // "BM"
 constexpr DWORD kBmpFileHeaderBytes = sizeof(BITMAPFILEHEADER);
@@ -284,16 +283,10 @@ std::int16_t WriteFrameFile(const char* fileName, HGLOBAL dib) {
 }
 
 DWORD WriteBlock(HFILE file, const void* data, DWORD count) {
-  const auto* next = static_cast<const BYTE*>(data);
-  DWORD remaining = count;
-  while (remaining > kWriteChunk) {
-    if (_lwrite(file, next, kWriteChunk) != kWriteChunk) return 0;
-    next += kWriteChunk;
-    remaining -= kWriteChunk;
-  }
-  // A write of 0 bytes would cut the file at its pointer: only a remainder is written.
-  if (remaining > 0 && _lwrite(file, next, remaining) != remaining) return 0;
-  return count;
+  // The platform's _lwrite takes a 32-bit count, so the block goes out in one call. A write of
+  // 0 bytes would cut the file at its pointer: an empty block writes nothing.
+  if (count == 0) return 0;
+  return _lwrite(file, data, count) == count ? count : 0;
 }
 
 const BYTE* DibImageRow(const DibPixelRows& rows, std::uint16_t y) {

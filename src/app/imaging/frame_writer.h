@@ -19,8 +19,7 @@ std::int16_t WriteFrameFile(const char* fileName, win16::HGLOBAL dib);
 // the "Couldn't Open File" box with the path as its text, and answers -1.
 std::int16_t RefuseUnopenedFile(const char* path);
 
-// Writes count bytes in chunks of at most 32767; answers count when every byte reached the
-// file, 0 otherwise.
+// Writes count bytes with one call; answers count when every byte reached the file, 0 otherwise.
 win16::DWORD WriteBlock(win16::HFILE file, const void* data, win16::DWORD count);
 
 // Where the GIF pixel source finds the pixels of a DIB with a colour table.

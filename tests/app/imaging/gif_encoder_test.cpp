@@ -204,7 +204,8 @@ std::vector<std::uint8_t> RunIndices() {
       for (int n = 0; n < 120; ++n) indices.push_back(static_cast<std::uint8_t>(random() % 256));
     }
     const std::uint8_t value = values[random() % std::size(values)];
-    indices.insert(indices.end(), 1 + random() % (random() % 4 == 0 ? 400 : 40), value);
+    const bool longRun = random() % 4 == 0;
+    indices.insert(indices.end(), 1 + random() % (longRun ? 400 : 40), value);
   }
   indices.resize(200 * 90);
   return indices;
@@ -230,7 +231,7 @@ struct GoldenCase {
 TEST_F(GifEncoder, WritesTheGoldenBytesOfCodesOfEveryWidthFullTablesAndRuns) {
   const GoldenCase cases[] = {
       {"noise", 80, 60, NoiseIndices, 2, 6869, 0xf3285046f011dbcbull},
-      {"runs", 200, 90, RunIndices, 2, 7216, 0xc7a97e97978b1dd1ull},
+      {"runs", 200, 90, RunIndices, 2, 6573, 0x0448dbf228feeab3ull},
   };
   for (const GoldenCase& c : cases) {
     SCOPED_TRACE(c.name);

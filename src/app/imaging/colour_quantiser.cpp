@@ -1,5 +1,6 @@
 #include "colour_quantiser.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -48,15 +49,17 @@ std::size_t RunOfPrevious(const std::uint8_t* bgr, std::size_t pixels) {
     std::memcpy(&w, at, sizeof w);
     return w;
   };
+  const auto sameAsBefore = [](const std::uint8_t* p) {
+    return (((p[0] ^ p[-3]) | (p[1] ^ p[-2]) | (p[2] ^ p[-1])) & 0xFC) == 0;
+  };
+  // Most pixels of a detailed frame differ from the one before: that is settled first.
+  if (pixels == 0 || !sameAsBefore(bgr)) return 0;
   std::size_t n = 0;
   for (; n + 5 <= pixels; n += 5) {
     const std::uint8_t* p = bgr + n * kBgrBytes;
     if ((((word(p) ^ word(p - 3)) | (word(p + 7) ^ word(p + 4))) & kHighBits) != 0) break;
   }
-  for (; n < pixels; ++n) {
-    const std::uint8_t* p = bgr + n * kBgrBytes;
-    if ((((p[0] ^ p[-3]) | (p[1] ^ p[-2]) | (p[2] ^ p[-1])) & 0xFC) != 0) break;
-  }
+  while (n < pixels && sameAsBefore(bgr + n * kBgrBytes)) ++n;
   return n;
 }
 
@@ -104,6 +107,30 @@ void MapPixelRange(const ColorQuantiser& quantiser, const TgaPixels& tga, std::s
                                                                             tga.cut()[0] >> 2)
                                                : quantiser.LookupColorIndex(0, 0, 0));
   }
+}
+
+// The lowest index of the smallest distance: the minimum first, in a loop the compiler can
+// vectorise, then the first entry at it, four at a time.
+int FirstNearest(const std::array<std::int16_t, 256>& distances) {
+  std::int16_t nearest = distances[0];
+  for (const std::int16_t distance : distances) nearest = std::min(nearest, distance);
+  std::size_t best = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // A 16-bit lane of x is 0 where an entry equals the minimum; the lowest lane flagged by
+    // (x - 1) & ~x is such a lane (distances stay below 0x8000).
+    constexpr std::uint64_t kOnes = 0x0001000100010001;
+    constexpr std::uint64_t kHighBits = 0x8000800080008000;
+    const std::uint64_t wanted = kOnes * static_cast<std::uint16_t>(nearest);
+    for (;; best += 4) {
+      std::uint64_t word;
+      std::memcpy(&word, &distances[best], sizeof word);
+      const std::uint64_t x = word ^ wanted;
+      const std::uint64_t zeroLanes = (x - kOnes) & ~x & kHighBits;
+      if (zeroLanes != 0) return static_cast<int>(best + static_cast<std::size_t>(std::countr_zero(zeroLanes)) / 16);
+    }
+  }
+  while (distances[best] != nearest) ++best;
+  return static_cast<int>(best);
 }
 
 // The whole file; an empty vector and false on a read error.
@@ -201,9 +228,8 @@ bool ColorQuantiser::BuildPopularPalette() {
 }
 
 int ColorQuantiser::NearestPaletteIndex(int red, int green, int blue) const {
-  // All distances first, then their minimum, then the first entry at it: the lowest index of
-  // the nearest entries. A distance is at most 3 x 63^2 = 11907, so 16 bits hold it and the
-  // compiler can work on eight entries at a time.
+  // A distance is at most 3 x 63^2 = 11907, so 16 bits hold it and the compiler can work on
+  // eight entries at a time.
   constexpr std::size_t kEntries = 256;
   std::array<std::int16_t, kEntries> distances;
   const auto r = static_cast<std::int16_t>(red);
@@ -215,20 +241,33 @@ int ColorQuantiser::NearestPaletteIndex(int red, int green, int blue) const {
     const auto db = static_cast<std::int16_t>(palette6_.blue[i] - b);
     distances[i] = static_cast<std::int16_t>(dr * dr + db * db + dg * dg);
   }
-  std::int16_t nearest = distances[0];
-  for (std::size_t i = 0; i < kEntries; ++i) nearest = std::min(nearest, distances[i]);
-  std::size_t best = 0;
-  while (distances[best] != nearest) ++best;
-  return static_cast<int>(best);
+  return FirstNearest(distances);
 }
 
 void ColorQuantiser::MapHistogram() {
   if (!Ready()) return;
-  constexpr int kLevels = ColorHistogram::kLevels;
-  histogram_.ForEachInListOrder([&](std::uint32_t color) {
-    indexOf_[color] = static_cast<std::uint8_t>(
-        NearestPaletteIndex(static_cast<int>(color / (kLevels * kLevels)), static_cast<int>(color / kLevels % kLevels),
-                            static_cast<int>(color % kLevels)));
+  // The red and green part of every entry's distance is worked out once per list; each of the
+  // list's colours then adds its blue part. The sums, and so the answers, are those of
+  // NearestPaletteIndex.
+  constexpr std::size_t kEntries = 256;
+  std::array<std::int16_t, kEntries> redGreen;
+  std::array<std::int16_t, kEntries> distances;
+  histogram_.ForEachList([&](int red, int green, const std::uint8_t* blues, int length) {
+    const auto r = static_cast<std::int16_t>(red);
+    const auto g = static_cast<std::int16_t>(green);
+    for (std::size_t i = 0; i < kEntries; ++i) {
+      const auto dr = static_cast<std::int16_t>(palette6_.red[i] - r);
+      const auto dg = static_cast<std::int16_t>(palette6_.green[i] - g);
+      redGreen[i] = static_cast<std::int16_t>(dr * dr + dg * dg);
+    }
+    for (int k = 0; k < length; ++k) {
+      const auto b = static_cast<std::int16_t>(blues[k]);
+      for (std::size_t i = 0; i < kEntries; ++i) {
+        const auto db = static_cast<std::int16_t>(palette6_.blue[i] - b);
+        distances[i] = static_cast<std::int16_t>(redGreen[i] + db * db);
+      }
+      indexOf_[ColorHistogram::ColorOf(red, green, blues[k])] = static_cast<std::uint8_t>(FirstNearest(distances));
+    }
   });
 }
 

@@ -44,15 +44,24 @@ class ColorHistogram {
   }
   std::uint16_t Count(std::uint32_t color) const { return counts_[color]; }
 
+  // Calls visit(red, green, blues, length) for every list that holds colours, in order of red
+  // and green, with the list's blues in its own order.
+  template <class Visit>
+  void ForEachList(Visit&& visit) const {
+    for (std::size_t list = 0; list < lengths_.size(); ++list) {
+      if (lengths_[list] == 0) continue;
+      visit(static_cast<int>(list / kLevels), static_cast<int>(list % kLevels), &order_[list * kLevels],
+            static_cast<int>(lengths_[list]));
+    }
+  }
+
   // Calls visit(color) for every colour, list by list in order of red and green, each list in
   // its own order.
   template <class Visit>
   void ForEachInListOrder(Visit&& visit) const {
-    for (std::size_t list = 0; list < lengths_.size(); ++list) {
-      const std::uint8_t* blues = &order_[list * kLevels];
-      const auto base = static_cast<std::uint32_t>(list * kLevels);
-      for (int i = 0; i < lengths_[list]; ++i) visit(base + blues[i]);
-    }
+    ForEachList([&](int red, int green, const std::uint8_t* blues, int length) {
+      for (int i = 0; i < length; ++i) visit(ColorOf(red, green, blues[i]));
+    });
   }
 
  private:

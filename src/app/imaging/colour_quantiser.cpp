@@ -1,8 +1,10 @@
 #include "colour_quantiser.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "gif_encoder.h"
 #include "imaging_file.h"
@@ -27,113 +29,169 @@ constexpr std::array<Rgb6, ColorQuantiser::kFixedColors> kFixedPalette = {{
     {63, 63, 63},  // white
 }};
 
-constexpr int kTgaHeaderBytes = 18;
+constexpr std::size_t kTgaHeaderBytes = 18;
 constexpr int kTgaTrueColourType = 2;
+constexpr std::size_t kBgrBytes = 3;
+constexpr std::size_t kReadChunk = 1 << 20;
 
-// Every read of the TGA goes through here: the next byte, or 0 once the end of the file has been
-// met, for that read and every later one.
-class TgaByteReader {
+// The 6-bit colour of a pixel's blue, green and red bytes.
+std::uint32_t ColorOfBgr(const std::uint8_t* bgr) {
+  return ColorHistogram::ColorOf(bgr[2] >> 2, bgr[1] >> 2, bgr[0] >> 2);
+}
+
+// How many of the pixels at bgr have the 6-bit colour of the pixel just before them, which
+// must be there. Five pixels (15 bytes) at a time are compared with the 15 bytes three before
+// them; nothing past the last pixel is read.
+std::size_t RunOfPrevious(const std::uint8_t* bgr, std::size_t pixels) {
+  constexpr std::uint64_t kHighBits = 0xFCFCFCFCFCFCFCFC;
+  const auto word = [](const std::uint8_t* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+  };
+  const auto sameAsBefore = [](const std::uint8_t* p) {
+    return (((p[0] ^ p[-3]) | (p[1] ^ p[-2]) | (p[2] ^ p[-1])) & 0xFC) == 0;
+  };
+  // Most pixels of a detailed frame differ from the one before: that is settled first.
+  if (pixels == 0 || !sameAsBefore(bgr)) return 0;
+  std::size_t n = 0;
+  for (; n + 5 <= pixels; n += 5) {
+    const std::uint8_t* p = bgr + n * kBgrBytes;
+    if ((((word(p) ^ word(p - 3)) | (word(p + 7) ^ word(p + 4))) & kHighBits) != 0) break;
+  }
+  while (n < pixels && sameAsBefore(bgr + n * kBgrBytes)) ++n;
+  return n;
+}
+
+// A TGA file's bytes as the quantiser reads them: every byte past the end reads as 0, so a
+// short file's missing pixels are black. The pixels are the whole ones in the bytes, then at
+// most one cut short, then black ones.
+class TgaPixels {
  public:
-  explicit TgaByteReader(std::FILE* stream) : stream_(stream) {}
-
-  int Next() {
-    if (atEnd_) return 0;
-    const int byte = getc_unlocked(stream_);
-    if (byte == EOF) {
-      atEnd_ = true;
-      return 0;
-    }
-    return byte;
+  explicit TgaPixels(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
+    width_ = static_cast<std::uint16_t>(At(12) + 256 * At(13));
+    height_ = static_cast<std::uint16_t>(At(14) + 256 * At(15));
+    total_ = std::size_t{width_} * height_;
+    const std::size_t pixelBytes = bytes.size() > kTgaHeaderBytes ? bytes.size() - kTgaHeaderBytes : 0;
+    whole_ = std::min(total_, pixelBytes / kBgrBytes);
+    for (std::size_t i = 0; i < kBgrBytes; ++i) cut_[i] = At(kTgaHeaderBytes + whole_ * kBgrBytes + i);
   }
 
-  void Skip(int count) {
-    for (int i = 0; i < count; ++i) Next();
-  }
-
-  int NextWord() {
-    const int low = Next();
-    return low + 256 * Next();
-  }
-
-  // A device error, as opposed to the end of the file.
-  bool failed() const { return std::ferror(stream_) != 0; }
+  int At(std::size_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
+  bool IsTrueColour() const { return At(2) == kTgaTrueColourType; }
+  std::uint16_t width() const { return width_; }
+  std::uint16_t height() const { return height_; }
+  std::size_t total() const { return total_; }
+  std::size_t whole() const { return whole_; }
+  const std::uint8_t* first() const { return bytes_.data() + kTgaHeaderBytes; }
+  const std::uint8_t* cut() const { return cut_; }
 
  private:
-  std::FILE* stream_;
-  bool atEnd_ = false;
+  std::span<const std::uint8_t> bytes_;
+  std::uint16_t width_ = 0;
+  std::uint16_t height_ = 0;
+  std::size_t total_ = 0;
+  std::size_t whole_ = 0;
+  std::uint8_t cut_[kBgrBytes] = {};
 };
 
-int To6Bit(int component8) { return component8 >> 2; }
+// The indices of pixels first to first + count: mapped from the bytes where they are whole,
+// past them from the cut pixel and then black.
+void MapPixelRange(const ColorQuantiser& quantiser, const TgaPixels& tga, std::size_t first, std::size_t count,
+                   std::uint8_t* indices) {
+  const std::size_t inBytes = first < tga.whole() ? std::min(count, tga.whole() - first) : 0;
+  quantiser.MapPixels(tga.first() + first * kBgrBytes, inBytes, indices);
+  for (std::size_t k = inBytes; k < count; ++k) {
+    const bool cut = first + k == tga.whole();
+    indices[k] = static_cast<std::uint8_t>(cut ? quantiser.LookupColorIndex(tga.cut()[2] >> 2, tga.cut()[1] >> 2,
+                                                                            tga.cut()[0] >> 2)
+                                               : quantiser.LookupColorIndex(0, 0, 0));
+  }
+}
 
-// The pixel source of the second pass: the next TGA pixel's index, whatever x and y say.
-int TgaPixelIndex(TgaByteReader& reader, const ColorQuantiser& quantiser) {
-  const int blue = reader.Next();
-  const int green = reader.Next();
-  const int red = reader.Next();
-  return quantiser.LookupColorIndex(To6Bit(red), To6Bit(green), To6Bit(blue));
+// The lowest index of the smallest distance: the minimum first, in a loop the compiler can
+// vectorise, then the first entry at it, four at a time.
+int FirstNearest(const std::array<std::int16_t, 256>& distances) {
+  std::int16_t nearest = distances[0];
+  for (const std::int16_t distance : distances) nearest = std::min(nearest, distance);
+  std::size_t best = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // A 16-bit lane of x is 0 where an entry equals the minimum; the lowest lane flagged by
+    // (x - 1) & ~x is such a lane (distances stay below 0x8000).
+    constexpr std::uint64_t kOnes = 0x0001000100010001;
+    constexpr std::uint64_t kHighBits = 0x8000800080008000;
+    const std::uint64_t wanted = kOnes * static_cast<std::uint16_t>(nearest);
+    for (;; best += 4) {
+      std::uint64_t word;
+      std::memcpy(&word, &distances[best], sizeof word);
+      const std::uint64_t x = word ^ wanted;
+      const std::uint64_t zeroLanes = (x - kOnes) & ~x & kHighBits;
+      if (zeroLanes != 0) return static_cast<int>(best + static_cast<std::size_t>(std::countr_zero(zeroLanes)) / 16);
+    }
+  }
+  while (distances[best] != nearest) ++best;
+  return static_cast<int>(best);
+}
+
+// The whole file; an empty vector and false on a read error.
+bool ReadWholeFile(std::FILE* stream, std::vector<std::uint8_t>& bytes) {
+  for (;;) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + kReadChunk);
+    const std::size_t got = std::fread(bytes.data() + had, 1, kReadChunk, stream);
+    bytes.resize(had + got);
+    if (got < kReadChunk) return std::ferror(stream) == 0;
+  }
 }
 
 }  // namespace
 
-ColorNode* NodePool::NewNode() {
-  try {
-    if (freeCount_ == 0) {
-      std::unique_ptr<ColorNode[]> block(new (std::nothrow) ColorNode[kNodesPerBlock]());
-      std::size_t nodes = kNodesPerBlock;
-      if (!block) {
-        // No room for a whole block: the single node on its own.
-        block.reset(new (std::nothrow) ColorNode[1]());
-        nodes = 1;
-        if (!block) return nullptr;
-      }
-      free_ = block.get();
-      freeCount_ = nodes;
-      blocks_.push_back(std::move(block));
-    }
-    --freeCount_;
-    return free_++;
-  } catch (const std::bad_alloc&) {
-    return nullptr;  // the block table itself could not grow
-  }
+bool ColorHistogram::Allocate() {
+  counts_.reset(new (std::nothrow) std::uint16_t[kColors]);
+  order_.reset(new (std::nothrow) std::uint8_t[kColors]);
+  return counts_ && order_;
 }
 
-void NodePool::FreeAll() {
-  blocks_.clear();
-  free_ = nullptr;
-  freeCount_ = 0;
-}
-
-ColorNode* ColorHistogram::Insert(int red, int green, int blue, std::uint16_t count) {
-  if (!byColor_) {
-    byColor_.reset(new (std::nothrow) ColorNode*[std::size_t{kLevels} * kLevels * kLevels]());
-    if (!byColor_) return nullptr;
-  }
-  ColorNode* node = pool_.NewNode();
-  if (node == nullptr) return nullptr;
-  *node = ColorNode{static_cast<std::int16_t>(blue), count, nullptr};
-  const std::size_t list = ListOf(red, green);
-  ColorNode*& head = heads_[list];
-  if (head == nullptr) {
-    head = node;
-    tails_[list] = node;
-  } else if (head->blue > blue) {
-    node->next = head;
-    head = node;
+void ColorHistogram::Insert(std::uint32_t color) {
+  const std::uint32_t list = color / kLevels;
+  const auto blue = static_cast<std::uint8_t>(color % kLevels);
+  std::uint8_t* blues = &order_[std::size_t{list} * kLevels];
+  std::uint8_t& length = lengths_[list];
+  if (length > 0 && blues[0] > blue) {
+    std::memmove(blues + 1, blues, length);
+    blues[0] = blue;
   } else {
-    tails_[list]->next = node;
-    tails_[list] = node;
+    blues[length] = blue;
   }
-  byColor_[ColorOf(red, green, blue)] = node;
-  return node;
+  ++length;
+  present_[list] |= std::uint64_t{1} << blue;
+  counts_[color] = 0;
 }
 
-bool ColorQuantiser::AddColor(int red, int green, int blue, std::uint16_t weight) {
-  if (ColorNode* node = histogram_.Find(red, green, blue)) {
-    node->count = static_cast<std::uint16_t>(
-        std::min<std::uint32_t>(std::uint32_t{node->count} + weight, 65535));
-    return true;
+bool ColorQuantiser::Ready() {
+  if (!allocated_) {
+    indexOf_.reset(new (std::nothrow) std::uint8_t[ColorHistogram::kColors]);
+    allocated_ = indexOf_ && histogram_.Allocate();
   }
-  return histogram_.Insert(red, green, blue, weight) != nullptr;
+  return allocated_;
+}
+
+bool ColorQuantiser::AddColor(int red, int green, int blue, std::uint32_t weight) {
+  if (!Ready()) return false;
+  histogram_.Add(ColorHistogram::ColorOf(red, green, blue), weight);
+  return true;
+}
+
+bool ColorQuantiser::CountPixels(const std::uint8_t* bgr, std::size_t pixels) {
+  if (!Ready()) return false;
+  // Runs of one colour are counted at once; saturation makes that the same as one by one.
+  for (std::size_t n = 0; n < pixels;) {
+    const std::uint8_t* first = bgr + n * kBgrBytes;
+    const std::size_t length = 1 + RunOfPrevious(first + kBgrBytes, pixels - n - 1);
+    histogram_.Add(ColorOfBgr(first), static_cast<std::uint32_t>(length));
+    n += length;
+  }
+  return true;
 }
 
 bool ColorQuantiser::BuildPopularPalette() {
@@ -150,59 +208,84 @@ bool ColorQuantiser::BuildPopularPalette() {
   }
 
   constexpr int kLast = 255;
-  for (int red = 0; red < ColorHistogram::kLevels; ++red) {
-    for (int green = 0; green < ColorHistogram::kLevels; ++green) {
-      for (const ColorNode* node = histogram_.Head(red, green); node; node = node->next) {
-        if (node->count <= counts[kLast]) continue;
-        palette6_.red[kLast] = static_cast<std::int16_t>(red);
-        palette6_.green[kLast] = static_cast<std::int16_t>(green);
-        palette6_.blue[kLast] = node->blue;
-        counts[kLast] = node->count;
-        // Bubble it up past every strictly smaller count: ties keep the colour met first.
-        for (int k = kLast; k > kFixedColors && counts[k - 1] < counts[k]; --k) {
-          std::swap(palette6_.red[k - 1], palette6_.red[k]);
-          std::swap(palette6_.green[k - 1], palette6_.green[k]);
-          std::swap(palette6_.blue[k - 1], palette6_.blue[k]);
-          std::swap(counts[k - 1], counts[k]);
-        }
-      }
+  constexpr int kLevels = ColorHistogram::kLevels;
+  histogram_.ForEachInListOrder([&](std::uint32_t color) {
+    const std::uint16_t count = histogram_.Count(color);
+    if (count <= counts[kLast]) return;
+    palette6_.red[kLast] = static_cast<std::int16_t>(color / (kLevels * kLevels));
+    palette6_.green[kLast] = static_cast<std::int16_t>(color / kLevels % kLevels);
+    palette6_.blue[kLast] = static_cast<std::int16_t>(color % kLevels);
+    counts[kLast] = count;
+    // Bubble it up past every strictly smaller count: ties keep the colour met first.
+    for (int k = kLast; k > kFixedColors && counts[k - 1] < counts[k]; --k) {
+      std::swap(palette6_.red[k - 1], palette6_.red[k]);
+      std::swap(palette6_.green[k - 1], palette6_.green[k]);
+      std::swap(palette6_.blue[k - 1], palette6_.blue[k]);
+      std::swap(counts[k - 1], counts[k]);
     }
-  }
+  });
   return true;
 }
 
 int ColorQuantiser::NearestPaletteIndex(int red, int green, int blue) const {
-  // All distances first, then their minimum, then the first entry at it: the lowest index of
-  // the nearest entries, in three loops the compiler can vectorise.
+  // A distance is at most 3 x 63^2 = 11907, so 16 bits hold it and the compiler can work on
+  // eight entries at a time.
   constexpr std::size_t kEntries = 256;
-  std::array<std::int32_t, kEntries> distances;
+  std::array<std::int16_t, kEntries> distances;
+  const auto r = static_cast<std::int16_t>(red);
+  const auto g = static_cast<std::int16_t>(green);
+  const auto b = static_cast<std::int16_t>(blue);
   for (std::size_t i = 0; i < kEntries; ++i) {
-    const std::int32_t dr = palette6_.red[i] - red;
-    const std::int32_t dg = palette6_.green[i] - green;
-    const std::int32_t db = palette6_.blue[i] - blue;
-    distances[i] = dr * dr + db * db + dg * dg;
+    const auto dr = static_cast<std::int16_t>(palette6_.red[i] - r);
+    const auto dg = static_cast<std::int16_t>(palette6_.green[i] - g);
+    const auto db = static_cast<std::int16_t>(palette6_.blue[i] - b);
+    distances[i] = static_cast<std::int16_t>(dr * dr + db * db + dg * dg);
   }
-  std::int32_t nearest = distances[0];
-  for (std::size_t i = 0; i < kEntries; ++i) nearest = std::min(nearest, distances[i]);
-  std::size_t best = 0;
-  while (distances[best] != nearest) ++best;
-  return static_cast<int>(best);
+  return FirstNearest(distances);
 }
 
 void ColorQuantiser::MapHistogram() {
-  for (int red = 0; red < ColorHistogram::kLevels; ++red) {
-    for (int green = 0; green < ColorHistogram::kLevels; ++green) {
-      for (ColorNode* node = histogram_.Head(red, green); node; node = node->next) {
-        node->count = static_cast<std::uint16_t>(NearestPaletteIndex(red, green, node->blue));
-      }
+  if (!Ready()) return;
+  // The red and green part of every entry's distance is worked out once per list; each of the
+  // list's colours then adds its blue part. The sums, and so the answers, are those of
+  // NearestPaletteIndex.
+  constexpr std::size_t kEntries = 256;
+  std::array<std::int16_t, kEntries> redGreen;
+  std::array<std::int16_t, kEntries> distances;
+  histogram_.ForEachList([&](int red, int green, const std::uint8_t* blues, int length) {
+    const auto r = static_cast<std::int16_t>(red);
+    const auto g = static_cast<std::int16_t>(green);
+    for (std::size_t i = 0; i < kEntries; ++i) {
+      const auto dr = static_cast<std::int16_t>(palette6_.red[i] - r);
+      const auto dg = static_cast<std::int16_t>(palette6_.green[i] - g);
+      redGreen[i] = static_cast<std::int16_t>(dr * dr + dg * dg);
     }
-  }
+    for (int k = 0; k < length; ++k) {
+      const auto b = static_cast<std::int16_t>(blues[k]);
+      for (std::size_t i = 0; i < kEntries; ++i) {
+        const auto db = static_cast<std::int16_t>(palette6_.blue[i] - b);
+        distances[i] = static_cast<std::int16_t>(redGreen[i] + db * db);
+      }
+      indexOf_[ColorHistogram::ColorOf(red, green, blues[k])] = static_cast<std::uint8_t>(FirstNearest(distances));
+    }
+  });
 }
 
 int ColorQuantiser::LookupColorIndex(int red, int green, int blue) const {
-  if (const ColorNode* node = histogram_.Find(red, green, blue)) return node->count;
-  // Only a file changed between the two passes gets here: map the stranger all the same.
+  const std::uint32_t color = ColorHistogram::ColorOf(red, green, blue);
+  if (allocated_ && histogram_.Contains(color)) return indexOf_[color];
+  // A colour that was never counted: map it all the same.
   return NearestPaletteIndex(red, green, blue);
+}
+
+void ColorQuantiser::MapPixels(const std::uint8_t* bgr, std::size_t pixels, std::uint8_t* indices) const {
+  // A run of one colour takes its index from one look-up.
+  for (std::size_t n = 0; n < pixels;) {
+    const std::uint8_t* first = bgr + n * kBgrBytes;
+    const std::size_t length = 1 + RunOfPrevious(first + kBgrBytes, pixels - n - 1);
+    std::fill_n(indices + n, length, indexOf_[ColorOfBgr(first)]);
+    n += length;
+  }
 }
 
 Palette8 ColorQuantiser::MakePalette8() const {
@@ -215,51 +298,40 @@ Palette8 ColorQuantiser::MakePalette8() const {
   return palette;
 }
 
-ImagingResult QuantizeTgaToGif(const char* gifFileName) {
-  const char* tgaPath = appState.lastFramePath;
+ImagingResult QuantizeTgaBytesToGif(std::span<const std::uint8_t> bytes, const char* tgaPath,
+                                    const char* gifFileName) {
+  const TgaPixels tga(bytes);
+  if (!tga.IsTrueColour()) return ImagingFailure(ImagingError::kNotTrueColourTga, tgaPath);
+
+  // First pass: count the 6-bit colours; a short file's missing pixels count as black.
   auto quantiser = std::make_unique<ColorQuantiser>();
-
-  ImagingFile tga = ImagingFile::Open(tgaPath, "rb");
-  if (!tga.is_open()) return ImagingFailure(ImagingError::kCannotOpen, tgaPath);
-
-  TgaByteReader reader(tga.stream());
-  reader.Skip(2);  // image ID length and colour map type
-  if (reader.Next() != kTgaTrueColourType) {
-    return ImagingFailure(ImagingError::kNotTrueColourTga, tgaPath);
+  bool counted = quantiser->CountPixels(tga.first(), tga.whole());
+  if (counted && tga.whole() < tga.total()) {
+    counted = quantiser->CountPixels(tga.cut(), 1) &&
+              quantiser->AddColor(0, 0, 0, static_cast<std::uint32_t>(tga.total() - tga.whole() - 1));
   }
-  reader.Skip(9);  // colour map fields, x and y origin
-  const auto width = static_cast<std::uint16_t>(reader.NextWord());
-  const auto height = static_cast<std::uint16_t>(reader.NextWord());
-  reader.Skip(2);  // pixel depth and descriptor: 24 bits, top-left origin, as the writer makes it
-
-  // First pass: count the 6-bit colours.
-  const std::uint32_t pixels = std::uint32_t{width} * height;
-  for (std::uint32_t n = 0; n < pixels; ++n) {
-    const int blue = reader.Next();
-    const int green = reader.Next();
-    const int red = reader.Next();
-    if (!quantiser->AddColor(To6Bit(red), To6Bit(green), To6Bit(blue), 1)) {
-      return ImagingFailure(ImagingError::kOutOfMemory, tgaPath);
-    }
-  }
-  if (reader.failed()) return ImagingFailure(ImagingError::kCannotRead, tgaPath);
-
-  if (!quantiser->BuildPopularPalette()) {
+  if (!counted || !quantiser->BuildPopularPalette()) {
     return ImagingFailure(ImagingError::kOutOfMemory, tgaPath);
   }
   const Palette8 palette8 = quantiser->MakePalette8();
   quantiser->MapHistogram();
 
-  // Second pass: each pixel's index, straight into the encoder.
-  tga.Close();
-  tga = ImagingFile::Open(tgaPath, "rb");
-  if (!tga.is_open()) return ImagingFailure(ImagingError::kCannotOpen, tgaPath);
-  TgaByteReader pixelReader(tga.stream());
-  pixelReader.Skip(kTgaHeaderBytes);
-  const ImagingResult encoded =
-      EncodeGif(gifFileName, width, height, 0, 8, palette8.red, palette8.green, palette8.blue,
-                [&](std::uint16_t, std::uint16_t) { return TgaPixelIndex(pixelReader, *quantiser); });
-  if (!encoded.ok()) return encoded;
-  if (pixelReader.failed()) return ImagingFailure(ImagingError::kCannotRead, tgaPath);
-  return {};
+  // Second pass: each row's indices, straight into the encoder.
+  const std::uint16_t width = tga.width();
+  return EncodeGifRows(gifFileName, width, tga.height(), 0, 8, palette8.red, palette8.green, palette8.blue,
+                       [&](std::uint16_t y, std::uint8_t* scratch) {
+                         MapPixelRange(*quantiser, tga, std::size_t{y} * width, width, scratch);
+                         return scratch;
+                       });
+}
+
+ImagingResult QuantizeTgaToGif(const char* gifFileName) {
+  const char* tgaPath = appState.lastFramePath;
+  ImagingFile file = ImagingFile::Open(tgaPath, "rb");
+  if (!file.is_open()) return ImagingFailure(ImagingError::kCannotOpen, tgaPath);
+  std::vector<std::uint8_t> bytes;
+  const bool read = ReadWholeFile(file.stream(), bytes);
+  file.Close();
+  if (!read) return ImagingFailure(ImagingError::kCannotRead, tgaPath);
+  return QuantizeTgaBytesToGif(bytes, tgaPath, gifFileName);
 }

@@ -2,71 +2,75 @@
 // 256 colours, 8 fixed colours plus the 248 most frequent 6-bit colours, without dithering.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "imaging_result.h"
 
-// Reads the TGA at appState.lastFramePath twice (once to count its colours, once to feed the
-// encoder) and writes gifFileName (a DOS-style path) through EncodeGif. The caller deletes the
-// TGA afterwards.
+// Reads the TGA at appState.lastFramePath and writes gifFileName (a DOS-style path) through
+// EncodeGif. The caller deletes the TGA afterwards.
 ImagingResult QuantizeTgaToGif(const char* gifFileName);
 
-// One 6-bit blue value seen with the red and green of its list.
-struct ColorNode {
-  std::int16_t blue;
-  std::uint16_t count;  // pixels of this colour (saturating); after MapHistogram, its index
-  ColorNode* next;
-};
+// The same for the bytes of a TGA file already in memory, such as the file just written;
+// tgaPath names them in a failure. Bytes past the end of a short file read as 0.
+ImagingResult QuantizeTgaBytesToGif(std::span<const std::uint8_t> tga, const char* tgaPath,
+                                    const char* gifFileName);
 
-// Hands out zeroed nodes from blocks of 32000 bytes' worth and frees them all at once.
-class NodePool {
- public:
-  // A zeroed node, or nullptr when no memory is left.
-  ColorNode* NewNode();
-  void FreeAll();
-
- private:
-  static constexpr std::size_t kNodesPerBlock = 32000 / 8;
-
-  std::vector<std::unique_ptr<ColorNode[]>> blocks_;
-  ColorNode* free_ = nullptr;
-  std::size_t freeCount_ = 0;
-};
-
-// A list of nodes per 6-bit red and green, the head holding the list's smallest blue and the
-// rest in order of arrival. An index by whole colour finds a node without walking its list.
+// The colours seen, by 6-bit red, green and blue. Each colour's count sits in a dense table; a
+// list per red and green keeps the order in which the colours are met: its head the smallest
+// blue of the list, the rest in order of arrival.
 class ColorHistogram {
  public:
   static constexpr int kLevels = 64;
+  static constexpr std::size_t kColors = std::size_t{kLevels} * kLevels * kLevels;
 
-  const ColorNode* Head(int red, int green) const { return heads_[ListOf(red, green)]; }
-  ColorNode* Head(int red, int green) { return heads_[ListOf(red, green)]; }
+  // The tables, or false when there was no memory for them.
+  bool Allocate();
 
-  // The node of the colour, or nullptr when it has not been added.
-  ColorNode* Find(int red, int green, int blue) const {
-    return byColor_ ? byColor_[ColorOf(red, green, blue)] : nullptr;
+  static std::uint32_t ColorOf(int red, int green, int blue) {
+    return static_cast<std::uint32_t>((red * kLevels + green) * kLevels + blue);
   }
 
-  // Adds a node for a colour not present yet: in front of the head when its blue is smaller
-  // than the head's, else at the tail. nullptr when no memory is left.
-  ColorNode* Insert(int red, int green, int blue, std::uint16_t count);
+  bool Contains(std::uint32_t color) const { return (present_[color / kLevels] >> (color % kLevels)) & 1; }
+  // Adds weight to the colour's count, saturating at 65535; a colour met for the first time
+  // joins its list, even with weight 0.
+  void Add(std::uint32_t color, std::uint32_t weight) {
+    if (!Contains(color)) Insert(color);
+    counts_[color] = static_cast<std::uint16_t>(std::min<std::uint64_t>(std::uint64_t{counts_[color]} + weight, 65535));
+  }
+  std::uint16_t Count(std::uint32_t color) const { return counts_[color]; }
+
+  // Calls visit(red, green, blues, length) for every list that holds colours, in order of red
+  // and green, with the list's blues in its own order.
+  template <class Visit>
+  void ForEachList(Visit&& visit) const {
+    for (std::size_t list = 0; list < lengths_.size(); ++list) {
+      if (lengths_[list] == 0) continue;
+      visit(static_cast<int>(list / kLevels), static_cast<int>(list % kLevels), &order_[list * kLevels],
+            static_cast<int>(lengths_[list]));
+    }
+  }
+
+  // Calls visit(color) for every colour, list by list in order of red and green, each list in
+  // its own order.
+  template <class Visit>
+  void ForEachInListOrder(Visit&& visit) const {
+    ForEachList([&](int red, int green, const std::uint8_t* blues, int length) {
+      for (int i = 0; i < length; ++i) visit(ColorOf(red, green, blues[i]));
+    });
+  }
 
  private:
-  static std::size_t ListOf(int red, int green) {
-    return static_cast<std::size_t>(red * kLevels + green);
-  }
-  static std::size_t ColorOf(int red, int green, int blue) {
-    return ListOf(red, green) * kLevels + static_cast<std::size_t>(blue);
-  }
+  void Insert(std::uint32_t color);
 
-  std::array<ColorNode*, kLevels * kLevels> heads_{};
-  std::array<ColorNode*, kLevels * kLevels> tails_{};
-  std::unique_ptr<ColorNode*[]> byColor_;  // kLevels^3 entries, made by the first Insert
-  NodePool pool_;
+  std::unique_ptr<std::uint16_t[]> counts_;  // kColors, each set when its colour joins its list
+  std::unique_ptr<std::uint8_t[]> order_;    // kLevels blues per list, the first lengths_ used
+  std::array<std::uint8_t, kLevels * kLevels> lengths_{};
+  std::array<std::uint64_t, kLevels * kLevels> present_{};  // bit per blue
 };
 
 // The palette in 6-bit components, as it is built.
@@ -88,22 +92,30 @@ class ColorQuantiser {
  public:
   static constexpr int kFixedColors = 8;
 
-  // Counts weight more pixels of the colour; false when no node memory is left.
-  bool AddColor(int red, int green, int blue, std::uint16_t weight);
+  // Counts weight more pixels of the colour; false when no memory is left.
+  bool AddColor(int red, int green, int blue, std::uint32_t weight);
+  // Counts the pixels of blue, green and red bytes; false when no memory is left.
+  bool CountPixels(const std::uint8_t* bgr, std::size_t pixels);
   // Entries 0..7 the fixed colours, 8..255 the most frequent colours by falling count.
   bool BuildPopularPalette();
   // The palette entry nearest to the colour; the lowest index wins a tie.
   int NearestPaletteIndex(int red, int green, int blue) const;
-  // Replaces every histogram colour's count by its nearest palette index.
+  // Gives every histogram colour its nearest palette index.
   void MapHistogram();
   // The index MapHistogram gave the colour.
   int LookupColorIndex(int red, int green, int blue) const;
+  // The indices of pixels of blue, green and red bytes, all of whose colours were counted.
+  void MapPixels(const std::uint8_t* bgr, std::size_t pixels, std::uint8_t* indices) const;
 
   const Palette6& palette6() const { return palette6_; }
   // Each component scaled from 0..63 to 0..255.
   Palette8 MakePalette8() const;
 
  private:
+  bool Ready();
+
   ColorHistogram histogram_;
+  bool allocated_ = false;
+  std::unique_ptr<std::uint8_t[]> indexOf_;  // by colour, for the colours of the histogram
   Palette6 palette6_;
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -21,7 +24,6 @@ using namespace win16;
 namespace {
 
 constexpr UINT kCreateForWriting = OF_CREATE | OF_READWRITE;  // creates or empties the file
-constexpr DWORD kWriteChunk = 0x7FFF;
 
 constexpr WORD kBmpSignature = 0x4D42;  // "BM"
 constexpr DWORD kBmpFileHeaderBytes = sizeof(BITMAPFILEHEADER);
@@ -31,8 +33,6 @@ constexpr BYTE kTgaTrueColour = 2;
 constexpr BYTE kTgaBitsPerPixel = 24;
 constexpr BYTE kTgaTopLeftOrigin = 0x20;
 constexpr std::size_t kBgrBytes = 3;
-// TGA rows are gathered into a buffer of about this size, so that a frame takes few writes.
-constexpr std::size_t kTgaChunkBytes = 64 * 1024;
 
 // TGA and GIF store width and height in 16 bits.
 constexpr LONG kLargestSide = 0xFFFF;
@@ -53,24 +53,6 @@ class LockedBlock {
  private:
   HGLOBAL block_;
   void* data_;
-};
-
-// A zeroed moveable block of our own, freed when this goes out of scope.
-class ScratchBlock {
- public:
-  explicit ScratchBlock(std::size_t bytes)
-      : block_(bytes <= 0xFFFFFFFF ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(bytes))
-                                   : HGLOBAL{}) {}
-  ~ScratchBlock() {
-    if (block_) GlobalFree(block_);
-  }
-  ScratchBlock(const ScratchBlock&) = delete;
-  ScratchBlock& operator=(const ScratchBlock&) = delete;
-
-  HGLOBAL handle() const { return block_; }
-
- private:
-  HGLOBAL block_;
 };
 
 // A file opened through the platform, closed when this goes out of scope unless closed before.
@@ -180,9 +162,27 @@ ImagingResult WriteBmp(HFILE file, const BITMAPINFOHEADER& dib, DWORD blockBytes
   return {};
 }
 
-// An 18-byte header, then blue, green, red per pixel, top row first, rows unpadded.
-ImagingResult WriteTga(HFILE file, const BITMAPINFOHEADER& dib, const char* path) {
-  std::array<BYTE, kTgaHeaderBytes> header{};
+// A TGA file's bytes, made whole in memory so that the file takes one write and the
+// quantiser can read them again without going back to the disk.
+struct TgaBytes {
+  std::unique_ptr<BYTE[]> data;
+  std::size_t size = 0;
+
+  std::span<const std::uint8_t> view() const { return {data.get(), size}; }
+};
+
+// An 18-byte header, then blue, green, red per pixel, top row first, rows unpadded. No bytes
+// when there is no memory for them.
+TgaBytes MakeTga(const BITMAPINFOHEADER& dib) {
+  const std::size_t rowBytes = static_cast<std::size_t>(dib.biWidth) * kBgrBytes;
+  const auto height = static_cast<std::size_t>(dib.biHeight);
+  TgaBytes tga;
+  tga.size = kTgaHeaderBytes + rowBytes * height;
+  tga.data.reset(new (std::nothrow) BYTE[tga.size]);
+  if (!tga.data) return {};
+
+  BYTE* header = tga.data.get();
+  std::fill_n(header, kTgaHeaderBytes, BYTE{0});
   header[2] = kTgaTrueColour;
   header[12] = LOBYTE(static_cast<DWORD>(dib.biWidth));
   header[13] = HIBYTE(static_cast<DWORD>(dib.biWidth));
@@ -190,27 +190,19 @@ ImagingResult WriteTga(HFILE file, const BITMAPINFOHEADER& dib, const char* path
   header[15] = HIBYTE(static_cast<DWORD>(dib.biHeight));
   header[16] = kTgaBitsPerPixel;
   header[17] = kTgaTopLeftOrigin;
-  if (_lwrite(file, header.data(), header.size()) != header.size()) {
-    return ImagingFailure(ImagingError::kCannotWrite, path);
-  }
 
-  const std::size_t rowBytes = static_cast<std::size_t>(dib.biWidth) * kBgrBytes;
-  const auto height = static_cast<std::size_t>(dib.biHeight);
-  const std::size_t rowsPerChunk = std::clamp<std::size_t>(kTgaChunkBytes / rowBytes, 1, height);
-  const ScratchBlock scratch(rowsPerChunk * rowBytes);
-  const LockedBlock locked(scratch.handle());  // unlocked before the block is freed
-  auto* buffer = static_cast<BYTE*>(locked.data());
-  if (!buffer) return ImagingFailure(ImagingError::kNoConversionMemory, path);
   const BgrTable colours = IsPaletteBitCount(dib.biBitCount) ? MakeBgrTable(dib) : BgrTable{};
-
-  for (std::size_t top = 0; top < height; top += rowsPerChunk) {
-    const std::size_t rows = std::min(rowsPerChunk, height - top);
-    for (std::size_t r = 0; r < rows; ++r) {
-      ConvertRowToBgr(dib, colours, static_cast<std::int32_t>(top + r), buffer + r * rowBytes);
-    }
-    const auto bytes = static_cast<DWORD>(rows * rowBytes);
-    if (WriteBlock(file, buffer, bytes) != bytes) return ImagingFailure(ImagingError::kCannotWrite, path);
+  BYTE* pixels = header + kTgaHeaderBytes;
+  for (std::size_t y = 0; y < height; ++y) {
+    ConvertRowToBgr(dib, colours, static_cast<std::int32_t>(y), pixels + y * rowBytes);
   }
+  return tga;
+}
+
+ImagingResult WriteTga(HFILE file, const TgaBytes& tga, const char* path) {
+  if (!tga.data) return ImagingFailure(ImagingError::kNoConversionMemory, path);
+  const auto bytes = static_cast<DWORD>(tga.size);
+  if (WriteBlock(file, tga.data.get(), bytes) != bytes) return ImagingFailure(ImagingError::kCannotWrite, path);
   return {};
 }
 
@@ -227,9 +219,16 @@ ImagingResult EncodeDibAsGif(const char* fileName, const BITMAPINFOHEADER& dib) 
     blue[i] = colours[i].rgbBlue;
   }
   const DibPixelRows rows{DibPixels(dib), DibRowBytes(dib), dib.biHeight, dib.biBitCount};
-  return EncodeGif(fileName, LOWORD(static_cast<DWORD>(dib.biWidth)), LOWORD(static_cast<DWORD>(dib.biHeight)), 0,
-                   dib.biBitCount, red, green, blue,
-                   [&rows](std::uint16_t x, std::uint16_t y) { return DibPixelAt(rows, x, y); });
+  const WORD width = LOWORD(static_cast<DWORD>(dib.biWidth));
+  return EncodeGifRows(fileName, width, LOWORD(static_cast<DWORD>(dib.biHeight)), 0, dib.biBitCount, red, green, blue,
+                       [&rows, width](std::uint16_t y, std::uint8_t* scratch) -> const std::uint8_t* {
+                         // A row of 8-bit pixels is its own row of indices.
+                         if (rows.bitCount == 8) return DibImageRow(rows, y);
+                         for (std::uint16_t x = 0; x < width; ++x) {
+                           scratch[x] = static_cast<std::uint8_t>(DibPixelAt(rows, x, y));
+                         }
+                         return scratch;
+                       });
 }
 
 // Moves a whole file to its name, or reports the failure under the name the user gave.
@@ -250,9 +249,11 @@ std::int16_t WriteGifFrame(StagedFile& output, const BITMAPINFOHEADER& dib) {
     temporary.Close();
     written = EncodeDibAsGif(output.path(), dib);
   } else {
-    written = WriteTga(temporary.handle(), dib, temporaryPath);
+    // The quantiser reads the bytes just written rather than the file.
+    const TgaBytes tga = MakeTga(dib);
+    written = WriteTga(temporary.handle(), tga, temporaryPath);
     if (!temporary.Close() && written.ok()) written = ImagingFailure(ImagingError::kCannotWrite, temporaryPath);
-    if (written.ok()) written = QuantizeTgaToGif(output.path());
+    if (written.ok()) written = QuantizeTgaBytesToGif(tga.view(), temporaryPath, output.path());
   }
   RemoveFile(temporaryPath);
   return FinishFrameFile(output, written);
@@ -285,7 +286,7 @@ std::int16_t WriteFrameFile(const char* fileName, HGLOBAL dib) {
   ImagingResult written;
   switch (outputType) {
     case kOutputBmp: written = WriteBmp(output.handle(), *header, blockBytes, fileName); break;
-    case kOutputTga: written = WriteTga(output.handle(), *header, fileName); break;
+    case kOutputTga: written = WriteTga(output.handle(), MakeTga(*header), fileName); break;
     case kOutputGif: output.Close(); return WriteGifFrame(staged, *header);
     default: break;  // the settings hold no other type; the file stays empty
   }
@@ -294,19 +295,16 @@ std::int16_t WriteFrameFile(const char* fileName, HGLOBAL dib) {
 }
 
 DWORD WriteBlock(HFILE file, const void* data, DWORD count) {
-  const auto* next = static_cast<const BYTE*>(data);
-  DWORD remaining = count;
-  while (remaining > kWriteChunk) {
-    if (_lwrite(file, next, kWriteChunk) != kWriteChunk) return 0;
-    next += kWriteChunk;
-    remaining -= kWriteChunk;
-  }
-  // A write of 0 bytes would cut the file at its pointer: only a remainder is written.
-  if (remaining > 0 && _lwrite(file, next, remaining) != remaining) return 0;
-  return count;
+  // The platform's _lwrite takes a 32-bit count, so the block goes out in one call. A write of
+  // 0 bytes would cut the file at its pointer: an empty block writes nothing.
+  if (count == 0) return 0;
+  return _lwrite(file, data, count) == count ? count : 0;
+}
+
+const BYTE* DibImageRow(const DibPixelRows& rows, std::uint16_t y) {
+  return rows.firstRow + static_cast<std::size_t>(rows.height - 1 - y) * rows.rowBytes;
 }
 
 int DibPixelAt(const DibPixelRows& rows, std::uint16_t x, std::uint16_t y) {
-  const BYTE* row = rows.firstRow + static_cast<std::size_t>(rows.height - 1 - y) * rows.rowBytes;
-  return PixelIndex(row, x, rows.bitCount);
+  return PixelIndex(DibImageRow(rows, y), x, rows.bitCount);
 }

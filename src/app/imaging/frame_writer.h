@@ -19,8 +19,7 @@ std::int16_t WriteFrameFile(const char* fileName, win16::HGLOBAL dib);
 // the "Couldn't Open File" box with the path as its text, and answers -1.
 std::int16_t RefuseUnopenedFile(const char* path);
 
-// Writes count bytes in chunks of at most 32767; answers count when every byte reached the
-// file, 0 otherwise.
+// Writes count bytes with one call; answers count when every byte reached the file, 0 otherwise.
 win16::DWORD WriteBlock(win16::HFILE file, const void* data, win16::DWORD count);
 
 // Where the GIF pixel source finds the pixels of a DIB with a colour table.
@@ -30,6 +29,9 @@ struct DibPixelRows {
   std::int32_t height = 0;
   int bitCount = 8;  // 1, 4 or 8
 };
+
+// The start of image row y, with y = 0 the top row of the image (the DIB's last row).
+const win16::BYTE* DibImageRow(const DibPixelRows& rows, std::uint16_t y);
 
 // The colour index of the pixel at x, y, with y = 0 the top row of the image.
 int DibPixelAt(const DibPixelRows& rows, std::uint16_t x, std::uint16_t y);

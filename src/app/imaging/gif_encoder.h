@@ -13,6 +13,11 @@
 // that reads a stream may ignore x and y.
 using PixelSource = std::function<int(std::uint16_t x, std::uint16_t y)>;
 
+// Answers the colour indices of image row y (0 the top row), width of them: either a row of its
+// own or the scratch row it was handed (width bytes), filled. EncodeGifRows asks for each row
+// once, from the top.
+using RowSource = std::function<const std::uint8_t*(std::uint16_t y, std::uint8_t* scratch)>;
+
 // Writes fileName (a DOS-style path) as a GIF87a file of width x height pixels with
 // bitsPerPixel (1..8) bits per pixel, whose colour table holds the low 8 bits of the first
 // 2^bitsPerPixel elements of red, green and blue. Indices the source answers beyond the table
@@ -22,3 +27,10 @@ ImagingResult EncodeGif(const char* fileName, std::uint16_t width, std::uint16_t
                         int background, int bitsPerPixel, std::span<const int> red,
                         std::span<const int> green, std::span<const int> blue,
                         const PixelSource& source);
+
+// The same file from whole rows of indices, for callers that hold the image: one call per row
+// instead of one per pixel, and the same bytes as EncodeGif of the same indices.
+ImagingResult EncodeGifRows(const char* fileName, std::uint16_t width, std::uint16_t height,
+                            int background, int bitsPerPixel, std::span<const int> red,
+                            std::span<const int> green, std::span<const int> blue,
+                            const RowSource& rows);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -227,6 +229,32 @@ std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const Devic
   return buffer;
 }
 
+namespace {
+
+// Drops the fourth byte of each B,G,R,X pixel: four pixels at a time, read as two 8-byte words
+// and written as an 8-byte and a 4-byte one; the rest byte by byte, so nothing lands past the row.
+void packBgrxToBgr(const BYTE* src, BYTE* dst, int width) {
+  int x = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; x + 4 <= width; x += 4, src += 16, dst += 12) {
+      std::uint64_t first, second;  // pixels 0 and 1, pixels 2 and 3
+      std::memcpy(&first, src, 8);
+      std::memcpy(&second, src + 8, 8);
+      const std::uint64_t low = (first & 0xFFFFFF) | ((first >> 8) & 0xFFFFFF000000) | (second << 48);
+      const auto high = static_cast<std::uint32_t>(((second >> 16) & 0xFF) | ((second >> 24) & 0xFFFFFF00));
+      std::memcpy(dst, &low, 8);
+      std::memcpy(dst + 8, &high, 4);
+    }
+  }
+  for (; x < width; ++x, src += 4, dst += 3) {
+    dst[0] = src[0];
+    dst[1] = src[1];
+    dst[2] = src[2];
+  }
+}
+
+}  // namespace
+
 void surfaceToDib(const Surface& source, const DeviceContext& dc, BITMAPINFO& info, UINT usage, int first, int count,
                   BYTE* out) {
   BITMAPINFOHEADER& h = info.bmiHeader;
@@ -243,14 +271,7 @@ void surfaceToDib(const Surface& source, const DeviceContext& dc, BITMAPINFO& in
       const std::size_t pixelBytes = static_cast<std::size_t>(source.width) * 3;
       std::memset(row + pixelBytes, 0, rowBytes - pixelBytes);
       if (source.format == PixelFormat::Rgb32) {
-        const BYTE* src = source.row(y);
-        BYTE* dst = row;
-        // Whole 4-byte stores, each one's fourth byte overwritten by the next pixel; the last
-        // pixel byte by byte, so nothing lands past its row.
-        for (int x = 0; x < source.width - 1; ++x, src += 4, dst += 3) std::memcpy(dst, src, 4);
-        dst[0] = src[0];
-        dst[1] = src[1];
-        dst[2] = src[2];
+        packBgrxToBgr(source.row(y), row, source.width);
       } else {
         for (int x = 0; x < source.width; ++x) {
           const COLORREF c = DeviceContext::colorOf(source.get(x, y), source.format);

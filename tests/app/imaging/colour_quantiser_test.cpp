@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "gif_reader.h"
-#include "platform_test.h"
-#include "shell/app_state.h"
-#include "temp_dir.h"
+#include "last_frame_fixture.h"
 #include "tga_fixture.h"
 
 namespace quenzar::testing {
@@ -37,17 +34,8 @@ Rgb8 Widened(Rgb6 c, int lowBits = 0) {
 const Rgb6 kFixed[8] = {{0, 0, 0},   {63, 0, 0},  {0, 63, 0},  {0, 0, 63},
                         {63, 63, 0}, {0, 63, 63}, {63, 0, 63}, {63, 63, 63}};
 
-class QuantizeTgaToGifTest : public PlatformTest {
+class QuantizeTgaToGifTest : public LastFrameTest {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    std::strcpy(appState.lastFramePath, tgaPath.c_str());
-  }
-  void TearDown() override {
-    appState.lastFramePath[0] = '\0';
-    PlatformTest::TearDown();
-  }
-
   DecodedGif Quantize(std::uint16_t width, std::uint16_t height, const std::vector<Rgb8>& pixels) {
     WriteFileBytes(tgaPath, MakeTga(width, height, pixels));
     const ImagingResult result = QuantizeTgaToGif(gifPath.c_str());
@@ -72,10 +60,6 @@ class QuantizeTgaToGifTest : public PlatformTest {
     EXPECT_EQ(actual.green, expected.green) << "entry " << index;
     EXPECT_EQ(actual.blue, expected.blue) << "entry " << index;
   }
-
-  TempDir dir;
-  std::string tgaPath = dir.file("_lastfrm.tga");
-  std::string gifPath = dir.file("FRAM0001.gif");
 };
 
 struct OneColourCase {

@@ -347,7 +347,7 @@ TEST_F(FrameWriter, RefusesFramesItCannotReadBeforeMakingAFile) {
   FreeDib(truncated);
 }
 
-TEST_F(FrameWriter, WriteBlockWritesEveryByteAcrossChunks) {
+TEST_F(FrameWriter, WriteBlockWritesEveryByte) {
   for (const DWORD count : {1u, 32767u, 32768u, 3u * 32767u + 5u}) {
     std::vector<std::uint8_t> data(count);
     for (DWORD i = 0; i < count; ++i) data[i] = static_cast<std::uint8_t>(i * 13 + i / 251);

@@ -172,6 +172,85 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"Empty", 0, 5, 8, 0, false}),
     [](const ::testing::TestParamInfo<RoundTripCase>& param) { return param.param.name; });
 
+// Twice (at the start and after noise that fills and clears the table) the entry of index 0
+// after prefix 0 (key 0, home slot 0) is put where a later probe ends on it as a miss and
+// takes its slot: (16, 1) holds slot 0 first, so (0, 0) moves on to slot 5002; (5, 156) holds
+// slot 2501, and (21, 157), whose probe from 2501 lands on 5002 next, overwrites it, so the next
+// "0 0" gets a new code instead of the old one.
+const std::vector<std::uint8_t> kKeyZeroTakenOver = {16, 1, 0, 0, 5, 156, 21, 157, 0, 0, 0};
+
+// 80 x 60 pixels whose codes widen to 10, 11 and 12 bits, fill the table, clear it and widen
+// again, with key 0 taken over before and after the clear.
+std::vector<std::uint8_t> NoiseIndices() {
+  std::vector<std::uint8_t> indices = kKeyZeroTakenOver;
+  std::mt19937 random(4242);
+  while (indices.size() < 4300) indices.push_back(static_cast<std::uint8_t>(random() % 256));
+  indices.insert(indices.end(), kKeyZeroTakenOver.begin(), kKeyZeroTakenOver.end());
+  while (indices.size() < 4600) indices.push_back(static_cast<std::uint8_t>(random() % 7));
+  indices.resize(80 * 60, 0);
+  return indices;
+}
+
+// 200 x 90 pixels of runs: long runs of 0 after key 0 was taken over, then runs of a few
+// indices, up to hundreds long and across rows, with bursts of noise, so that runs grow long
+// codes, meet the table's clears and start again.
+std::vector<std::uint8_t> RunIndices() {
+  std::vector<std::uint8_t> indices = kKeyZeroTakenOver;
+  indices.insert(indices.end(), 700, 0);
+  std::mt19937 random(77);
+  const std::uint8_t values[] = {0, 1, 2, 3, 200};
+  while (indices.size() < 200 * 90) {
+    if (random() % 6 == 0) {
+      for (int n = 0; n < 120; ++n) indices.push_back(static_cast<std::uint8_t>(random() % 256));
+    }
+    const std::uint8_t value = values[random() % std::size(values)];
+    const bool longRun = random() % 4 == 0;
+    indices.insert(indices.end(), 1 + random() % (longRun ? 400 : 40), value);
+  }
+  indices.resize(200 * 90);
+  return indices;
+}
+
+std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+  return hash;
+}
+
+struct GoldenCase {
+  const char* name;
+  int width;
+  int height;
+  std::vector<std::uint8_t> (*indices)();
+  int clearCodes;
+  std::size_t size;
+  std::uint64_t hash;
+};
+
+// The exact bytes, pinned: the codes and their packing must never change, quirks included.
+TEST_F(GifEncoder, WritesTheGoldenBytesOfCodesOfEveryWidthFullTablesAndRuns) {
+  const GoldenCase cases[] = {
+      {"noise", 80, 60, NoiseIndices, 2, 6869, 0xf3285046f011dbcbull},
+      {"runs", 200, 90, RunIndices, 2, 6573, 0x0448dbf228feeab3ull},
+  };
+  for (const GoldenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.file("golden.gif");
+    const std::vector<std::uint8_t> indices = c.indices();
+    ASSERT_TRUE(EncodeIndices(path, c.width, c.height, 8, indices, PatternTable(256)).ok());
+    const std::vector<std::uint8_t> file = ReadFileBytes(path);
+
+    const DecodedGif gif = DecodeGif(file);
+    ASSERT_EQ(gif.error, "");
+    EXPECT_TRUE(gif.indices == indices);
+    EXPECT_EQ(gif.widestCode, 12);
+    EXPECT_EQ(gif.clearCodes, c.clearCodes);
+    EXPECT_EQ(file.size(), c.size);
+    EXPECT_EQ(Fnv1a(file), c.hash) << std::hex << Fnv1a(file);
+  }
+}
+
 TEST_F(GifEncoder, TakesIndicesBeyondTheTableModuloItsSize) {
   TempDir dir;
   const std::string path = dir.file("wrap.gif");

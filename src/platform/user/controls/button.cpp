@@ -28,10 +28,7 @@ bool isCheck(DWORD type) {
   return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
 }
 
-void redraw(HWND h) {
-  InvalidateRect(h, nullptr, FALSE);
-  UpdateWindow(h);
-}
+void redraw(HWND h) { InvalidateRect(h, nullptr, FALSE); }
 
 void updateState(HWND h, WORD set, WORD clear) {
   const WORD old = stateOf(h);

@@ -40,14 +40,20 @@ std::string textOf(HWND h) {
   return s;
 }
 
-// An icon static shows the icon resource its text names, and takes the icon's size.
-void loadIcon(HWND h) {
-  const std::string name = textOf(h);
-  const HICON icon = name.empty() ? HICON{} : LoadIcon(HINSTANCE(GetWindowWord(h, GWW_HINSTANCE)), name.c_str());
+// An icon static takes the size of its icon.
+HICON setIcon(HWND h, HICON icon) {
+  const HICON old = iconOf(h);
   SetWindowWord(h, kIconOffset, icon.value());
-  if (icon)
+  if (icon && typeOf(h) == SS_ICON)
     SetWindowPos(h, HWND{}, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return old;
+}
+
+// An icon static shows the icon resource its text names.
+void loadIcon(HWND h) {
+  const std::string name = textOf(h);
+  setIcon(h, name.empty() ? HICON{} : LoadIcon(HINSTANCE(GetWindowWord(h, GWW_HINSTANCE)), name.c_str()));
 }
 
 UINT textFormat(DWORD style) {
@@ -112,8 +118,7 @@ LRESULT staticWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT: return static_cast<LRESULT>(fontOf(h).param());
     case WM_ENABLE: redraw(h); return 0;
     case STM_SETICON: {
-      const HICON old = iconOf(h);
-      SetWindowWord(h, kIconOffset, HICON::fromParam(wParam).value());
+      const HICON old = setIcon(h, HICON::fromParam(wParam));
       redraw(h);
       return static_cast<LRESULT>(old.param());
     }

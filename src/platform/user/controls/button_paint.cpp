@@ -32,12 +32,6 @@ HBRUSH sysBrush(int color) { return HBRUSH(static_cast<WORD>(color + 1)); }
 
 void fill(HDC dc, RECT r, int color) { FillRect(dc, &r, sysBrush(color)); }
 
-std::string textOf(HWND h) {
-  std::string s(static_cast<std::size_t>(GetWindowTextLength(h)) + 1, '\0');
-  s.resize(static_cast<std::size_t>(GetWindowText(h, s.data(), static_cast<int>(s.size()))));
-  return s;
-}
-
 // Draws the text in `area` with `format`; answers the rectangle the text takes.
 RECT drawLabel(HDC dc, const std::string& text, RECT area, UINT format, int color) {
   RECT measured = area;
@@ -86,7 +80,7 @@ void paintPushButton(HWND h, HDC dc, const ButtonLook& look, RECT r) {
   }
   RECT textArea = face;
   if (pressed) OffsetRect(&textArea, kPressShift, kPressShift);
-  const RECT text = drawLabel(dc, textOf(h), textArea, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+  const RECT text = drawLabel(dc, windowTextOf(h), textArea, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                               look.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
   RECT inside = face;
   InflateRect(&inside, -kBevel, -kBevel);
@@ -135,7 +129,7 @@ void paintCheckOrRadio(HWND h, HDC dc, const ButtonLook& look, RECT r, bool radi
   else paintCheckMark(dc, RECT{boxLeft, top, boxLeft + size, top + size}, look);
   RECT area = look.leftText ? RECT{0, 0, r.right - size - kTextGap, r.bottom}
                             : RECT{size + kTextGap, 0, r.right, r.bottom};
-  const RECT text = drawLabel(dc, textOf(h), area, DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+  const RECT text = drawLabel(dc, windowTextOf(h), area, DT_LEFT | DT_VCENTER | DT_SINGLELINE,
                               look.enabled ? -1 : COLOR_GRAYTEXT);
   if (look.state & BST_FOCUS) focusAround(dc, text, r);
 }
@@ -145,7 +139,7 @@ void paintGroupBox(HWND h, HDC dc, const ButtonLook& look, RECT r, HBRUSH backgr
   GetTextMetrics(dc, &tm);
   RECT frame{0, tm.tmHeight / 2, r.right, r.bottom};
   FrameRect(dc, &frame, sysBrush(COLOR_WINDOWFRAME));
-  const std::string text = textOf(h);
+  const std::string text = windowTextOf(h);
   if (text.empty()) return;
   RECT area{kGroupTextIndent, 0, r.right - kGroupTextIndent, tm.tmHeight};
   RECT measured = area;

@@ -34,12 +34,6 @@ int shapeColor(DWORD type) {
 
 bool isFrame(DWORD type) { return type == SS_BLACKFRAME || type == SS_GRAYFRAME || type == SS_WHITEFRAME; }
 
-std::string textOf(HWND h) {
-  std::string s(static_cast<std::size_t>(GetWindowTextLength(h)) + 1, '\0');
-  s.resize(static_cast<std::size_t>(GetWindowText(h, s.data(), static_cast<int>(s.size()))));
-  return s;
-}
-
 // An icon static takes the size of its icon.
 HICON setIcon(HWND h, HICON icon) {
   const HICON old = iconOf(h);
@@ -52,7 +46,7 @@ HICON setIcon(HWND h, HICON icon) {
 
 // An icon static shows the icon resource its text names.
 void loadIcon(HWND h) {
-  const std::string name = textOf(h);
+  const std::string name = windowTextOf(h);
   setIcon(h, name.empty() ? HICON{} : LoadIcon(HINSTANCE(GetWindowWord(h, GWW_HINSTANCE)), name.c_str()));
 }
 
@@ -85,7 +79,7 @@ void paint(HWND h) {
     } else {
       SetBkMode(dc, TRANSPARENT);
       if (!IsWindowEnabled(h)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-      const std::string text = textOf(h);
+      const std::string text = windowTextOf(h);
       DrawText(dc, text.c_str(), -1, &r, textFormat(styleOf(h)));
     }
     SelectObject(dc, oldFont);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "win16/user.h"
@@ -42,6 +43,9 @@ bool runModalLoop(HWND dialog, int& quitCode);
 }  // namespace win16
 
 namespace win16 {
+
+// A window's whole text.
+std::string windowTextOf(HWND h);
 
 // The brush a control paints its background with, as its parent answers WM_CTLCOLOR of the
 // given CTLCOLOR_ type; with no answer, the window colours, set into the DC as well.

@@ -24,12 +24,6 @@ char accessKeyOf(const std::string& text) {
   return 0;
 }
 
-std::string textOf(HWND h) {
-  std::string s(static_cast<std::size_t>(GetWindowTextLength(h)) + 1, '\0');
-  s.resize(static_cast<std::size_t>(GetWindowText(h, s.data(), static_cast<int>(s.size()))));
-  return s;
-}
-
 bool isStaticWithoutPrefix(HWND h, LRESULT code) {
   return (code & DLGC_STATIC) && (GetWindowLong(h, GWL_STYLE) & SS_NOPREFIX);
 }
@@ -45,7 +39,7 @@ HWND findAccessKey(HWND dialog, char key, HWND focus) {
     const DWORD style = static_cast<DWORD>(GetWindowLong(c, GWL_STYLE));
     if ((style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) continue;
     if (isStaticWithoutPrefix(c, SendMessage(c, WM_GETDLGCODE, 0, 0))) continue;
-    if (accessKeyOf(textOf(c)) == key) return c;
+    if (accessKeyOf(windowTextOf(c)) == key) return c;
   }
   return HWND{};
 }

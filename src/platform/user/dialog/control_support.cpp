@@ -1,7 +1,14 @@
+// What the dialog manager's controls share: their text, and the colours their parent gives.
 #include "dialog_internal.h"
 #include "win16/gdi.h"
 
 namespace win16 {
+
+std::string windowTextOf(HWND h) {
+  std::string s(static_cast<std::size_t>(GetWindowTextLength(h)) + 1, '\0');
+  s.resize(static_cast<std::size_t>(GetWindowText(h, s.data(), static_cast<int>(s.size()))));
+  return s;
+}
 
 HBRUSH controlBrush(HWND control, HDC dc, WORD type) {
   const HWND parent = GetParent(control);

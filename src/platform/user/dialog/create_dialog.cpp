@@ -69,7 +69,7 @@ HWND firstTabItem(HWND dialog) {
 }  // namespace
 
 HWND createDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC proc,
-                              LPARAM initParam, bool modal) {
+                              LPARAM initParam) {
   if (!validTemplate(t)) return HWND{};
   if ((t->style & WS_CHILD) && !IsWindow(owner)) return HWND{};
   const HFONT font = makeDialogFont(*t);
@@ -81,7 +81,6 @@ HWND createDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND 
   seed.proc = proc;
   seed.font = font;
   seed.ownsFont = static_cast<bool>(font);
-  seed.modal = modal;
   const HWND dialog = CreateWindowEx(exStyle, kDialogClass, t->caption ? t->caption : "", t->style & ~WS_VISIBLE,
                                      r.left, r.top, r.right - r.left, r.bottom - r.top, owner, HMENU{}, instance,
                                      &seed);
@@ -127,7 +126,7 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC d
 
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc, LPARAM initParam) {
   const auto t = findDialogTemplate(instance, templateName);
-  return t ? createDialogFromTemplate(instance, &*t, owner, dialogProc, initParam, false) : HWND{};
+  return t ? createDialogFromTemplate(instance, &*t, owner, dialogProc, initParam) : HWND{};
 }
 
 HWND CreateDialogIndirect(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC dialogProc) {
@@ -136,7 +135,7 @@ HWND CreateDialogIndirect(HINSTANCE instance, const DialogTemplate* t, HWND owne
 
 HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC dialogProc,
                                LPARAM initParam) {
-  return createDialogFromTemplate(instance, t, owner, dialogProc, initParam, false);
+  return createDialogFromTemplate(instance, t, owner, dialogProc, initParam);
 }
 
 }  // namespace win16

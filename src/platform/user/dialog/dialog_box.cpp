@@ -48,7 +48,7 @@ bool runModalLoop(HWND dialog, int& quitCode) {
 
 int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC dialogProc,
                            LPARAM initParam) {
-  const HWND dialog = createDialogFromTemplate(instance, t, owner, dialogProc, initParam, true);
+  const HWND dialog = createDialogFromTemplate(instance, t, owner, dialogProc, initParam);
   if (!dialog) return -1;
   const HWND top = owner ? topLevelOf(owner) : HWND{};
   const bool disabledOwner = top && IsWindowEnabled(top);

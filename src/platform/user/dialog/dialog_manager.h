@@ -15,7 +15,6 @@ struct DialogRecord {
   bool ownsFont = false;   // made from the template, deleted with the dialog
   bool ended = false;      // EndDialog was called
   int result = 0;
-  bool modal = false;
   HWND lastFocus;          // the control that had the focus when the dialog was last left
   WORD defaultId = 0;      // set by DM_SETDEFID; 0 until then (the template's default button counts)
   bool hasDefaultId = false;

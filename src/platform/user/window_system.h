@@ -72,9 +72,7 @@ class WindowSystem final : public SessionPart {
   HWND mainWindow;
   POINT nextDefaultPosition;
 
-  // Message boxes now open (window, its state), and whether a headless session shows them as
-  // windows too instead of answering at once.
-  std::vector<std::pair<HWND, void*>> messageBoxes;
+  // Whether a headless session shows message boxes as windows too instead of answering at once.
   bool messageBoxesOnScreen = false;
 
   // ---- activation, focus, capture ----

@@ -130,4 +130,48 @@ inline constexpr UINT WM_PALETTEISCHANGING = 0x0310;
 inline constexpr UINT WM_PALETTECHANGED = 0x0311;
 inline constexpr UINT WM_USER = 0x0400;
 
+// ---- Dialogs, buttons and statics: messages, notifications and WM_GETDLGCODE answers ----
+inline constexpr UINT DM_GETDEFID = WM_USER + 0;
+inline constexpr UINT DM_SETDEFID = WM_USER + 1;
+inline constexpr WORD DC_HASDEFID = 0x534B;  // high word of a DM_GETDEFID answer that holds an id
+
+inline constexpr UINT BM_GETCHECK = WM_USER + 0;
+inline constexpr UINT BM_SETCHECK = WM_USER + 1;
+inline constexpr UINT BM_GETSTATE = WM_USER + 2;
+inline constexpr UINT BM_SETSTATE = WM_USER + 3;
+inline constexpr UINT BM_SETSTYLE = WM_USER + 4;
+inline constexpr WORD BN_CLICKED = 0;
+inline constexpr WORD BN_PAINT = 1;
+inline constexpr WORD BN_HILITE = 2;
+inline constexpr WORD BN_UNHILITE = 3;
+inline constexpr WORD BN_DISABLE = 4;
+inline constexpr WORD BN_DOUBLECLICKED = 5;
+
+inline constexpr UINT STM_SETICON = WM_USER + 0;
+inline constexpr UINT STM_GETICON = WM_USER + 1;
+
+inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
+inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+inline constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
+inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+inline constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+inline constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
+inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+inline constexpr LRESULT DLGC_STATIC = 0x0100;
+inline constexpr LRESULT DLGC_BUTTON = 0x2000;
+
+// WM_CTLCOLOR: the high word of lParam says what kind of control asks.
+inline constexpr WORD CTLCOLOR_MSGBOX = 0;
+inline constexpr WORD CTLCOLOR_EDIT = 1;
+inline constexpr WORD CTLCOLOR_LISTBOX = 2;
+inline constexpr WORD CTLCOLOR_BTN = 3;
+inline constexpr WORD CTLCOLOR_DLG = 4;
+inline constexpr WORD CTLCOLOR_SCROLLBAR = 5;
+inline constexpr WORD CTLCOLOR_STATIC = 6;
+
+// WM_ENTERIDLE wParam while a dialog box waits
+inline constexpr WPARAM MSGF_DIALOGBOX = 0;
+
 }  // namespace win16

@@ -1,6 +1,7 @@
 // USER: window classes and windows, messages and the loop, timers, input, focus, painting state.
 #pragma once
 
+#include "win16/dialog.h"
 #include "win16/keys.h"
 #include "win16/mdi.h"
 #include "win16/menu.h"
@@ -445,11 +446,6 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void MessageBeep(UINT type);
-
-// ---- Dialog boxes ----
-// Runs a modal dialog made from the dialog template `templateName`; answers the EndDialog result,
-// or -1 when the dialog cannot be created (no such template).
-int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc);
 
 // ---- Timers ----
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "color_notifications.h"
+#include "controls/control_classes.h"
 #include "menu_hooks.h"
 #include "display/display.h"
 #include "gdi/gdi_state.h"
@@ -49,6 +50,7 @@ WindowSystem::WindowSystem(Session& session) : session_(session), processes_(ses
   raw->eraseOnPaint = true;
   installColorNotifications();
   registerMenuAndMdiClasses(*this);
+  registerControlClasses(*this);
 }
 
 WindowSystem::~WindowSystem() = default;

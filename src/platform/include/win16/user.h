@@ -1,6 +1,7 @@
 // USER: window classes and windows, messages and the loop, timers, input, focus, painting state.
 #pragma once
 
+#include "win16/controls.h"
 #include "win16/keys.h"
 #include "win16/mdi.h"
 #include "win16/menu.h"

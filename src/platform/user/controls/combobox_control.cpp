@@ -27,6 +27,7 @@ struct ComboBox {
   bool dropped = false;
   bool buttonDown = false;   // the arrow button is shown pushed
   int choiceWhenDropped = -1;
+  int announced = -1;        // the choice the parent last heard of while the list is down
 };
 
 ComboBox* comboOf(HWND h) { return recordOf<ComboBox>(h); }
@@ -69,8 +70,12 @@ void chooseItem(HWND h, int index) {
   if (itemCount(h) == 0) return;
   index = std::clamp(index, 0, itemCount(h) - 1);
   const bool changed = index != currentChoice(h);
-  if (ComboBox* c = comboOf(h); c && c->dropped) highlightListItem(c->list, index);
-  else toList(h, LB_SETCURSEL, static_cast<WPARAM>(index));
+  if (ComboBox* c = comboOf(h); c && c->dropped) {
+    highlightListItem(c->list, index);
+    c->announced = index;
+  } else {
+    toList(h, LB_SETCURSEL, static_cast<WPARAM>(index));
+  }
   redrawField(h);
   if (changed) notifyParent(h, CBN_SELCHANGE);
 }
@@ -91,7 +96,7 @@ void dropDown(HWND h) {
   int top = field.bottom;
   if (top + height > GetSystemMetrics(SM_CYSCREEN)) top = std::max(0, field.top - height);
   c->dropped = true;
-  c->choiceWhenDropped = currentChoice(h);
+  c->choiceWhenDropped = c->announced = currentChoice(h);
   SetWindowPos(c->list, HWND_TOP, field.left, top, field.right - field.left, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   if (c->choiceWhenDropped >= 0) highlightListItem(c->list, c->choiceWhenDropped);
   SetCapture(h);
@@ -104,12 +109,14 @@ void closeUp(HWND h, bool keep) {
   if (!c || !c->dropped) return;
   c->dropped = false;
   c->buttonDown = false;
-  const int before = c->choiceWhenDropped;
+  const int before = c->choiceWhenDropped, announced = c->announced;
   ShowWindow(c->list, SW_HIDE);
   if (GetCapture() == h) ReleaseCapture();
-  const int now = currentChoice(h);
-  if (!keep && now != before) {
+  if (!keep) {
+    // An item only hovered over was never announced; going back from it needs no notice.
     toList(h, LB_SETCURSEL, static_cast<WPARAM>(before));
+    if (announced != before) notifyParent(h, CBN_SELCHANGE);
+  } else if (currentChoice(h) != announced) {
     notifyParent(h, CBN_SELCHANGE);
   }
   if (!IsWindow(h)) return;
@@ -175,11 +182,8 @@ void mouseUp(HWND h, LPARAM lParam) {
   if (!(c = comboOf(h)) || !c->dropped) return;
   const int item = listItemAtScreen(c->list, screenPoint(h, lParam));
   if (item < 0) return;
-  const bool changed = item != c->choiceWhenDropped;
   highlightListItem(c->list, item);
-  c->choiceWhenDropped = item;
   closeUp(h, true);
-  if (changed && IsWindow(h)) notifyParent(h, CBN_SELCHANGE);
 }
 
 // ---- Keys ----
@@ -303,6 +307,8 @@ LRESULT comboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
       makeRecord<ComboBox>(h);
+      // WS_VSCROLL asks for a scroll bar on the dropped list, not on the field.
+      SetWindowLong(h, GWL_STYLE, GetWindowLong(h, GWL_STYLE) & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));
       return DefWindowProc(h, message, wParam, lParam);
     case WM_NCDESTROY:
       forgetRecord<ComboBox>(h);
@@ -328,7 +334,7 @@ LRESULT comboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KILLFOCUS:
       c->focused = false;
-      closeUp(h, true);
+      closeUp(h, false);
       redrawField(h);
       notifyParent(h, CBN_KILLFOCUS);
       return 0;

@@ -32,6 +32,14 @@ bool defaultScrollBarMessage(Window& w, UINT message, WPARAM wParam, LPARAM lPar
       ClientToScreen(h, &p);
       return scrollTrackMouse(h, message, p);
     }
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONUP: {
+      // Input that was routed before the press took the capture comes as non-client input.
+      const ScrollTrack* t = activeScrollTrack();
+      if (!t || t->ref.window != h) return false;
+      const UINT asClient = message == WM_NCMOUSEMOVE ? WM_MOUSEMOVE : WM_LBUTTONUP;
+      return scrollTrackMouse(h, asClient, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    }
     case WM_CANCELMODE:
       cancelScrollTrack(h);
       return false;

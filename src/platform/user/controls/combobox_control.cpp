@@ -85,8 +85,6 @@ void dropDown(HWND h) {
   if (!c || c->dropped || !IsWindow(c->list)) return;
   notifyParent(h, CBN_DROPDOWN);
   if (!(c = comboOf(h))) return;
-  if (GetFocus() != h) SetFocus(h);
-  if (!(c = comboOf(h))) return;
   RECT field;
   GetWindowRect(h, &field);
   const int item = listItemHeight(c->list);
@@ -230,14 +228,14 @@ void drawButton(HDC dc, RECT b, bool pushed, bool enabled) {
   RECT face{b.left + 1, b.top + 1, b.right - 1, b.bottom - 1};
   if (face.right <= face.left || face.bottom <= face.top) return;
   drawButtonFace(dc, face, pushed);
-  // The drop-down arrow: a triangle with a bar under it.
+  // The drop-down arrow: a triangle with a bar under it, a pixel apart.
   RECT glyph = face;
   glyph.bottom -= 3;
   drawArrowGlyph(dc, glyph, ArrowDirection::Down, enabled, pushed);
   const int shift = pushed ? 1 : 0;
   const int cx = face.left + (face.right - face.left - 1) / 2 + shift;
-  const int y = face.top + (glyph.bottom - glyph.top - 1) / 2 + 4 + shift;
-  fillWithColor(dc, RECT{cx - 3, y, cx + 4, y + 2}, enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+  const int tip = glyph.top + (glyph.bottom - glyph.top - 1) / 2 + 2 + shift;  // the triangle's last row
+  fillWithColor(dc, RECT{cx - 3, tip + 2, cx + 4, tip + 4}, enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
 }
 
 void paint(HWND h) {

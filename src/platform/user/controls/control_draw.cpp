@@ -25,7 +25,7 @@ void drawArrowGlyph(HDC dc, RECT face, ArrowDirection direction, bool enabled, b
   const int width = face.right - face.left, height = face.bottom - face.top;
   const bool vertical = direction == ArrowDirection::Up || direction == ArrowDirection::Down;
   // Four rows (1, 3, 5, 7 pixels) on a full-size button, fewer on a squeezed one.
-  const int rows = std::clamp(((vertical ? width : height) - 4) / 3, 1, 4);
+  const int rows = std::clamp(((vertical ? width : height) + 1) / 4, 1, 4);
   const int shift = pushed ? 1 : 0;
   const int cx = face.left + (width - 1) / 2 + shift;
   const int cy = face.top + (height - 1) / 2 + shift;

@@ -62,6 +62,20 @@ void updateScrollBar(HWND h) {
   if ((l = listOf(h)) && most > 0) SetScrollPos(h, SB_VERT, top, TRUE);
 }
 
+// Without LBS_NOINTEGRALHEIGHT the list shrinks to show only whole items.
+void fitWholeItems(HWND h) {
+  const ListBox* l = listOf(h);
+  if (!l || l->combo || (styleOf(h) & LBS_NOINTEGRALHEIGHT)) return;
+  RECT client, window;
+  GetClientRect(h, &client);
+  const int height = itemHeight(h, *l);
+  const int spare = client.bottom % height;
+  if (spare == 0 || client.bottom < height) return;
+  GetWindowRect(h, &window);
+  SetWindowPos(h, HWND{}, 0, 0, window.right - window.left, window.bottom - window.top - spare,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void redraw(HWND h) {
   updateScrollBar(h);
   InvalidateRect(h, nullptr, TRUE);
@@ -284,7 +298,10 @@ LRESULT listBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   ListBox* l = listOf(h);
   if (!l) return DefWindowProc(h, message, wParam, lParam);
   switch (message) {
-    case WM_CREATE: updateScrollBar(h); return 0;
+    case WM_CREATE:
+      fitWholeItems(h);
+      updateScrollBar(h);
+      return 0;
     case WM_SIZE: updateScrollBar(h); return 0;
     case WM_PAINT: paint(h); return 0;
     case WM_ERASEBKGND: return TRUE;  // the paint fills the background in the parent's colours
@@ -324,6 +341,7 @@ LRESULT listBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL: scroll(h, wParam, lParam); return 0;
     case WM_SETFONT:
       l->font = HFONT::fromParam(wParam);
+      fitWholeItems(h);
       if (lParam) redraw(h);
       return 0;
     case WM_GETFONT: return static_cast<LRESULT>(l->font.param());

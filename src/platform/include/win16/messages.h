@@ -131,7 +131,8 @@ inline constexpr UINT WM_PALETTECHANGED = 0x0311;
 inline constexpr UINT WM_USER = 0x0400;
 
 // ---- Standard controls: edit, list box, combo box and scroll bar messages and notifications,
-// the WM_CTLCOLOR types and the clipboard formats ----
+// the WM_CTLCOLOR types and the clipboard formats (the scroll codes are in win16/scroll_codes.h)
+// ----
 inline constexpr UINT EM_GETSEL = WM_USER + 0;
 inline constexpr UINT EM_SETSEL = WM_USER + 1;
 inline constexpr UINT EM_GETRECT = WM_USER + 2;
@@ -203,23 +204,6 @@ inline constexpr UINT SBM_SETPOS = WM_USER + 0;
 inline constexpr UINT SBM_GETPOS = WM_USER + 1;
 inline constexpr UINT SBM_SETRANGE = WM_USER + 2;
 inline constexpr UINT SBM_GETRANGE = WM_USER + 3;
-
-// WM_HSCROLL and WM_VSCROLL codes.
-inline constexpr WPARAM SB_LINEUP = 0;
-inline constexpr WPARAM SB_LINELEFT = 0;
-inline constexpr WPARAM SB_LINEDOWN = 1;
-inline constexpr WPARAM SB_LINERIGHT = 1;
-inline constexpr WPARAM SB_PAGEUP = 2;
-inline constexpr WPARAM SB_PAGELEFT = 2;
-inline constexpr WPARAM SB_PAGEDOWN = 3;
-inline constexpr WPARAM SB_PAGERIGHT = 3;
-inline constexpr WPARAM SB_THUMBPOSITION = 4;
-inline constexpr WPARAM SB_THUMBTRACK = 5;
-inline constexpr WPARAM SB_TOP = 6;
-inline constexpr WPARAM SB_LEFT = 6;
-inline constexpr WPARAM SB_BOTTOM = 7;
-inline constexpr WPARAM SB_RIGHT = 7;
-inline constexpr WPARAM SB_ENDSCROLL = 8;
 
 // WM_CTLCOLOR types (the high word of lParam).
 inline constexpr WORD CTLCOLOR_MSGBOX = 0;

@@ -10,6 +10,7 @@
 #include "ctl_color.h"
 #include "dialog_codes.h"
 #include "listbox.h"
+#include "text_copy.h"
 #include "text_measure.h"
 
 namespace win16 {
@@ -270,14 +271,8 @@ void paint(HWND h) {
 }
 
 LRESULT getText(HWND h, WPARAM size, LPARAM lParam) {
-  auto* out = reinterpret_cast<char*>(lParam);
-  if (!out || size == 0) return 0;
   const int choice = currentChoice(h);
-  const std::string text = choice >= 0 ? itemText(h, choice) : std::string();
-  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
-  std::memcpy(out, text.data(), n);
-  out[n] = '\0';
-  return static_cast<LRESULT>(n);
+  return copyTextTo(choice >= 0 ? itemText(h, choice) : std::string(), size, lParam);
 }
 
 void fitField(HWND h) {

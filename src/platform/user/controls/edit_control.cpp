@@ -8,6 +8,7 @@
 #include "ctl_color.h"
 #include "dialog_codes.h"
 #include "edit_buffer.h"
+#include "text_copy.h"
 #include "text_measure.h"
 #include "win16/kernel.h"
 
@@ -307,14 +308,6 @@ void paint(HWND h) {
 
 // ---- Messages ----
 
-LRESULT getText(const EditControl& e, WPARAM size, LPARAM lParam) {
-  auto* out = reinterpret_cast<char*>(lParam);
-  if (!out || size == 0) return 0;
-  const std::size_t n = std::min(e.buffer.text().size(), static_cast<std::size_t>(size) - 1);
-  std::memcpy(out, e.buffer.text().data(), n);
-  out[n] = '\0';
-  return static_cast<LRESULT>(n);
-}
 
 void setSelection(HWND h, LPARAM lParam) {
   EditControl* e = editOf(h);
@@ -373,7 +366,7 @@ LRESULT editProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       textChanged(h);
       if ((e = editOf(h))) e->modified = false;
       return TRUE;
-    case WM_GETTEXT: return getText(*e, wParam, lParam);
+    case WM_GETTEXT: return copyTextTo(e->buffer.text(), wParam, lParam);
     case WM_GETTEXTLENGTH: return e->buffer.length();
     case WM_CUT: cut(h); return 0;
     case WM_COPY: copySelection(h); return 0;

@@ -15,6 +15,7 @@
 #include "listbox.h"
 #include "scrollbar_track.h"
 #include "text_measure.h"
+#include "win16/scroll_codes.h"
 
 namespace win16 {
 

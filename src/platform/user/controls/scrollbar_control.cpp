@@ -4,6 +4,7 @@
 #include "dialog_codes.h"
 #include "scroll_bars.h"
 #include "scrollbar_track.h"
+#include "win16/scroll_codes.h"
 
 namespace win16 {
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "scroll_bars.h"
+#include "win16/scroll_codes.h"
 
 namespace win16 {
 

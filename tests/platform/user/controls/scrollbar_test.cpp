@@ -3,6 +3,7 @@
 
 #include "control_fixture.h"
 #include "win16/gdi.h"
+#include "win16/scroll_codes.h"
 
 using namespace win16;
 using quenzar::testing::ControlTest;

@@ -10,6 +10,7 @@
 #include "ctl_color.h"
 #include "dialog_codes.h"
 #include "listbox.h"
+#include "scrollbar_track.h"
 #include "text_copy.h"
 #include "text_measure.h"
 
@@ -154,7 +155,19 @@ void mouseDown(HWND h, LPARAM lParam) {
   closeUp(h, false);
 }
 
+// A press on the list's scroll bar hands the mouse to the list's track; input routed to the combo
+// box before that goes on to the track, and the mouse comes back once it ends.
+bool forwardToListTrack(HWND h, UINT message, LPARAM lParam) {
+  const ComboBox* c = comboOf(h);
+  const ScrollTrack* t = activeScrollTrack();
+  if (!c || !t || t->ref.window != c->list) return false;
+  scrollTrackMouse(c->list, message, screenPoint(h, lParam));
+  if ((c = comboOf(h)) && c->dropped && !activeScrollTrack()) SetCapture(h);
+  return true;
+}
+
 void mouseMove(HWND h, LPARAM lParam, WPARAM keys) {
+  if (forwardToListTrack(h, WM_MOUSEMOVE, lParam)) return;
   ComboBox* c = comboOf(h);
   if (!c || !c->dropped) return;
   const POINT p = screenPoint(h, lParam);
@@ -172,6 +185,7 @@ void mouseMove(HWND h, LPARAM lParam, WPARAM keys) {
 }
 
 void mouseUp(HWND h, LPARAM lParam) {
+  if (forwardToListTrack(h, WM_LBUTTONUP, lParam)) return;
   ComboBox* c = comboOf(h);
   if (!c) return;
   if (c->buttonDown) {

@@ -106,4 +106,29 @@ TEST_F(ComboBox, AClickDropsTheListAndAClickOnAnItemChoosesIt) {
   EXPECT_EQ(GetCapture(), HWND{});
 }
 
+TEST_F(ComboBox, TheDroppedListScrollsWithItsBarAndStaysOpen) {
+  for (const char* s : {"PCX", "JPEG", "PNG", "TIFF", "ICO", "CUR", "WMF", "EPS"})
+    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  harness.runUntilIdle();
+  ASSERT_TRUE(dropped());
+  RECT field;
+  GetWindowRect(combo, &field);
+  // The list hangs from the field, as wide as it; its bar's down arrow is at its bottom right.
+  const HWND list = WindowFromPoint(belowField(combo, 0));
+  ASSERT_NE(list, combo);
+  RECT r;
+  GetWindowRect(list, &r);
+  EXPECT_EQ(r.left, field.left);
+  EXPECT_EQ(r.top, field.bottom);
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 0);
+  harness.click(POINT{r.right - 8, r.bottom - 8});
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+  EXPECT_TRUE(dropped());
+  EXPECT_EQ(GetCapture(), combo);  // the mouse comes back to the combo box
+  harness.click(belowField(combo, 0));
+  EXPECT_FALSE(dropped());
+  EXPECT_EQ(choice(), 1);  // the first item shown is now the second
+}
+
 }  // namespace

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <cstring>
 #include <vector>
 #include <string>
@@ -11,6 +14,7 @@
 
 using namespace win16;
 using quenzar::testing::ControlTest;
+using quenzar::testing::Received;
 using quenzar::testing::screenshotNote;
 
 namespace {
@@ -108,6 +112,32 @@ TEST_F(ControlsLook, EachControlInEachLook) {
   EXPECT_TRUE(IsWindow(greyed) && IsWindow(bars) && IsWindow(closed));
   harness.mouseUp(at(hbar, 190, 8));
   harness.runUntilIdle();
+}
+
+TEST_F(ControlsLook, TheParentsWmCtlColorAnswerPaintsTheControl) {
+  const HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
+  std::vector<std::pair<HWND, WORD>> asked;
+  windows->handler = [&](const Received& r) -> std::optional<LRESULT> {
+    if (r.message != WM_CTLCOLOR) return std::nullopt;
+    const auto l = static_cast<std::uintptr_t>(r.lParam);
+    asked.emplace_back(HWND(LOWORD(l)), HIWORD(l));
+    if (HIWORD(l) != CTLCOLOR_EDIT) return std::nullopt;  // the others keep the defaults
+    SetTextColor(HDC::fromParam(r.wParam), RGB(0, 0, 255));
+    return static_cast<LRESULT>(yellow.param());
+  };
+  const HWND edit = make("EDIT", "Coloured", WS_BORDER, {10, 10, 150, 34}, 1);
+  const HWND list = make("LISTBOX", nullptr, WS_BORDER, {10, 50, 150, 100}, 2);
+  const HWND bar = make("SCROLLBAR", nullptr, SBS_HORZ, {10, 110, 150, 127}, 3);
+  harness.runUntilIdle();
+  EXPECT_EQ(pixel(at(edit, 1, 1)), RGB(255, 255, 0));
+  EXPECT_EQ(pixel(at(list, 1, 1)), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(pixel(at(bar, 70, 8)), GetSysColor(COLOR_SCROLLBAR));
+  using Asked = std::pair<HWND, WORD>;
+  for (const Asked& a : {Asked{edit, CTLCOLOR_EDIT}, Asked{list, CTLCOLOR_LISTBOX}, Asked{bar, CTLCOLOR_SCROLLBAR}})
+    EXPECT_NE(std::find(asked.begin(), asked.end(), a), asked.end()) << a.second;
+  windows->handler = nullptr;
+  DestroyWindow(edit);
+  DeleteObject(yellow);
 }
 
 }  // namespace

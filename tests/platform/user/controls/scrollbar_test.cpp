@@ -85,6 +85,16 @@ TEST_F(ScrollBar, ArrowsStepOnceOnAClickAndRepeatWhileHeld) {
   EXPECT_EQ(GetCapture(), HWND{});
 }
 
+TEST_F(ScrollBar, WithTheFocusTheKeysScrollAndTheirReleaseEndsTheScroll) {
+  const HWND h = bar();
+  SetFocus(h);
+  harness.runUntilIdle();
+  for (UINT vk : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR, VK_HOME, VK_END}) harness.press(vk);
+  EXPECT_EQ(scrolls(parent, h), (Steps{{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}, {SB_LINEUP, 0}, {SB_ENDSCROLL, 0},
+                                       {SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}, {SB_PAGEUP, 0}, {SB_ENDSCROLL, 0},
+                                       {SB_TOP, 0}, {SB_ENDSCROLL, 0}, {SB_BOTTOM, 0}, {SB_ENDSCROLL, 0}}));
+}
+
 TEST_F(ScrollBar, APageAreaRepeatsUntilTheThumbReachesTheCursor) {
   const HWND h = bar();
   windows->handler = [&](const Received& r) -> std::optional<LRESULT> {

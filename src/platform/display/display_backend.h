@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "framebuffer.h"
 #include "input_event.h"
@@ -37,6 +38,11 @@ class DisplayBackend {
   virtual void present() {}
 
   virtual void setCursor(CursorShape) {}
+
+  // The host's clipboard text, in the platform's Latin-1; a display without a host clipboard has
+  // none and ignores what it is given.
+  virtual std::optional<std::string> hostClipboardText() { return std::nullopt; }
+  virtual void setHostClipboardText(const std::string&) {}
 
   // Where the media devices play their sound.
   virtual SoundSink& soundSink() = 0;

@@ -113,6 +113,20 @@ std::string latin1FromUtf8(const char* utf8) {
   return out;
 }
 
+std::string utf8FromLatin1(const std::string& latin1) {
+  std::string out;
+  for (char ch : latin1) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 SDL_Rect toSdlRect(const RECT& r) {
   return SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
@@ -402,5 +416,16 @@ void SdlDisplay::setCursor(CursorShape shape) {
   if (cursor) SDL_SetCursor(cursor.get());
   cursor_ = shape;
 }
+
+std::optional<std::string> SdlDisplay::hostClipboardText() {
+  if (!SDL_HasClipboardText()) return std::nullopt;
+  char* text = SDL_GetClipboardText();
+  if (!text) return std::nullopt;
+  std::string latin1 = latin1FromUtf8(text);
+  SDL_free(text);
+  return latin1;
+}
+
+void SdlDisplay::setHostClipboardText(const std::string& text) { SDL_SetClipboardText(utf8FromLatin1(text).c_str()); }
 
 }  // namespace win16

@@ -63,6 +63,8 @@ class SdlDisplay final : public DisplayBackend {
   void wake() override;
   void present() override;
   void setCursor(CursorShape shape) override;
+  std::optional<std::string> hostClipboardText() override;
+  void setHostClipboardText(const std::string& text) override;
   SoundSink& soundSink() override { return sound_; }
 
   int scale() const { return scale_; }

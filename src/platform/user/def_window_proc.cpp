@@ -1,4 +1,6 @@
 // DefWindowProc: the default answer to every message the window system owns.
+#include "controls/ctl_color.h"
+#include "controls/window_scroll_hooks.h"
 #include "display/display_backend.h"
 #include "win16/gdi.h"
 #include "frame_hooks.h"
@@ -43,6 +45,7 @@ LRESULT hitTest(const Window& w, POINT p) {
              p.y >= win.bottom - frame) {
     return HTBORDER;
   }
+  if (const LRESULT bar = windowScrollBarHit(w, p); bar != HTNOWHERE) return bar;
 
   if ((w.style & WS_CAPTION) == WS_CAPTION) {
     const int captionBottom = win.top + frame + GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER);
@@ -118,6 +121,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!(w = windowOf(hwnd))) return 0;
   if (defaultFrameMessage(*w, message, wParam, lParam, handled)) return handled;
   if (!(w = windowOf(hwnd))) return 0;
+  if (defaultScrollBarMessage(*w, message, wParam, lParam, handled)) return handled;
+  if (!(w = windowOf(hwnd))) return 0;
   switch (message) {
     case WM_NCCREATE: {
       const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -132,6 +137,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         r->top += in.top;
         r->right = std::max(r->left, r->right - in.right);
         r->bottom = std::max(r->top, r->bottom - in.bottom);
+        *r = clientWithoutScrollBars(*r, w->style, in);
       }
       return 0;
     }
@@ -173,6 +179,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         sendSizeAndMove(*w, !(wp->flags & SWP_NOSIZE), !(wp->flags & SWP_NOMOVE));
       return 0;
     }
+    case WM_CTLCOLOR:
+      return static_cast<LRESULT>(defaultCtlColor(HDC::fromParam(wParam), HIWORD(static_cast<std::uintptr_t>(lParam))).param());
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: systemCommand(*w, wParam); return 0;
     case WM_NCLBUTTONDBLCLK:

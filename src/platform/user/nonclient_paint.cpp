@@ -1,5 +1,6 @@
 #include "nonclient_paint.h"
 
+#include "controls/window_scroll_hooks.h"
 #include "frame_dc.h"
 #include "frame_layout.h"
 #include "frame_state.h"
@@ -169,12 +170,14 @@ void paintNonClient(Window& w) {
   }
   const FrameLayout f = frameLayout(w);
   // Most child windows (controls) have nothing outside their client area.
-  if (f.edge == FrameLayout::Edge::None && !f.captioned && isEmptyRect(f.menuBar)) return;
+  const bool scrollBars = (w.style & (WS_VSCROLL | WS_HSCROLL)) != 0;
+  if (f.edge == FrameLayout::Edge::None && !f.captioned && isEmptyRect(f.menuBar) && !scrollBars) return;
   const bool active = frameLooksActive(w);
   ScopedWindowDC dc(frameDC(w));
   drawFrame(dc.get(), w, f, active);
   if (f.captioned) drawCaption(dc.get(), w, f, active);
   if (!isEmptyRect(f.menuBar)) paintMenuBar(w, dc.get(), f.menuBar);
+  if (scrollBars) paintWindowScrollBars(w, dc.get());
 }
 
 void paintCaptionBox(Window& w, LRESULT box, bool pressed) {

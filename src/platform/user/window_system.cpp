@@ -6,6 +6,7 @@
 
 #include "color_notifications.h"
 #include "dialog/dialog_internal.h"
+#include "controls/control_classes.h"
 #include "menu_hooks.h"
 #include "display/display.h"
 #include "gdi/gdi_state.h"
@@ -51,6 +52,7 @@ WindowSystem::WindowSystem(Session& session) : session_(session), processes_(ses
   installColorNotifications();
   registerMenuAndMdiClasses(*this);
   registerDialogClasses(*this);
+  registerControlClasses(*this);
 }
 
 WindowSystem::~WindowSystem() = default;

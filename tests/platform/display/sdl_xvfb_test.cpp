@@ -144,3 +144,22 @@ TEST_F(SdlOnXvfb, WindowShowsTheScreenTakesInputAndClosesCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlOnXvfb, ClipboardTextGoesToTheHostAndBackInLatin1) {
+  std::string whyNot;
+  auto display = SdlDisplay::create({64, 64, 24, "clipboard", 1, "x11"}, &whyNot);
+  ASSERT_NE(display, nullptr) << whyNot;
+  display->setHostClipboardText("caf\xE9 \xB0");
+  // The host holds UTF-8; the platform gets its Latin-1 back.
+  char* host = SDL_GetClipboardText();
+  ASSERT_NE(host, nullptr);
+  EXPECT_STREQ(host, "caf\xC3\xA9 \xC2\xB0");
+  SDL_free(host);
+  EXPECT_EQ(display->hostClipboardText(), std::optional<std::string>("caf\xE9 \xB0"));
+  SDL_SetClipboardText("from the host \xE2\x82\xAC");  // the euro sign has no Latin-1 form
+  EXPECT_EQ(display->hostClipboardText(), std::optional<std::string>("from the host "));
+}
+
+}  // namespace

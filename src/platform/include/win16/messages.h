@@ -162,7 +162,82 @@ inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 inline constexpr LRESULT DLGC_STATIC = 0x0100;
 inline constexpr LRESULT DLGC_BUTTON = 0x2000;
 
-// WM_CTLCOLOR: the high word of lParam says what kind of control asks.
+// ---- Standard controls: edit, list box, combo box and scroll bar messages and notifications,
+// the WM_CTLCOLOR types and the clipboard formats (the scroll codes are in win16/scroll_codes.h)
+// ----
+inline constexpr UINT EM_GETSEL = WM_USER + 0;
+inline constexpr UINT EM_SETSEL = WM_USER + 1;
+inline constexpr UINT EM_GETRECT = WM_USER + 2;
+inline constexpr UINT EM_GETMODIFY = WM_USER + 8;
+inline constexpr UINT EM_SETMODIFY = WM_USER + 9;
+inline constexpr UINT EM_REPLACESEL = WM_USER + 18;
+inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;
+
+inline constexpr WORD EN_SETFOCUS = 0x0100;
+inline constexpr WORD EN_KILLFOCUS = 0x0200;
+inline constexpr WORD EN_CHANGE = 0x0300;
+inline constexpr WORD EN_UPDATE = 0x0400;
+inline constexpr WORD EN_ERRSPACE = 0x0500;
+inline constexpr WORD EN_MAXTEXT = 0x0501;
+inline constexpr WORD EN_HSCROLL = 0x0601;
+
+inline constexpr UINT LB_ADDSTRING = WM_USER + 1;
+inline constexpr UINT LB_INSERTSTRING = WM_USER + 2;
+inline constexpr UINT LB_DELETESTRING = WM_USER + 3;
+inline constexpr UINT LB_RESETCONTENT = WM_USER + 5;
+inline constexpr UINT LB_SETCURSEL = WM_USER + 7;
+inline constexpr UINT LB_GETCURSEL = WM_USER + 9;
+inline constexpr UINT LB_GETTEXT = WM_USER + 10;
+inline constexpr UINT LB_GETTEXTLEN = WM_USER + 11;
+inline constexpr UINT LB_GETCOUNT = WM_USER + 12;
+inline constexpr UINT LB_SELECTSTRING = WM_USER + 13;
+inline constexpr UINT LB_DIR = WM_USER + 14;
+inline constexpr UINT LB_GETTOPINDEX = WM_USER + 15;
+inline constexpr UINT LB_FINDSTRING = WM_USER + 16;
+inline constexpr UINT LB_SETTOPINDEX = WM_USER + 24;
+inline constexpr UINT LB_GETITEMRECT = WM_USER + 25;
+inline constexpr UINT LB_GETITEMHEIGHT = WM_USER + 34;
+inline constexpr LRESULT LB_OKAY = 0;
+inline constexpr LRESULT LB_ERR = -1;
+inline constexpr LRESULT LB_ERRSPACE = -2;
+
+inline constexpr WORD LBN_SELCHANGE = 1;
+inline constexpr WORD LBN_DBLCLK = 2;
+inline constexpr WORD LBN_SELCANCEL = 3;
+inline constexpr WORD LBN_SETFOCUS = 4;
+inline constexpr WORD LBN_KILLFOCUS = 5;
+inline constexpr WORD LBN_ERRSPACE = static_cast<WORD>(-2);
+
+inline constexpr UINT CB_ADDSTRING = WM_USER + 3;
+inline constexpr UINT CB_DELETESTRING = WM_USER + 4;
+inline constexpr UINT CB_DIR = WM_USER + 5;
+inline constexpr UINT CB_GETCOUNT = WM_USER + 6;
+inline constexpr UINT CB_GETCURSEL = WM_USER + 7;
+inline constexpr UINT CB_GETLBTEXT = WM_USER + 8;
+inline constexpr UINT CB_GETLBTEXTLEN = WM_USER + 9;
+inline constexpr UINT CB_INSERTSTRING = WM_USER + 10;
+inline constexpr UINT CB_RESETCONTENT = WM_USER + 11;
+inline constexpr UINT CB_FINDSTRING = WM_USER + 12;
+inline constexpr UINT CB_SETCURSEL = WM_USER + 14;
+inline constexpr UINT CB_SHOWDROPDOWN = WM_USER + 15;
+inline constexpr UINT CB_GETDROPPEDSTATE = WM_USER + 23;
+inline constexpr LRESULT CB_OKAY = 0;
+inline constexpr LRESULT CB_ERR = -1;
+inline constexpr LRESULT CB_ERRSPACE = -2;
+
+inline constexpr WORD CBN_SELCHANGE = 1;
+inline constexpr WORD CBN_DBLCLK = 2;
+inline constexpr WORD CBN_SETFOCUS = 3;
+inline constexpr WORD CBN_KILLFOCUS = 4;
+inline constexpr WORD CBN_DROPDOWN = 7;
+inline constexpr WORD CBN_CLOSEUP = 8;
+
+inline constexpr UINT SBM_SETPOS = WM_USER + 0;
+inline constexpr UINT SBM_GETPOS = WM_USER + 1;
+inline constexpr UINT SBM_SETRANGE = WM_USER + 2;
+inline constexpr UINT SBM_GETRANGE = WM_USER + 3;
+
+// WM_CTLCOLOR types (the high word of lParam).
 inline constexpr WORD CTLCOLOR_MSGBOX = 0;
 inline constexpr WORD CTLCOLOR_EDIT = 1;
 inline constexpr WORD CTLCOLOR_LISTBOX = 2;
@@ -173,5 +248,9 @@ inline constexpr WORD CTLCOLOR_STATIC = 6;
 
 // WM_ENTERIDLE wParam while a dialog box waits
 inline constexpr WPARAM MSGF_DIALOGBOX = 0;
+
+inline constexpr UINT CF_TEXT = 1;
+inline constexpr UINT CF_BITMAP = 2;
+inline constexpr UINT CF_OEMTEXT = 7;
 
 }  // namespace win16

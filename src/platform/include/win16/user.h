@@ -2,6 +2,7 @@
 #pragma once
 
 #include "win16/dialog.h"
+#include "win16/controls.h"
 #include "win16/keys.h"
 #include "win16/mdi.h"
 #include "win16/menu.h"

@@ -215,6 +215,7 @@ int RunBatchConvert(const HostOptions& options) {
   Session session(BatchSession(options));
   const HINSTANCE instance = CreateProgramInstance();
   appState.mediaControls = options.controls;
+  appState.hostPathsInMessages = true;
   if (!StartUp(instance, HINSTANCE{}, "", SW_SHOWNORMAL)) {
     std::fprintf(stderr, "quenzar: the program could not start\n");
     return kExitIncomplete;
@@ -222,9 +223,12 @@ int RunBatchConvert(const HostOptions& options) {
   ApplyOverrides(convert);
   const CommandWatch watch(CommandTimeout(convert));
 
-  const HWND media = OpenChosenFile(appState.frameWindow, convert.file.c_str());
-  if (!media || SendMessage(media, MWM_GETDEVICEID, 0, 0) == 0) {
-    std::fprintf(stderr, "quenzar: cannot open %s: %s\n", convert.file.c_str(), WhyNotOpened(convert.file).c_str());
+  // The reason goes in one line of our own, not in the Open command's box.
+  const HWND media = OpenMediaWindow(appState.frameWindow, convert.file.c_str());
+  const bool opened = media && SendMessage(media, MWM_GETDEVICEID, 0, 0) != 0;
+  if (!opened || !MediaHasVideo(media)) {
+    const std::string why = opened ? "no video stream" : WhyNotOpened(convert.file);
+    std::fprintf(stderr, "quenzar: cannot open %s: %s\n", convert.file.c_str(), why.c_str());
     ExitProgram();
     return kExitNotOpened;
   }

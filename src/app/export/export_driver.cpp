@@ -13,6 +13,7 @@
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
 #include "shell/menus.h"
+#include "win16/mci.h"
 #include "win16/user.h"
 
 using namespace win16;
@@ -176,11 +177,24 @@ void ExportTick() {
 bool ConvertToFrames(LPARAM lParam, std::int32_t length) {
   if (appState.commandRunning || !appState.activeMedia) return true;
   if (lParam != kExportStep) {
+    // Without video every position's capture would fail, one box at a time.
+    if (!MediaHasVideo(appState.activeMedia)) {
+      MessageBox(appState.frameWindow, kNoVideoText, "Convert to Frames", MB_OK | MB_ICONEXCLAMATION);
+      return true;
+    }
     StartExport(length);
     return true;
   }
   if (appState.nextFrame == -1) return true;
   return ExportStep(length);
+}
+
+bool MediaHasVideo(HWND media) {
+  const auto device = static_cast<MCIDEVICEID>(SendMessage(media, MWM_GETDEVICEID, 0, 0));
+  if (!device) return false;
+  MCI_GETDEVCAPS_PARMS caps;
+  caps.dwItem = MCI_GETDEVCAPS_HAS_VIDEO;
+  return mciSendCommand(device, MCI_GETDEVCAPS, MCI_GETDEVCAPS_ITEM, &caps) == 0 && caps.dwReturn != 0;
 }
 
 void EndExport() {

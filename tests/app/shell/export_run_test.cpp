@@ -169,9 +169,40 @@ TEST_F(ExportRun, StopEndsTheExportAndStopsTheClipCancelOnlyEndsIt) {
 
   SendMessage(media, MCI_PLAY, 0, 0);
   SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdCancel, 0);
+  EXPECT_EQ(appState.nextFrame, -1);
+  EXPECT_EQ(SendMessage(media, MWM_GETMODE, 0, 0), 526) << "Cancel leaves the clip playing";
+
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
   SendMessage(appState.frameWindow, WM_COMMAND, kCmdStop, 0);
   EXPECT_EQ(appState.nextFrame, -1);
   EXPECT_EQ(SendMessage(media, MWM_GETMODE, 0, 0), 525);
+}
+
+// Sound, MIDI and a window whose file did not open have no frames: one box says so, and no
+// export starts (before, every position showed "Couldn't copy frame").
+TEST_F(ExportRun, ConvertOnAWindowWithoutVideoSaysSoOnceAndStartsNothing) {
+  quenzar::testing::writeWav(workPath("sound.wav"), 2000);
+  quenzar::testing::writeBytes(workPath("song.mid"), quenzar::testing::tempoChangeMidi());
+  startProgram();
+  exportInto("out");
+  fs::create_directory(workPath("out"));
+  setCommand(exportSettings.finalCommand, "sh -c \"echo final > " + workPath("log") + "\"");
+  for (const char* file : {"sound.wav", "song.mid", "missing.avi"}) {
+    SCOPED_TRACE(file);
+    ::testing::internal::CaptureStderr();
+    openClip(file);
+    const std::string opened = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::CaptureStderr();
+    SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
+    harness.advance(1000);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("Convert to Frames: ") + kNoVideoText + "\n");
+    EXPECT_EQ(appState.nextFrame, -1);
+    EXPECT_FALSE(appState.finalPending);
+    EXPECT_EQ(GetMenu(appState.frameWindow), appState.mainMenu);
+  }
+  EXPECT_TRUE(writtenFiles().empty());
+  EXPECT_TRUE(logLines().empty());
 }
 
 TEST_F(ExportRun, APerFrameCommandHoldsEachStepAndTheFinalCommandComesLast) {

@@ -61,7 +61,12 @@ void CopySetting(char (&field)[300], const std::string& value) {
 
 // The options given override the settings file's values for this run; nothing is saved.
 void ApplyOverrides(const ConvertOptions& c) {
-  if (c.format) exportSettings.outputType = *c.format == "tga" ? kOutputTga : *c.format == "gif" ? kOutputGif : kOutputBmp;
+  if (c.format) {
+    exportSettings.outputType = *c.format == "tga"   ? kOutputTga
+                                : *c.format == "gif" ? kOutputGif
+                                : *c.format == "png" ? kOutputPng
+                                                     : kOutputBmp;
+  }
   if (c.frames) {
     CopySetting(exportSettings.frameCountText, *c.frames);
     exportSettings.frameCount = ParseFrameCount(exportSettings.frameCountText);

@@ -229,9 +229,9 @@ std::int64_t CountChosenFrames(std::int32_t n, std::int32_t length, std::int32_t
 }
 
 std::string FrameFileName(std::int32_t position) {
-  static constexpr const char* kExtensions[] = {"bmp", "tga", "gif"};
+  static constexpr const char* kExtensions[] = {"bmp", "tga", "gif", "png"};
   const std::uint16_t type = exportSettings.outputType;
-  const char* extension = type >= 1 && type <= 3 ? kExtensions[type - 1] : "";
+  const char* extension = type >= 1 && type <= kOutputPng ? kExtensions[type - 1] : "";
   char number[16];
   std::snprintf(number, sizeof number, "%04ld.", static_cast<long>(position));
   return std::string(exportSettings.outputDir) + exportSettings.baseName + number + extension;

@@ -12,6 +12,7 @@
 #include "imaging_file.h"
 #include "imaging_result.h"
 #include "packed_dib.h"
+#include "png_writer.h"
 #include "shell/app_state.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
@@ -293,6 +294,7 @@ std::int16_t WriteFrameFile(const char* fileName, HGLOBAL dib) {
     case kOutputBmp: written = WriteBmp(output.handle(), *header, blockBytes, fileName); break;
     case kOutputTga: written = WriteTga(output.handle(), *header, fileName); break;
     case kOutputGif: output.Close(); return WriteGifFrame(staged, *header);
+    case kOutputPng: output.Close(); return FinishFrameFile(staged, WritePng(staged.path(), *header, fileName));
     default: break;  // the settings hold no other type; the file stays empty
   }
   if (!output.Close() && written.ok()) written = ImagingFailure(ImagingError::kCannotWrite, fileName);

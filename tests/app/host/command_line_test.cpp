@@ -61,9 +61,9 @@ TEST_F(CommandLine, BadValuesAnswer64NamingTheOption) {
 TEST_F(CommandLine, OptionsMayComeBeforeOrAfterTheFileAndTakeValuesAfterAnEqualsSign) {
   makeClip(3);
   fs::create_directory(path("out"));
-  const ProgramRun r = quenzar("--format=tga --out out --convert clip.avi --base=A --frames 0");
+  const ProgramRun r = quenzar("--format=png --out out --convert clip.avi --base=A --frames 0");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(files("out"), (std::vector<std::string>{"A0000.tga", "A0001.tga", "A0002.tga"}));
+  EXPECT_EQ(files("out"), (std::vector<std::string>{"A0000.png", "A0001.png", "A0002.png"}));
 }
 
 // Without a display the desktop could only sit there: it says so, naming --convert, and ends.

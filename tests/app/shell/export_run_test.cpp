@@ -65,8 +65,8 @@ TEST_F(ExportRun, WritesEveryFrameFromThePositionOnScreenEachShowingItsOwnFrame)
 }
 
 TEST_F(ExportRun, EachFormatWritesTheClipsFrames) {
-  for (const auto& [type, extension] :
-       {std::pair{kOutputBmp, ".bmp"}, std::pair{kOutputTga, ".tga"}, std::pair{kOutputGif, ".gif"}}) {
+  for (const auto& [type, extension] : {std::pair{kOutputBmp, ".bmp"}, std::pair{kOutputTga, ".tga"},
+                                        std::pair{kOutputGif, ".gif"}, std::pair{kOutputPng, ".png"}}) {
     SCOPED_TRACE(extension);
     if (!appState.frameWindow) openMovie(4);
     exportSettings.outputType = type;
@@ -339,8 +339,8 @@ class ExportRunOn8BitScreen : public ExportRun {
 
 TEST_F(ExportRunOn8BitScreen, WritesThePalettisedFramesInEveryFormat) {
   openMovie(4, 8);
-  for (const auto& [type, extension] :
-       {std::pair{kOutputBmp, ".bmp"}, std::pair{kOutputTga, ".tga"}, std::pair{kOutputGif, ".gif"}}) {
+  for (const auto& [type, extension] : {std::pair{kOutputBmp, ".bmp"}, std::pair{kOutputTga, ".tga"},
+                                        std::pair{kOutputGif, ".gif"}, std::pair{kOutputPng, ".png"}}) {
     SCOPED_TRACE(extension);
     exportSettings.outputType = type;
     SendMessage(appState.frameWindow, WM_COMMAND, kCmdHome, 0);

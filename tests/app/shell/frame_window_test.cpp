@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "media/media_window.h"
 #include "media_fixtures.h"
@@ -256,6 +259,59 @@ TEST_F(FrameWindow, ExitEndsTheLoopWithCodeZero) {
   EXPECT_FALSE(IsWindow(appState.frameWindow));
   EXPECT_TRUE(harness.quitSeen());
   EXPECT_EQ(harness.quitCode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The media windows a test watches, and the palette messages each was sent.
+std::vector<std::pair<HWND, UINT>> paletteMessagesSeen;
+WNDPROC mediaWindowProc = nullptr;
+
+LRESULT RecordPaletteMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_QUERYNEWPALETTE || message == WM_PALETTECHANGED) paletteMessagesSeen.emplace_back(window, message);
+  return CallWindowProc(mediaWindowProc, window, message, wParam, lParam);
+}
+
+class FrameWindowOn8BitScreen : public FrameWindow {
+ protected:
+  FrameWindowOn8BitScreen() { options.screenBits = 8; }
+  void TearDown() override {
+    paletteMessagesSeen.clear();
+    FrameWindow::TearDown();
+  }
+};
+
+// On a 256-colour screen the frame passes WM_QUERYNEWPALETTE to the active media window only, so
+// that the clip in front gets its colours, and WM_PALETTECHANGED to every media window, each of
+// which but the one that changed the palette redraws in the new colours.
+TEST_F(FrameWindowOn8BitScreen, PaletteMessagesReachTheActiveOrEveryMediaWindow) {
+  startProgram();
+  std::vector<HWND> media;
+  for (const char* name : {"a.avi", "b.avi", "c.avi"}) {
+    writeRawAvi(workPath(name), ClipShape{32, 24, 2, 25}, 8);
+    media.push_back(openClip(name));
+  }
+  for (const HWND m : media) {
+    mediaWindowProc = SetWindowProc(m, RecordPaletteMessages);
+  }
+  harness.runUntilIdle();
+  paletteMessagesSeen.clear();
+
+  SendMessage(appState.frameWindow, WM_QUERYNEWPALETTE, 0, 0);
+  EXPECT_EQ(paletteMessagesSeen, (std::vector<std::pair<HWND, UINT>>{{activeChild(), WM_QUERYNEWPALETTE}}));
+
+  paletteMessagesSeen.clear();
+  for (const HWND m : media) ValidateRect(m, nullptr);
+  SendMessage(appState.frameWindow, WM_PALETTECHANGED, media[0].value(), 0);
+  ASSERT_EQ(paletteMessagesSeen.size(), 3u);
+  for (const HWND m : media) {
+    EXPECT_NE(std::find(paletteMessagesSeen.begin(), paletteMessagesSeen.end(), std::pair{m, WM_PALETTECHANGED}),
+              paletteMessagesSeen.end());
+    RECT dirty;
+    EXPECT_EQ(GetUpdateRect(m, &dirty, FALSE) != 0, m != media[0]) << "only the others redraw";
+  }
 }
 
 }  // namespace

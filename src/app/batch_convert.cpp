@@ -61,7 +61,12 @@ void CopySetting(char (&field)[300], const std::string& value) {
 
 // The options given override the settings file's values for this run; nothing is saved.
 void ApplyOverrides(const ConvertOptions& c) {
-  if (c.format) exportSettings.outputType = *c.format == "tga" ? kOutputTga : *c.format == "gif" ? kOutputGif : kOutputBmp;
+  if (c.format) {
+    exportSettings.outputType = *c.format == "tga"   ? kOutputTga
+                                : *c.format == "gif" ? kOutputGif
+                                : *c.format == "png" ? kOutputPng
+                                                     : kOutputBmp;
+  }
   if (c.frames) {
     CopySetting(exportSettings.frameCountText, *c.frames);
     exportSettings.frameCount = ParseFrameCount(exportSettings.frameCountText);
@@ -215,6 +220,7 @@ int RunBatchConvert(const HostOptions& options) {
   Session session(BatchSession(options));
   const HINSTANCE instance = CreateProgramInstance();
   appState.mediaControls = options.controls;
+  appState.hostPathsInMessages = true;
   if (!StartUp(instance, HINSTANCE{}, "", SW_SHOWNORMAL)) {
     std::fprintf(stderr, "quenzar: the program could not start\n");
     return kExitIncomplete;
@@ -222,9 +228,12 @@ int RunBatchConvert(const HostOptions& options) {
   ApplyOverrides(convert);
   const CommandWatch watch(CommandTimeout(convert));
 
-  const HWND media = OpenChosenFile(appState.frameWindow, convert.file.c_str());
-  if (!media || SendMessage(media, MWM_GETDEVICEID, 0, 0) == 0) {
-    std::fprintf(stderr, "quenzar: cannot open %s: %s\n", convert.file.c_str(), WhyNotOpened(convert.file).c_str());
+  // The reason goes in one line of our own, not in the Open command's box.
+  const HWND media = OpenMediaWindow(appState.frameWindow, convert.file.c_str());
+  const bool opened = media && SendMessage(media, MWM_GETDEVICEID, 0, 0) != 0;
+  if (!opened || !MediaHasVideo(media)) {
+    const std::string why = opened ? "no video stream" : WhyNotOpened(convert.file);
+    std::fprintf(stderr, "quenzar: cannot open %s: %s\n", convert.file.c_str(), why.c_str());
     ExitProgram();
     return kExitNotOpened;
   }

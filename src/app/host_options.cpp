@@ -8,6 +8,8 @@ namespace {
 
 // The settings' texts hold at most this many characters.
 constexpr std::size_t kLongestSettingText = 299;
+// The frame count is a 16-bit signed setting.
+constexpr long kMostFrames = 32767;
 
 bool parseScreenMode(const std::string& text, HostOptions& o) {
   int w = 0, h = 0, bits = 0;
@@ -30,6 +32,13 @@ std::optional<double> parseSeconds(const std::string& text) {
   return seconds;
 }
 
+bool isFrameCount(const std::string& text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  return std::strtol(text.c_str(), nullptr, 10) <= kMostFrames;
+}
+
+bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\n\v\f\r") == std::string::npos; }
+
 // The option that takes `a`'s value in a batch export, or none when `a` is not one of them.
 std::optional<std::string>* convertField(ConvertOptions& c, const std::string& a) {
   if (a == "--format") return &c.format;
@@ -41,10 +50,21 @@ std::optional<std::string>* convertField(ConvertOptions& c, const std::string& a
   return nullptr;
 }
 
+// Whether option `a` takes a value (given as the next argument or after an "=").
+bool takesValue(const std::string& a) {
+  ConvertOptions scratch;
+  return a == "--screen" || a == "--convert" || a == "--command-timeout" || convertField(scratch, a) != nullptr;
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
 std::string checkConvertOptions(const ConvertOptions& c) {
   if (c.file.empty()) return "--convert needs the file to convert";
-  if (c.format && *c.format != "bmp" && *c.format != "tga" && *c.format != "gif")
-    return "--format must be bmp, tga or gif";
+  if (c.format && *c.format != "bmp" && *c.format != "tga" && *c.format != "gif" && *c.format != "png")
+    return "--format must be bmp, tga, gif or png, not " + quoted(*c.format);
+  if (c.frames && !isFrameCount(*c.frames))
+    return "--frames needs a whole number from 0 to 32767, not " + quoted(*c.frames);
+  if (c.outputDir && isBlank(*c.outputDir)) return "--out needs a directory (. for the current one)";
   for (const auto* text : {&c.frames, &c.outputDir, &c.baseName, &c.frameCommand, &c.finalCommand})
     if (*text && (*text)->size() > kLongestSettingText) return "an option's text is longer than 299 characters";
   if (c.outputDir) {
@@ -60,56 +80,110 @@ std::string checkConvertOptions(const ConvertOptions& c) {
 }  // namespace
 
 std::string hostUsage() {
-  return "usage: quenzar [--headless] [--screen WIDTHxHEIGHTxBITS] [--controls] [FILE]\n"
-         "       quenzar --convert FILE [--format bmp|tga|gif] [--frames N] [--out DIR] [--base NAME]\n"
+  return "usage: quenzar [--screen WIDTHxHEIGHTxBITS] [--controls] [FILE]\n"
+         "       quenzar --convert FILE [--format bmp|tga|gif|png] [--frames N] [--out DIR] [--base NAME]\n"
          "               [--command CMDLINE] [--final CMDLINE] [--command-timeout SECONDS]\n"
-         "               [--screen WIDTHxHEIGHTxBITS] [--controls]\n"
-         "  --headless         run without a window (also the default when there is no display)\n"
-         "  --screen 800x600x8 the virtual screen's size and depth (8 or 24 bits)\n"
-         "  --controls         media windows get Play/Pause/Stop buttons and a position trackbar\n"
-         "  --convert FILE     write the clip's frames as numbered image files, then exit;\n"
-         "                     the other options override the settings file for this run\n"
-         "  --command-timeout S end a --command or --final still running after S seconds;\n"
-         "                     it counts as a failed command (exit status 4)\n";
+         "               [--screen WIDTHxHEIGHTxBITS] [--controls] [--headless]\n"
+         "       quenzar --help | --version\n"
+         "Try 'quenzar --help' for what each option does.\n";
+}
+
+std::string hostHelp() {
+  return "usage: quenzar [--screen WIDTHxHEIGHTxBITS] [--controls] [FILE]\n"
+         "       quenzar --convert FILE [OPTION]...\n"
+         "Plays video, sound and MIDI files in windows on the display, and writes a video's frames as\n"
+         "numbered image files. Options may come before or after the file name; -- ends them. A value\n"
+         "may follow its option as the next argument or after '=' (--frames=10).\n"
+         "\n"
+         "Desktop (needs a display):\n"
+         "  FILE                      open this media file at start-up\n"
+         "  --screen WxHxBITS         the virtual screen's size and depth, 8 or 24 bits (800x600x8)\n"
+         "  --controls                give media windows Play, Pause and Stop buttons and a position\n"
+         "                            trackbar (in an export, every frame shows them too)\n"
+         "\n"
+         "Export (--convert runs without a display, writes the frames and exits):\n"
+         "  --convert FILE            open FILE as the Open command does and run \"Convert to Frames\";\n"
+         "                            the options below override the settings file for this run only\n"
+         "  --format bmp|tga|gif|png  the image format of the frame files\n"
+         "  --frames N                how many frames: 0 to 3, or more than the clip has, writes every\n"
+         "                            frame; otherwise the first, the last and every multiple of\n"
+         "                            L / (N - 2), where L is the last position (N from 0 to 32767)\n"
+         "  --out DIR                 the directory the frame files go to; it must exist\n"
+         "  --base NAME               the start of each file name; a number of at least four digits\n"
+         "                            and the format's extension follow (FRAM0000.bmp)\n"
+         "  --command CMDLINE         a program started, without a shell, after every position the\n"
+         "                            export steps over, written or not; the export waits for it\n"
+         "  --final CMDLINE           a program started once when the export has ended\n"
+         "  --command-timeout SECONDS end a --command or --final still running after this many\n"
+         "                            seconds; it counts as a failed command\n"
+         "  --headless                accepted with --convert, which always runs without a display\n"
+         "\n"
+         "  --help                    show this help and exit\n"
+         "  --version                 show the version and exit\n"
+         "\n"
+         "Exit status:\n"
+         "  0   the desktop was closed; or every chosen frame was written and every command ran\n"
+         "  1   no display to show on, or one SDL cannot use (use --convert to export without one)\n"
+         "  2   the file to convert could not be opened, or it holds no video\n"
+         "  3   the export ended early or skipped a frame\n"
+         "  4   every chosen frame was written, but a command could not start or ran too long\n"
+         "  64  bad options\n";
 }
 
 HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
   HostOptions o;
   ConvertOptions convert;
   bool converting = false;
+  bool optionsEnded = false;
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (!rest.empty() || a == "--") {
-      if (a != "--" || !rest.empty()) rest.push_back(a);
+    std::string a = args[i];
+    if (optionsEnded || a.rfind("--", 0) != 0 || a == "--") {
+      if (a == "--" && !optionsEnded) optionsEnded = true;
+      else if (a == "-h" && !optionsEnded) o.help = true;
+      else if (a.size() > 1 && a[0] == '-' && !optionsEnded) return {std::nullopt, "unknown option " + a};
+      else rest.push_back(a);
       continue;
     }
-    if (a == "--help" || a == "-h") {
+    // --option=value
+    std::optional<std::string> value;
+    if (const std::size_t equals = a.find('='); equals != std::string::npos) {
+      value = a.substr(equals + 1);
+      a.resize(equals);
+      if (!takesValue(a)) return {std::nullopt, a + " takes no value"};
+    } else if (takesValue(a)) {
+      if (i + 1 >= args.size()) {
+        return {std::nullopt, a == "--convert" ? "--convert needs the file to convert" : a + " needs a value"};
+      }
+      value = args[++i];
+    }
+
+    if (a == "--help") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--controls") {
       o.controls = true;
     } else if (a == "--screen") {
-      if (i + 1 >= args.size() || !parseScreenMode(args[++i], o))
-        return {std::nullopt, "--screen needs a mode such as 800x600x24 (8 or 24 bits)"};
+      if (!parseScreenMode(*value, o))
+        return {std::nullopt, "--screen needs a mode such as 800x600x24 (8 or 24 bits), not " + quoted(*value)};
     } else if (a == "--convert") {
-      if (i + 1 >= args.size()) return {std::nullopt, "--convert needs the file to convert"};
       converting = true;
-      convert.file = args[++i];
+      convert.file = *value;
     } else if (a == "--command-timeout") {
-      convert.commandTimeout = i + 1 < args.size() ? parseSeconds(args[++i]) : std::nullopt;
-      if (!convert.commandTimeout) return {std::nullopt, "--command-timeout needs a number of seconds above 0"};
+      convert.commandTimeout = parseSeconds(*value);
+      if (!convert.commandTimeout)
+        return {std::nullopt, "--command-timeout needs a number of seconds above 0, not " + quoted(*value)};
     } else if (std::optional<std::string>* field = convertField(convert, a)) {
-      if (i + 1 >= args.size()) return {std::nullopt, a + " needs a value"};
       // Export options may come before --convert; they are checked once all are read.
-      *field = args[++i];
-    } else if (a.rfind("--", 0) == 0) {
-      return {std::nullopt, "unknown option " + a};
+      *field = *value;
     } else {
-      rest.push_back(a);
+      return {std::nullopt, "unknown option " + a};
     }
   }
+  if (o.help || o.version) return {o, {}};
   const bool batchOptionGiven = convert.format || convert.frames || convert.outputDir || convert.baseName ||
                                 convert.frameCommand || convert.finalCommand || convert.commandTimeout;
   if (!converting && batchOptionGiven) return {std::nullopt, "the export options need --convert FILE"};
@@ -119,6 +193,8 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
     o.convert = convert;
     return {o, {}};
   }
+  // Without a display the desktop shows nothing and takes no input: it could only sit there.
+  if (o.headless) return {std::nullopt, "--headless needs --convert FILE: without a display nothing can be shown"};
   // The program takes its whole command line as one file name, spaces included.
   for (std::size_t i = 0; i < rest.size(); ++i) {
     if (i) o.programCommandLine += ' ';

@@ -9,7 +9,7 @@
 // A batch export: the file and the settings that override the settings file for this run only.
 struct ConvertOptions {
   std::string file;
-  std::optional<std::string> format;  // "bmp", "tga" or "gif"
+  std::optional<std::string> format;  // "bmp", "tga", "gif" or "png"
   std::optional<std::string> frames;
   std::optional<std::string> outputDir;
   std::optional<std::string> baseName;
@@ -22,6 +22,7 @@ struct ConvertOptions {
 struct HostOptions {
   bool headless = false;
   bool help = false;
+  bool version = false;
   // Media windows carry their toolbar and trackbar.
   bool controls = false;
   // Screen mode; 0 width means "choose for the host display" (or, for a batch export, for the
@@ -40,7 +41,12 @@ struct HostOptionsResult {
 };
 
 HostOptionsResult parseHostOptions(const std::vector<std::string>& args);
+// The short usage shown with a bad command line, and the whole help of --help.
 std::string hostUsage();
+std::string hostHelp();
+
+// The program's version, as --version prints it.
+inline constexpr const char* kProgramVersion = "3.10.0";
 
 // The exit status for a command line that cannot be used.
 inline constexpr int kExitUsage = 64;

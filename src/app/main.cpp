@@ -23,33 +23,34 @@
 
 namespace {
 
-// The exit status when a display is there but cannot be used.
+// The exit status when there is no display, or one that cannot be used.
 constexpr int kExitNoDisplay = 1;
 
-// The display the session shows on: an SDL window when the host has a display and the user did
-// not ask for none; headless (virtual time) otherwise.
+// The display the session shows on: an SDL window on the host's display.
 struct DisplayChoice {
   std::unique_ptr<win16::SdlDisplay> sdl;
   win16::SessionOptions session;
 };
 
-// Answers no choice when a display is there but cannot be used: the program says why, and does
-// not run invisibly instead.
+// Answers no choice when there is no display or it cannot be used: the program says why, and
+// does not run invisibly instead.
 std::optional<DisplayChoice> chooseDisplay(const HostOptions& o) {
   DisplayChoice c;
   c.session.screenWidth = o.screenWidth ? o.screenWidth : 800;
   c.session.screenHeight = o.screenHeight ? o.screenHeight : 600;
   c.session.screenBits = o.screenBits;
-  c.session.clockMode = win16::Clock::Mode::Virtual;
-  if (o.headless) return c;
   const win16::HostDisplay host = win16::probeHostDisplay();
   if (host.unusable) {
     std::fprintf(stderr, "quenzar: a display is there but SDL cannot show on it (%s)\n", host.reason.c_str());
     return std::nullopt;
   }
   if (!host.available) {
-    std::fprintf(stderr, "quenzar: no display (%s); running headless\n", host.reason.c_str());
-    return c;
+    // Headless, the desktop could show nothing and take no input: it would only sit there.
+    std::fprintf(stderr,
+                 "quenzar: no display (%s); the desktop needs one. To write a clip's frames without a display, "
+                 "use --convert FILE (see --help)\n",
+                 host.reason.c_str());
+    return std::nullopt;
   }
   if (!o.screenWidth) {
     const win16::SIZE size = win16::defaultScreenSize(host.usable);
@@ -78,7 +79,11 @@ int main(int argc, char** argv) {
   }
   const HostOptions& options = *parsed.options;
   if (options.help) {
-    std::fputs(hostUsage().c_str(), stdout);
+    std::fputs(hostHelp().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("quenzar %s\n", kProgramVersion);
     return 0;
   }
   // Every export step allocates and frees frame-sized blocks; kept in the heap instead of being

@@ -13,6 +13,7 @@
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
 #include "shell/menus.h"
+#include "win16/mci.h"
 #include "win16/user.h"
 
 using namespace win16;
@@ -176,11 +177,24 @@ void ExportTick() {
 bool ConvertToFrames(LPARAM lParam, std::int32_t length) {
   if (appState.commandRunning || !appState.activeMedia) return true;
   if (lParam != kExportStep) {
+    // Without video every position's capture would fail, one box at a time.
+    if (!MediaHasVideo(appState.activeMedia)) {
+      MessageBox(appState.frameWindow, kNoVideoText, "Convert to Frames", MB_OK | MB_ICONEXCLAMATION);
+      return true;
+    }
     StartExport(length);
     return true;
   }
   if (appState.nextFrame == -1) return true;
   return ExportStep(length);
+}
+
+bool MediaHasVideo(HWND media) {
+  const auto device = static_cast<MCIDEVICEID>(SendMessage(media, MWM_GETDEVICEID, 0, 0));
+  if (!device) return false;
+  MCI_GETDEVCAPS_PARMS caps;
+  caps.dwItem = MCI_GETDEVCAPS_HAS_VIDEO;
+  return mciSendCommand(device, MCI_GETDEVCAPS, MCI_GETDEVCAPS_ITEM, &caps) == 0 && caps.dwReturn != 0;
 }
 
 void EndExport() {
@@ -215,9 +229,9 @@ std::int64_t CountChosenFrames(std::int32_t n, std::int32_t length, std::int32_t
 }
 
 std::string FrameFileName(std::int32_t position) {
-  static constexpr const char* kExtensions[] = {"bmp", "tga", "gif"};
+  static constexpr const char* kExtensions[] = {"bmp", "tga", "gif", "png"};
   const std::uint16_t type = exportSettings.outputType;
-  const char* extension = type >= 1 && type <= 3 ? kExtensions[type - 1] : "";
+  const char* extension = type >= 1 && type <= kOutputPng ? kExtensions[type - 1] : "";
   char number[16];
   std::snprintf(number, sizeof number, "%04ld.", static_cast<long>(position));
   return std::string(exportSettings.outputDir) + exportSettings.baseName + number + extension;

@@ -17,6 +17,11 @@ void ExportTick();
 // frame's default handling.
 bool ConvertToFrames(win16::LPARAM lParam, std::int32_t length);
 
+// Whether the media window's device shows video: a sound or MIDI file, or a window whose file
+// did not open, has no frames to export.
+bool MediaHasVideo(win16::HWND media);
+inline constexpr const char* kNoVideoText = "This file has no video, so it has no frames to convert.";
+
 // Ends a running export (Cancel, and Stop after it has stopped the clip): the main menu comes
 // back and the progress mark goes from the media window's title.
 void EndExport();

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* kSection = "init";
-constexpr const char* kOutputTypeNames[] = {"BMP", "TGA", "GIF"};
+constexpr const char* kOutputTypeNames[] = {"BMP", "TGA", "GIF", "PNG"};
 
 struct TextKey {
   const char* key;
@@ -42,7 +42,7 @@ std::int16_t ParseFrameCount(const char* text) {
 void LoadSettings() {
   char buffer[300];
   win16::GetPrivateProfileString(kSection, "Output Type", "BMP", buffer, sizeof buffer, kSettingsFile);
-  for (std::uint16_t type = 1; type <= 3; ++type)
+  for (std::uint16_t type = 1; type <= kOutputPng; ++type)
     if (std::strlen(buffer) >= 3 && strncasecmp(buffer, kOutputTypeNames[type - 1], 3) == 0)
       exportSettings.outputType = type;
   for (const TextKey& k : textKeys()) {
@@ -56,7 +56,7 @@ bool SaveSettings() {
   std::snprintf(exportSettings.frameCountText, sizeof exportSettings.frameCountText, "%d",
                 exportSettings.frameCount);
   bool written = true;
-  if (exportSettings.outputType >= 1 && exportSettings.outputType <= 3)
+  if (exportSettings.outputType >= 1 && exportSettings.outputType <= kOutputPng)
     written &= win16::WritePrivateProfileString(kSection, "Output Type",
                                                 kOutputTypeNames[exportSettings.outputType - 1],
                                                 kSettingsFile) != 0;

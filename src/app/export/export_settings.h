@@ -7,6 +7,7 @@
 inline constexpr std::uint16_t kOutputBmp = 1;
 inline constexpr std::uint16_t kOutputTga = 2;
 inline constexpr std::uint16_t kOutputGif = 3;
+inline constexpr std::uint16_t kOutputPng = 4;
 
 struct ExportSettings {
   std::uint16_t outputType = kOutputBmp;

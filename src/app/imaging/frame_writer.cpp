@@ -15,6 +15,7 @@
 #include "imaging_file.h"
 #include "imaging_result.h"
 #include "packed_dib.h"
+#include "png_writer.h"
 #include "shell/app_state.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
@@ -82,11 +83,17 @@ void RemoveFile(const char* path) {
   OpenFile(path, &info, OF_DELETE);
 }
 
+// A file as a message names it.
+std::string PathForMessage(const char* path) {
+  if (!path) return {};
+  return appState.hostPathsInMessages ? hostPath(path) : path;
+}
+
 // Every failure ends the export before its box is shown, so that the frame timer's ticks,
 // which the box's message loop goes on dispatching, start no further export step.
 std::int16_t ReportFailure(const ImagingResult& failure) {
   appState.nextFrame = -1;
-  const std::string text = std::string(ImagingErrorText(failure.error)) + ": " + failure.path;
+  const std::string text = std::string(ImagingErrorText(failure.error)) + ": " + PathForMessage(failure.path.c_str());
   MessageBox(HWND{}, text.c_str(), "ERROR", MB_OK | MB_ICONHAND);
   return -1;
 }
@@ -263,7 +270,7 @@ std::int16_t WriteGifFrame(StagedFile& output, const BITMAPINFOHEADER& dib) {
 
 std::int16_t RefuseUnopenedFile(const char* path) {
   appState.nextFrame = -1;
-  MessageBox(HWND{}, path, "Couldn't Open File", MB_OK | MB_ICONHAND);
+  MessageBox(HWND{}, PathForMessage(path).c_str(), "Couldn't Open File", MB_OK | MB_ICONHAND);
   return -1;
 }
 
@@ -288,6 +295,7 @@ std::int16_t WriteFrameFile(const char* fileName, HGLOBAL dib) {
     case kOutputBmp: written = WriteBmp(output.handle(), *header, blockBytes, fileName); break;
     case kOutputTga: written = WriteTga(output.handle(), MakeTga(*header), fileName); break;
     case kOutputGif: output.Close(); return WriteGifFrame(staged, *header);
+    case kOutputPng: output.Close(); return FinishFrameFile(staged, WritePng(staged.path(), *header, fileName));
     default: break;  // the settings hold no other type; the file stays empty
   }
   if (!output.Close() && written.ok()) written = ImagingFailure(ImagingError::kCannotWrite, fileName);

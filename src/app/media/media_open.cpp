@@ -29,14 +29,18 @@ std::string OpenCommandText(const char* format, const char* fileName, int alias)
   return text;
 }
 
-// Answers the new device's id, 0 when neither open command succeeds.
-std::uint16_t OpenDevice(const MediaWindowData& data, const char* fileName) {
-  if (!IsOpenableName(fileName)) return 0;
+// Answers the new device's id, 0 when neither open command succeeds; `error` then holds the
+// last command's error.
+std::uint16_t OpenDevice(const MediaWindowData& data, const char* fileName, MCIERROR& error) {
+  if (!IsOpenableName(fileName)) {
+    error = MCIERR_FILENAME_REQUIRED;
+    return 0;
+  }
   const int alias = DeviceAlias(data.window);
   for (const char* format : {kOpenShareable, kOpenPlain}) {
     char reply[kReplySize] = {};
-    if (mciSendString(OpenCommandText(format, fileName, alias).c_str(), reply, sizeof reply, HWND{}) == 0)
-      return static_cast<std::uint16_t>(std::strtoul(reply, nullptr, 10));
+    error = mciSendString(OpenCommandText(format, fileName, alias).c_str(), reply, sizeof reply, HWND{});
+    if (error == 0) return static_cast<std::uint16_t>(std::strtoul(reply, nullptr, 10));
   }
   return 0;
 }
@@ -62,9 +66,11 @@ LRESULT OpenMedia(MediaWindowData& data, const char* fileName) {
   const HWND window = data.window;
   const HCURSOR previous = SetCursor(LoadCursor(HINSTANCE{}, IDC_WAIT));
   SendMessage(window, MCI_CLOSE, 0, 0);
-  const std::uint16_t id = OpenDevice(data, fileName);
+  MCIERROR error = 0;
+  const std::uint16_t id = OpenDevice(data, fileName, error);
   if (previous) SetCursor(previous);
   data.deviceId = id;
+  data.openError = id ? 0 : error;
 
   if (!data.deviceId) {
     if (!(data.style & MWS_KEEPSIZE)) SizeToVideo(data, 0);
@@ -82,6 +88,15 @@ LRESULT OpenMedia(MediaWindowData& data, const char* fileName) {
   if (WantsTick(data)) SetTimer(window, kTickTimer, 0, nullptr);
   if (data.trackbar) SetFocus(data.trackbar);
   return data.deviceId ? 1 : 0;
+}
+
+LRESULT AnswerOpenError(const MediaWindowData& data, WPARAM size, LPARAM buffer) {
+  auto* text = reinterpret_cast<char*>(buffer);
+  if (text && size > 0) {
+    text[0] = '\0';
+    if (data.openError) mciGetErrorString(data.openError, text, static_cast<UINT>(size));
+  }
+  return static_cast<LRESULT>(data.openError);
 }
 
 void SizeToVideo(MediaWindowData& data, int percent) {

@@ -9,6 +9,9 @@
 // a file that does not open, without sending anything. The command grows with the name.
 win16::LRESULT OpenMedia(MediaWindowData& data, const char* fileName);
 
+// MWM_GETERROR: the last open's MCI error, its text copied into the caller's buffer.
+win16::LRESULT AnswerOpenError(const MediaWindowData& data, win16::WPARAM size, win16::LPARAM buffer);
+
 // Whether the open command can carry this name as one quoted word.
 bool IsOpenableName(const char* fileName);
 

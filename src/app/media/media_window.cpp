@@ -68,6 +68,7 @@ LRESULT MCIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case MWM_GETMODE:
     case MWM_GETVOLUME:
     case MWM_GETSPEED: return AnswerQuery(*data, message);
+    case MWM_GETERROR: return AnswerOpenError(*data, wParam, lParam);
 
     // Commands to the device.
     case MWM_SENDSTRING: return static_cast<std::int32_t>(SendDeviceText(*data, reinterpret_cast<const char*>(lParam)));

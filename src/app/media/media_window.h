@@ -27,6 +27,9 @@ inline constexpr win16::UINT MWM_SETTIMEFORMAT = win16::WM_USER + 19;
 inline constexpr win16::UINT MWM_REFRESHRANGE = win16::WM_USER + 21;
 inline constexpr win16::UINT MWM_PLAYFROM = win16::WM_USER + 22;
 inline constexpr win16::UINT MWM_PLAYTO = win16::WM_USER + 23;
+// wParam: room in the buffer at lParam for the error text (none with 0). Answers the MCI error of
+// the window's last open, 0 when the file opened.
+inline constexpr win16::UINT MWM_GETERROR = win16::WM_USER + 24;
 
 // Position arguments: the start and the end of the media.
 inline constexpr win16::LPARAM kMediaStart = -1;

@@ -29,6 +29,9 @@ struct AppState {
   // Media windows are made with their toolbar and trackbar (the host's --controls); by default
   // they are left out, so that exported frames hold only the video.
   bool mediaControls = false;
+  // Message boxes print on a terminal (the batch export): files are named by their host paths,
+  // not half DOS, half host.
+  bool hostPathsInMessages = false;
 };
 
 inline AppState appState;

@@ -4,6 +4,7 @@
 
 #include "media/media_window.h"
 #include "shell/app_state.h"
+#include "shell/open_failure.h"
 #include "shell/start_up.h"
 #include "win16/commdlg.h"
 #include "win16/user.h"
@@ -41,6 +42,12 @@ void OpenCommand(HWND frame) {
 }
 
 HWND OpenChosenFile(HWND frame, const char* fileName) {
+  const HWND child = OpenMediaWindow(frame, fileName);
+  ReportIfNotOpened(frame, child, fileName);
+  return child;
+}
+
+HWND OpenMediaWindow(HWND frame, const char* fileName) {
   const HWND child = CreateMediaChild(kMediaWindowClass, fileName, 0);
   appState.activeMedia = child;
   FitFrameAroundChild(frame, child);

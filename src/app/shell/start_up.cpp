@@ -11,6 +11,7 @@
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
 #include "shell/frame_window.h"
+#include "shell/open_failure.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/mdi.h"
@@ -63,11 +64,14 @@ BOOL StartUp(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
   appState.timerId = static_cast<std::uint16_t>(SetTimer(appState.frameWindow, 0, kFrameTimerPeriod, nullptr));
 
   // The whole command line names the file, unchanged: not trimmed, split or unquoted.
-  if (commandLine && commandLine[0] != '\0') CreateMediaChild(kMediaWindowClass, commandLine, 0);
+  const bool fileNamed = commandLine && commandLine[0] != '\0';
+  const HWND media = fileNamed ? CreateMediaChild(kMediaWindowClass, commandLine, 0) : HWND{};
 
   BuildLastFramePath();
   RemoveLeftoverFrameFiles();
   LoadSettings();
+  // Said once start-up is complete, as the box runs its own message loop.
+  if (fileNamed) ReportIfNotOpened(appState.frameWindow, media, commandLine);
   return TRUE;
 }
 

@@ -89,6 +89,7 @@ MCIERROR AudioDevice::execute(const MciCommand& c, MciAnswer& answer, MciNotifyT
       if (mode_ == MCI_MODE_PAUSE) startRun(positionMs_);
       return 0;
     case MCI_STATUS: return status(c, answer);
+    case MCI_GETDEVCAPS: return answerCapability(c, {true, false}, answer);
     case MCI_SET: return set(c);
     case MCI_SETAUDIO: {
       const MCIERROR err = applyAudioVolume(c, volume_);

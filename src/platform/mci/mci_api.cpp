@@ -21,6 +21,8 @@ std::string replyText(const MciAnswer& answer) {
   switch (answer.kind) {
     case MciAnswer::Kind::Integer:
       return std::to_string(answer.value);
+    case MciAnswer::Kind::Boolean:
+      return answer.value ? "true" : "false";
     case MciAnswer::Kind::Rectangle: {
       const RECT& r = answer.rect;
       return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
@@ -47,7 +49,7 @@ MCIERROR commandFromParms(UINT message, DWORD flags, const void* parms, MciComma
   c.message = message;
   c.flags = flags;
   const bool needsParms = (flags & ~(MCI_WAIT | MCI_NOTIFY)) != 0 || message == MCI_STATUS ||
-                          message == MCI_WHERE || message == MCI_OPEN;
+                          message == MCI_GETDEVCAPS || message == MCI_WHERE || message == MCI_OPEN;
   if (!parms) return needsParms ? MCIERR_NULL_PARAMETER_BLOCK : 0;
   switch (message) {
     case MCI_OPEN: {
@@ -72,6 +74,9 @@ MCIERROR commandFromParms(UINT message, DWORD flags, const void* parms, MciComma
       break;
     case MCI_STATUS:
       c.item = static_cast<const MCI_STATUS_PARMS*>(parms)->dwItem;
+      break;
+    case MCI_GETDEVCAPS:
+      c.item = static_cast<const MCI_GETDEVCAPS_PARMS*>(parms)->dwItem;
       break;
     case MCI_SET: {
       const auto* p = static_cast<const MCI_DGV_SET_PARMS*>(parms);
@@ -116,6 +121,8 @@ void answerToParms(UINT message, const MciAnswer& answer, void* parms) {
   if (!parms) return;
   if (message == MCI_STATUS && answer.kind == MciAnswer::Kind::Integer)
     static_cast<MCI_STATUS_PARMS*>(parms)->dwReturn = answer.value;
+  if (message == MCI_GETDEVCAPS && answer.kind == MciAnswer::Kind::Boolean)
+    static_cast<MCI_GETDEVCAPS_PARMS*>(parms)->dwReturn = answer.value;
   if (message == MCI_WHERE && answer.kind == MciAnswer::Kind::Rectangle)
     static_cast<MCI_DGV_RECT_PARMS*>(parms)->rc = answer.rect;
 }

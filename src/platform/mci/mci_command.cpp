@@ -217,6 +217,30 @@ MCIERROR statusKeyword(Arguments& a, std::string_view word) {
   return MCIERR_UNRECOGNIZED_KEYWORD;
 }
 
+MCIERROR capabilityKeyword(Arguments& a, std::string_view word) {
+  struct Item {
+    const char* first;
+    const char* second;
+    DWORD item;
+  };
+  static constexpr Item kItems[] = {
+      {"has", "audio", MCI_GETDEVCAPS_HAS_AUDIO},   {"has", "video", MCI_GETDEVCAPS_HAS_VIDEO},
+      {"can", "play", MCI_GETDEVCAPS_CAN_PLAY},     {"can", "record", MCI_GETDEVCAPS_CAN_RECORD},
+      {"uses", "files", MCI_GETDEVCAPS_USES_FILES},
+  };
+  bool knownFirst = false;
+  for (const Item& item : kItems) {
+    if (!sameWord(word, item.first)) continue;
+    knownFirst = true;
+    if (!a.accept(item.second)) continue;
+    if (const MCIERROR err = a.flag(MCI_GETDEVCAPS_ITEM)) return err;
+    a.command.item = item.item;
+    return 0;
+  }
+  if (knownFirst && a.done()) return MCIERR_MISSING_PARAMETER;
+  return MCIERR_UNRECOGNIZED_KEYWORD;
+}
+
 MCIERROR windowKeyword(Arguments& a, std::string_view word) {
   if (!sameWord(word, "handle")) return MCIERR_UNRECOGNIZED_KEYWORD;
   if (const MCIERROR err = a.flag(MCI_DGV_WINDOW_HWND)) return err;
@@ -269,6 +293,8 @@ MCIERROR checkComplete(const MciCommand& c) {
   switch (c.message) {
     case MCI_STATUS:
       return (c.flags & MCI_STATUS_ITEM) ? 0 : MCIERR_MISSING_PARAMETER;
+    case MCI_GETDEVCAPS:
+      return (c.flags & MCI_GETDEVCAPS_ITEM) ? 0 : MCIERR_MISSING_PARAMETER;
     case MCI_WHERE:
       return (c.flags & (MCI_DGV_WHERE_SOURCE | MCI_DGV_WHERE_DESTINATION))
                  ? 0 : MCIERR_MISSING_PARAMETER;
@@ -302,6 +328,7 @@ constexpr Verb kVerbs[] = {
     {"set", MCI_SET, setKeyword},
     {"setaudio", MCI_SETAUDIO, setaudioKeyword},
     {"status", MCI_STATUS, statusKeyword},
+    {"capability", MCI_GETDEVCAPS, capabilityKeyword},
     {"window", MCI_WINDOW, windowKeyword},
     {"put", MCI_PUT, putKeyword},
     {"where", MCI_WHERE, whereKeyword},

@@ -12,7 +12,7 @@ namespace win16 {
 
 // What a command answers besides its error number.
 struct MciAnswer {
-  enum class Kind { None, Integer, Rectangle };
+  enum class Kind { None, Integer, Boolean, Rectangle };
   Kind kind = Kind::None;
   DWORD value = 0;
   RECT rect;  // left, top, width, height
@@ -20,6 +20,11 @@ struct MciAnswer {
   void integer(DWORD v) {
     kind = Kind::Integer;
     value = v;
+  }
+  // A yes-or-no answer: TRUE or FALSE in a parameter block, "true" or "false" as a string.
+  void boolean(bool b) {
+    kind = Kind::Boolean;
+    value = b ? TRUE : FALSE;
   }
   void rectangle(const RECT& r) {
     kind = Kind::Rectangle;
@@ -48,6 +53,13 @@ class MciDevice {
 
 // "setaudio volume to N" as every device with sound takes it: stores N in `volume`.
 MCIERROR applyAudioVolume(const MciCommand& command, long& volume);
+
+// "capability ..." as every device answers it, from what its open file holds.
+struct DeviceCapabilities {
+  bool hasAudio = false;
+  bool hasVideo = false;
+};
+MCIERROR answerCapability(const MciCommand& command, const DeviceCapabilities& has, MciAnswer& answer);
 
 // Posts MM_MCINOTIFY to a notification's window, if there is one.
 void postMciNotify(const MciNotifyTarget& target, WPARAM result);

@@ -51,6 +51,18 @@ MCIERROR applyAudioVolume(const MciCommand& c, long& volume) {
   return 0;
 }
 
+MCIERROR answerCapability(const MciCommand& c, const DeviceCapabilities& has, MciAnswer& answer) {
+  if (!(c.flags & MCI_GETDEVCAPS_ITEM)) return MCIERR_MISSING_PARAMETER;
+  switch (c.item) {
+    case MCI_GETDEVCAPS_HAS_AUDIO: answer.boolean(has.hasAudio); return 0;
+    case MCI_GETDEVCAPS_HAS_VIDEO: answer.boolean(has.hasVideo); return 0;
+    case MCI_GETDEVCAPS_CAN_PLAY:
+    case MCI_GETDEVCAPS_USES_FILES: answer.boolean(true); return 0;
+    case MCI_GETDEVCAPS_CAN_RECORD: answer.boolean(false); return 0;
+    default: return MCIERR_UNSUPPORTED_FUNCTION;
+  }
+}
+
 void postMciNotify(const MciNotifyTarget& target, WPARAM result) {
   if (target) PostMessage(target.window, MM_MCINOTIFY, result, static_cast<LPARAM>(target.device));
 }

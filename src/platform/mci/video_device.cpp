@@ -57,6 +57,7 @@ MCIERROR VideoDevice::execute(const MciCommand& c, MciAnswer& answer, MciNotifyT
       if (mode_ == MCI_MODE_PAUSE && play_) startPlay(play_->toFrame);
       return 0;
     case MCI_STATUS: return status(c, answer);
+    case MCI_GETDEVCAPS: return answerCapability(c, {video_.hasSoundTrack(), true}, answer);
     case MCI_SET: return set(c);
     case MCI_SETAUDIO: {
       // A clip without sound has no volume to set.

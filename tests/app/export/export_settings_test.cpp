@@ -40,7 +40,8 @@ TEST_F(Settings, OutputTypeMatchesItsFirstThreeLettersOrLeavesTheValue) {
     std::uint16_t type;
   };
   for (const Case c : {Case{"gif", kOutputGif}, Case{"Gif", kOutputGif}, Case{"GIFX", kOutputGif},
-                       Case{"tga", kOutputTga}, Case{"GI", kOutputTga}, Case{"JPG", kOutputTga}}) {
+                       Case{"tga", kOutputTga}, Case{"GI", kOutputTga}, Case{"JPG", kOutputTga},
+                       Case{"png", kOutputPng}}) {
     exportSettings.outputType = kOutputTga;
     writeFile(std::string("[init]\nOutput Type=") + c.value + "\n");
     LoadSettings();
@@ -68,6 +69,9 @@ TEST_F(Settings, SavingTheDefaultsWritesTheOriginalFileAndTheParsedNumber) {
             "Number of Frames=0\n");
   std::snprintf(exportSettings.frameCountText, sizeof exportSettings.frameCountText, "abc");
   exportSettings.frameCount = ParseFrameCount(exportSettings.frameCountText);
+  exportSettings.outputType = kOutputPng;
+  EXPECT_TRUE(SaveSettings());
+  EXPECT_NE(readFile().find("Output Type=PNG\n"), std::string::npos);
   exportSettings.outputType = kOutputGif;
   EXPECT_TRUE(SaveSettings());
   ExportSettings saved = exportSettings;

@@ -62,6 +62,9 @@ TEST_F(BatchConvert, RunsThePerFrameAndFinalCommands) {
 TEST_F(BatchConvert, AFileThatCannotBeOpenedAnswersTwoAndSaysWhy) {
   std::ofstream(dir.path() / "junk.avi") << "not a clip";
   quenzar::testing::writeWav(path("sound.avi").string(), 200);  // sound only, under a video's name
+  // Sound and MIDI open, but have no frames: said at once, not a "Couldn't copy frame" per position.
+  quenzar::testing::writeWav(path("sound.wav").string(), 2000);
+  quenzar::testing::writeBytes(path("song.mid").string(), quenzar::testing::tempoChangeMidi());
   fs::create_directory(path("folder.avi"));
   // A video in a codec no decoder knows: the device's own error.
   makeClip(2);
@@ -75,11 +78,12 @@ TEST_F(BatchConvert, AFileThatCannotBeOpenedAnswersTwoAndSaysWhy) {
   };
   for (const Case& c : {Case{"missing.avi", "no such file"}, Case{"no/dir/missing.avi", "no such file"},
                         Case{"junk.avi", "not a media file"}, Case{"folder.avi", "not a media file"},
-                        Case{"sound.avi", "no video stream"}, Case{std::string(300, 'a') + ".avi", "path too long"},
+                        Case{"sound.avi", "no video stream"}, Case{"sound.wav", "no video stream"},
+                        Case{"song.mid", "no video stream"}, Case{std::string(300, 'a') + ".avi", "path too long"},
                         Case{"odd.avi", "No driver could be loaded for this device or this kind of file."}}) {
     const ProgramRun r = quenzar("--convert " + c.file);
     EXPECT_EQ(r.status, 2) << c.file;
-    EXPECT_NE(r.err.find("quenzar: cannot open " + c.file + ": " + c.reason + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "quenzar: cannot open " + c.file + ": " + c.reason + "\n");
   }
 }
 

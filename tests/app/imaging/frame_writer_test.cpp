@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,6 +213,38 @@ TEST_F(FrameWriter, EncodesAFrameWithAColourTableStraightAsGif) {
   }
 }
 
+// PNG keeps every pixel exactly, at the frame's own depth: a palette of 2, 16 or 256 colours for
+// a frame with a colour table, 8 bits a channel RGB for a true-colour one.
+TEST_F(FrameWriter, WritesPngLosslesslyAtTheFramesOwnDepth) {
+  for (const FrameCase& frame : kFrames) {
+    SCOPED_TRACE(frame.name);
+    const HGLOBAL dib = MakeFrame(frame);
+    const std::string path = dir.file(std::string(frame.name) + ".png");
+    EXPECT_EQ(Write(kOutputPng, path, dib), 1);
+    EXPECT_EQ(boxes, "");
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes[24], frame.bits == 24 ? 8 : frame.bits) << "IHDR bit depth";
+    EXPECT_EQ(bytes[25], frame.bits == 24 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE) << "IHDR colour type";
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) << image.message;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+    ASSERT_EQ(image.width, static_cast<png_uint_32>(frame.width));
+    ASSERT_EQ(image.height, static_cast<png_uint_32>(frame.height));
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x) {
+        const std::uint8_t* p = &rgb[static_cast<std::size_t>((y * frame.width + x) * 3)];
+        ASSERT_EQ(RGB(p[0], p[1], p[2]), ColourOf(frame.bits, x, y)) << x << "," << y;
+      }
+    }
+    FreeDib(dib);
+  }
+}
+
 TEST_F(FrameWriter, QuantisesATrueColourFrameThroughTheTemporaryTga) {
   // Eight colours off the fixed ones, each exact in 6 bits once its low two bits are dropped.
   const COLORREF colours[] = {RGB(4, 8, 12),     RGB(200, 100, 52), RGB(100, 200, 149), RGB(255, 1, 128),
@@ -238,7 +271,7 @@ TEST_F(FrameWriter, QuantisesATrueColourFrameThroughTheTemporaryTga) {
 }
 
 TEST_F(FrameWriter, AnswersZeroForANullFrameAndMakesNoFile) {
-  for (const std::uint16_t type : {kOutputBmp, kOutputTga, kOutputGif}) {
+  for (const std::uint16_t type : {kOutputBmp, kOutputTga, kOutputGif, kOutputPng}) {
     EXPECT_EQ(Write(type, dir.file("none"), HGLOBAL{}), 0);
   }
   EXPECT_TRUE(fs::is_empty(dir.path()));
@@ -301,6 +334,7 @@ TEST_F(FrameWriter, AWriteCutShortLeavesTheFramesNameAsItWas) {
     bool named;  // the box names the frame file, else the temporary TGA
   } cases[] = {{"bmp", kOutputBmp, big, 100000, true},
                {"tga", kOutputTga, big, 100000, true},
+               {"png", kOutputPng, big, 1000, true},
                {"gif, temporary tga", kOutputGif, big, 100000, false},
                {"gif from a palette", kOutputGif, palette, 500, true},
                {"gif behind the quantiser", kOutputGif, tiny, 500, true}};

@@ -13,7 +13,9 @@
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
 #include "shell/frame_window.h"
+#include "win16/keys.h"
 #include "win16/mci.h"
+#include "win16/menu.h"
 #include "win16/user.h"
 
 namespace {
@@ -65,8 +67,8 @@ TEST_F(ExportRun, WritesEveryFrameFromThePositionOnScreenEachShowingItsOwnFrame)
 }
 
 TEST_F(ExportRun, EachFormatWritesTheClipsFrames) {
-  for (const auto& [type, extension] :
-       {std::pair{kOutputBmp, ".bmp"}, std::pair{kOutputTga, ".tga"}, std::pair{kOutputGif, ".gif"}}) {
+  for (const auto& [type, extension] : {std::pair{kOutputBmp, ".bmp"}, std::pair{kOutputTga, ".tga"},
+                                        std::pair{kOutputGif, ".gif"}, std::pair{kOutputPng, ".png"}}) {
     SCOPED_TRACE(extension);
     if (!appState.frameWindow) openMovie(4);
     exportSettings.outputType = type;
@@ -169,9 +171,101 @@ TEST_F(ExportRun, StopEndsTheExportAndStopsTheClipCancelOnlyEndsIt) {
 
   SendMessage(media, MCI_PLAY, 0, 0);
   SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdCancel, 0);
+  EXPECT_EQ(appState.nextFrame, -1);
+  EXPECT_EQ(SendMessage(media, MWM_GETMODE, 0, 0), 526) << "Cancel leaves the clip playing";
+
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
   SendMessage(appState.frameWindow, WM_COMMAND, kCmdStop, 0);
   EXPECT_EQ(appState.nextFrame, -1);
   EXPECT_EQ(SendMessage(media, MWM_GETMODE, 0, 0), 525);
+}
+
+// Sound, MIDI and a window whose file did not open have no frames: one box says so, and no
+// export starts (before, every position showed "Couldn't copy frame").
+TEST_F(ExportRun, ConvertOnAWindowWithoutVideoSaysSoOnceAndStartsNothing) {
+  quenzar::testing::writeWav(workPath("sound.wav"), 2000);
+  quenzar::testing::writeBytes(workPath("song.mid"), quenzar::testing::tempoChangeMidi());
+  startProgram();
+  exportInto("out");
+  fs::create_directory(workPath("out"));
+  setCommand(exportSettings.finalCommand, "sh -c \"echo final > " + workPath("log") + "\"");
+  for (const char* file : {"sound.wav", "song.mid", "missing.avi"}) {
+    SCOPED_TRACE(file);
+    ::testing::internal::CaptureStderr();
+    openClip(file);
+    const std::string opened = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::CaptureStderr();
+    SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
+    harness.advance(1000);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("Convert to Frames: ") + kNoVideoText + "\n");
+    EXPECT_EQ(appState.nextFrame, -1);
+    EXPECT_FALSE(appState.finalPending);
+    EXPECT_EQ(GetMenu(appState.frameWindow), appState.mainMenu);
+  }
+  EXPECT_TRUE(writtenFiles().empty());
+  EXPECT_TRUE(logLines().empty());
+}
+
+// The keys of the accelerator table drive the export as a person would: Ctrl+F starts it and
+// Ctrl+C cancels it. Meanwhile the frame's and the active media window's system menus are empty,
+// so that nothing can move or close the window being copied; afterwards they come back.
+TEST_F(ExportRun, CtrlFAndCtrlCStartAndCancelTheExportAndTheSystemMenusEmptyMeanwhile) {
+  const HWND media = openMovie(50);
+  const HWND frame = appState.frameWindow;
+  const int frameItems = GetMenuItemCount(GetSystemMenu(frame, FALSE));
+  const int mediaItems = GetMenuItemCount(GetSystemMenu(media, FALSE));
+  ASSERT_GT(frameItems, 0);
+  ASSERT_GT(mediaItems, 0);
+
+  harness.pressWith(VK_CONTROL, 'F');
+  harness.advance(500);
+  EXPECT_NE(appState.nextFrame, -1);
+  EXPECT_EQ(GetMenu(frame), appState.cancelMenu);
+  EXPECT_FALSE(writtenFiles().empty());
+  EXPECT_EQ(GetMenuItemCount(GetSystemMenu(frame, FALSE)), 0);
+  EXPECT_EQ(GetMenuItemCount(GetSystemMenu(media, FALSE)), 0);
+
+  harness.pressWith(VK_CONTROL, 'C');
+  EXPECT_EQ(appState.nextFrame, -1);
+  const std::size_t written = writtenFiles().size();
+  harness.advance(500);
+  EXPECT_EQ(writtenFiles().size(), written) << "no step after Ctrl+C";
+  EXPECT_EQ(GetMenu(frame), appState.mainMenu);
+  EXPECT_EQ(GetMenuItemCount(GetSystemMenu(frame, FALSE)), frameItems);
+  EXPECT_EQ(GetMenuItemCount(GetSystemMenu(media, FALSE)), mediaItems);
+}
+
+// A position whose capture fails shows "Couldn't copy frame", stays unwritten, and the export goes
+// on with the next one. An empty client area stands in for a capture that fails.
+TEST_F(ExportRun, AFrameThatCannotBeCopiedIsSkippedWithABoxAndTheExportGoesOn) {
+  const HWND media = openMovie(6);
+  RECT whole;
+  GetWindowRect(media, &whole);
+  SetWindowPos(media, HWND{}, 0, 0, whole.right - whole.left, 1, SWP_NOMOVE | SWP_NOZORDER);
+  ::testing::internal::CaptureStderr();
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
+  for (int i = 0; i < 20 && exportTally.framesSkipped == 0; ++i) harness.advance(100);
+  SetWindowPos(media, HWND{}, 0, 0, whole.right - whole.left, whole.bottom - whole.top, SWP_NOMOVE | SWP_NOZORDER);
+  runUntilExportOver(10000);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ERROR: Couldn't copy frame\n");
+  EXPECT_EQ(exportTally.framesSkipped, 1);
+  EXPECT_TRUE(exportTally.reachedEnd);
+  EXPECT_EQ(writtenFiles(), (std::vector<std::string>{"FRAM0001.bmp", "FRAM0002.bmp", "FRAM0003.bmp",
+                                                      "FRAM0004.bmp", "FRAM0005.bmp"}));
+  for (int p = 1; p <= 5; ++p) EXPECT_EQ(framePatternOfFile(outFile("FRAM000" + std::to_string(p) + ".bmp")), p);
+}
+
+// With n = 4 on a clip of length 8 only 0, 4 and 8 are written, but the per-frame command runs
+// after every position stepped over, written or not.
+TEST_F(ExportRun, ThePerFrameCommandRunsAfterPositionsThatWereNotWritten) {
+  openMovie(9);
+  exportSettings.frameCount = 4;
+  setCommand(exportSettings.frameCommand, "sh -c \"ls " + workPath("out") + " | wc -l >> " + workPath("log") + "\"");
+  convert();
+  EXPECT_EQ(writtenFiles(), (std::vector<std::string>{"FRAM0000.bmp", "FRAM0004.bmp", "FRAM0008.bmp"}));
+  // How many files stood after each of the nine positions.
+  EXPECT_EQ(logLines(), (std::vector<std::string>{"1", "1", "1", "1", "2", "2", "2", "2", "3"}));
 }
 
 TEST_F(ExportRun, APerFrameCommandHoldsEachStepAndTheFinalCommandComesLast) {
@@ -308,8 +402,8 @@ class ExportRunOn8BitScreen : public ExportRun {
 
 TEST_F(ExportRunOn8BitScreen, WritesThePalettisedFramesInEveryFormat) {
   openMovie(4, 8);
-  for (const auto& [type, extension] :
-       {std::pair{kOutputBmp, ".bmp"}, std::pair{kOutputTga, ".tga"}, std::pair{kOutputGif, ".gif"}}) {
+  for (const auto& [type, extension] : {std::pair{kOutputBmp, ".bmp"}, std::pair{kOutputTga, ".tga"},
+                                        std::pair{kOutputGif, ".gif"}, std::pair{kOutputPng, ".png"}}) {
     SCOPED_TRACE(extension);
     exportSettings.outputType = type;
     SendMessage(appState.frameWindow, WM_COMMAND, kCmdHome, 0);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "media/media_window.h"
 #include "media_fixtures.h"
@@ -54,9 +59,20 @@ TEST_F(FrameWindow, StartsWithTheMediaCommandsGrayedAndNoMediaWindow) {
 TEST_F(FrameWindow, ASecondRunningCopyMakesItsOwnFrameWithoutRegisteringTheClassAgain) {
   startProgram();
   const HWND first = appState.frameWindow;
+  // The class stays registered: a copy that took itself for the first would fail registering it.
+  EXPECT_FALSE(StartUp(instance, HINSTANCE{}, "", SW_SHOWNORMAL));
+  EXPECT_EQ(appState.frameWindow, first) << "no frame made after the failed registration";
   ASSERT_TRUE(StartUp(instance, instance, "", SW_SHOWNORMAL));
-  EXPECT_TRUE(appState.frameWindow);
-  EXPECT_NE(appState.frameWindow, first);
+  const HWND second = appState.frameWindow;
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(IsWindow(first));
+  EXPECT_TRUE(IsWindowVisible(second));
+  char firstClass[32] = {}, secondClass[32] = {};
+  GetClassName(first, firstClass, sizeof firstClass);
+  GetClassName(second, secondClass, sizeof secondClass);
+  EXPECT_STREQ(secondClass, firstClass);
+  EXPECT_TRUE(GetMenu(second));
+  EXPECT_NE(GetMenu(second), GetMenu(first)) << "a menu of its own";
   DestroyWindow(first);
 }
 
@@ -180,11 +196,59 @@ TEST_F(FrameWindow, AClipAsLargeAsTheScreenLeavesTheFrameScreenSized) {
 
 TEST_F(FrameWindow, AFileThatCannotBeOpenedStillFitsTheFrame) {
   startProgram();
+  ::testing::internal::CaptureStderr();
   const HWND media = openClip("missing.avi");
+  ::testing::internal::GetCapturedStderr();
   // The media window exists without a device; its title is the bare name.
   EXPECT_EQ(SendMessage(media, MWM_GETDEVICEID, 0, 0), 0);
+  EXPECT_EQ(titleOf(media), "missing.avi");
+  // The empty window is 300 pixels wide: the frame is fitted around it and centred.
+  const RECT frame = windowRect(appState.frameWindow), m = windowRect(media), screen = windowRect(GetDesktopWindow());
+  EXPECT_LT(frame.right - frame.left, screen.right);
+  EXPECT_EQ(frame.left, (screen.right - (frame.right - frame.left)) / 2);
+  EXPECT_EQ(frame.top, (screen.bottom - (frame.bottom - frame.top)) / 2);
+  EXPECT_GE(m.left, frame.left);
+  EXPECT_LE(m.right, frame.right);
+  EXPECT_LE(m.bottom, frame.bottom);
   harness.advance(100);
   EXPECT_TRUE(menuItemGrayed(kCmdPlay));
+}
+
+// From the Open command and from the command line, a file that does not open gets one box that
+// names it and gives the device's reason, not an empty window without a word.
+TEST_F(FrameWindow, AFileThatCannotBeOpenedGetsABoxNamingItAndTheDevicesReason) {
+  std::filesystem::create_directory(workPath("folder.avi"));
+  std::ofstream(workPath("junk.avi")) << "not a clip";
+  struct Case {
+    const char* file;
+    const char* reason;
+  };
+  const Case cases[] = {{"missing.avi", "The file was not found; check its path and name."},
+                        {"folder.avi", "The file was not found; check its path and name."},
+                        {"junk.avi", "The file cannot be played by this device: it is damaged or of the wrong kind."},
+                        {"quote\"d.avi", "The file name is not valid."}};
+  startProgram();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string box = "Couldn't Open File: " + workPath(c.file) + ": " + c.reason + "\n";
+    ::testing::internal::CaptureStderr();
+    openClip(c.file);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), box);
+
+    // Started again with the file on the command line (a later copy: the class is registered).
+    const HWND before = appState.frameWindow;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(StartUp(instance, instance, workPath(c.file).c_str(), SW_SHOWNORMAL));
+    harness.runUntilIdle();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), box) << "from the command line";
+    EXPECT_EQ(childCount(), 1);
+    DestroyWindow(before);
+  }
+  // A file that opens says nothing.
+  writeRawAvi(workPath("movie.avi"), ClipShape{}, 24);
+  ::testing::internal::CaptureStderr();
+  openClip("movie.avi");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(FrameWindow, ExitEndsTheLoopWithCodeZero) {
@@ -195,6 +259,59 @@ TEST_F(FrameWindow, ExitEndsTheLoopWithCodeZero) {
   EXPECT_FALSE(IsWindow(appState.frameWindow));
   EXPECT_TRUE(harness.quitSeen());
   EXPECT_EQ(harness.quitCode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The media windows a test watches, and the palette messages each was sent.
+std::vector<std::pair<HWND, UINT>> paletteMessagesSeen;
+WNDPROC mediaWindowProc = nullptr;
+
+LRESULT RecordPaletteMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_QUERYNEWPALETTE || message == WM_PALETTECHANGED) paletteMessagesSeen.emplace_back(window, message);
+  return CallWindowProc(mediaWindowProc, window, message, wParam, lParam);
+}
+
+class FrameWindowOn8BitScreen : public FrameWindow {
+ protected:
+  FrameWindowOn8BitScreen() { options.screenBits = 8; }
+  void TearDown() override {
+    paletteMessagesSeen.clear();
+    FrameWindow::TearDown();
+  }
+};
+
+// On a 256-colour screen the frame passes WM_QUERYNEWPALETTE to the active media window only, so
+// that the clip in front gets its colours, and WM_PALETTECHANGED to every media window, each of
+// which but the one that changed the palette redraws in the new colours.
+TEST_F(FrameWindowOn8BitScreen, PaletteMessagesReachTheActiveOrEveryMediaWindow) {
+  startProgram();
+  std::vector<HWND> media;
+  for (const char* name : {"a.avi", "b.avi", "c.avi"}) {
+    writeRawAvi(workPath(name), ClipShape{32, 24, 2, 25}, 8);
+    media.push_back(openClip(name));
+  }
+  for (const HWND m : media) {
+    mediaWindowProc = SetWindowProc(m, RecordPaletteMessages);
+  }
+  harness.runUntilIdle();
+  paletteMessagesSeen.clear();
+
+  SendMessage(appState.frameWindow, WM_QUERYNEWPALETTE, 0, 0);
+  EXPECT_EQ(paletteMessagesSeen, (std::vector<std::pair<HWND, UINT>>{{activeChild(), WM_QUERYNEWPALETTE}}));
+
+  paletteMessagesSeen.clear();
+  for (const HWND m : media) ValidateRect(m, nullptr);
+  SendMessage(appState.frameWindow, WM_PALETTECHANGED, media[0].value(), 0);
+  ASSERT_EQ(paletteMessagesSeen.size(), 3u);
+  for (const HWND m : media) {
+    EXPECT_NE(std::find(paletteMessagesSeen.begin(), paletteMessagesSeen.end(), std::pair{m, WM_PALETTECHANGED}),
+              paletteMessagesSeen.end());
+    RECT dirty;
+    EXPECT_EQ(GetUpdateRect(m, &dirty, FALSE) != 0, m != media[0]) << "only the others redraw";
+  }
 }
 
 }  // namespace

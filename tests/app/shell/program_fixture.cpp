@@ -1,5 +1,7 @@
 #include "program_fixture.h"
 
+#include <png.h>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -165,6 +167,16 @@ int framePatternOfFile(const std::string& path) {
       bgrx[i * 4 + 2] = gif.colourTable[entry];
     }
     return readFramePattern(bgrx.data(), gif.width, gif.height, gif.width * 4);
+  }
+  if (path.ends_with(".png")) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return -1;
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<std::uint8_t> bgrx(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bgrx.data(), 0, nullptr)) return -1;
+    return readFramePattern(bgrx.data(), static_cast<int>(image.width), static_cast<int>(image.height),
+                            static_cast<int>(image.width * 4));
   }
   return patternOfBitmap(bytes, path.ends_with(".tga"));
 }

@@ -197,3 +197,47 @@ TEST_F(MciStringTest, SequencerLengthFollowsTheTempoMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// "capability" tells a caller whether an export or a volume setting makes sense for the file:
+// each device answers from what its file holds, as text and through the command form.
+TEST_F(MciStringTest, CapabilityAnswersWhatTheFileHolds) {
+  const std::string silent = dir.file("silent.avi");
+  writeRawAvi(silent, ClipShape{32, 24, 2, 25}, 24);
+  const std::string sounding = dir.file("sounding.avi");
+  writeClipWithSound(sounding, 2);
+  const std::string mid = dir.file("song.mid");
+  writeBytes(mid, tempoChangeMidi());
+  struct Case {
+    std::string file;
+    const char* hasVideo;
+    const char* hasAudio;
+  };
+  for (const Case& c : {Case{silent, "true", "false"}, Case{sounding, "true", "true"}, Case{wav(), "false", "true"},
+                        Case{mid, "false", "true"}}) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ(send("open " + c.file + " alias d"), 0u);
+    std::string reply;
+    EXPECT_EQ(send("capability d has video", &reply), 0u);
+    EXPECT_EQ(reply, c.hasVideo);
+    EXPECT_EQ(send("capability d has audio wait", &reply), 0u);
+    EXPECT_EQ(reply, c.hasAudio);
+    EXPECT_EQ(send("capability d can play", &reply), 0u);
+    EXPECT_EQ(reply, "true");
+    EXPECT_EQ(send("close d"), 0u);
+  }
+
+  const auto id = static_cast<MCIDEVICEID>(number("open " + silent + " alias v"));
+  EXPECT_EQ(send("capability v"), MCIERR_MISSING_PARAMETER);
+  EXPECT_EQ(send("capability v has"), MCIERR_MISSING_PARAMETER);
+  EXPECT_EQ(send("capability v has colour"), MCIERR_UNRECOGNIZED_KEYWORD);
+  EXPECT_EQ(send("capability v has video has audio"), MCIERR_DUPLICATE_FLAGS);
+  MCI_GETDEVCAPS_PARMS caps;
+  caps.dwItem = MCI_GETDEVCAPS_HAS_VIDEO;
+  ASSERT_EQ(mciSendCommand(id, MCI_GETDEVCAPS, MCI_GETDEVCAPS_ITEM, &caps), 0u);
+  EXPECT_EQ(caps.dwReturn, static_cast<DWORD>(TRUE));
+  EXPECT_EQ(mciSendCommand(id, MCI_GETDEVCAPS, MCI_GETDEVCAPS_ITEM, nullptr), MCIERR_NULL_PARAMETER_BLOCK);
+}
+
+}  // namespace

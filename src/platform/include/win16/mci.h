@@ -63,6 +63,14 @@ inline constexpr DWORD MCI_STATUS_TIME_FORMAT = 0x00000006;
 inline constexpr DWORD MCI_STATUS_READY = 0x00000007;
 inline constexpr DWORD MCI_STATUS_CURRENT_TRACK = 0x00000008;
 
+// MCI_GETDEVCAPS flags and items.
+inline constexpr DWORD MCI_GETDEVCAPS_ITEM = 0x00000100;
+inline constexpr DWORD MCI_GETDEVCAPS_CAN_RECORD = 0x00000001;
+inline constexpr DWORD MCI_GETDEVCAPS_HAS_AUDIO = 0x00000002;
+inline constexpr DWORD MCI_GETDEVCAPS_HAS_VIDEO = 0x00000003;
+inline constexpr DWORD MCI_GETDEVCAPS_USES_FILES = 0x00000005;
+inline constexpr DWORD MCI_GETDEVCAPS_CAN_PLAY = 0x00000008;
+
 // MCI_SET flags.
 inline constexpr DWORD MCI_SET_DOOR_OPEN = 0x00000100;
 inline constexpr DWORD MCI_SET_DOOR_CLOSED = 0x00000200;
@@ -201,6 +209,12 @@ struct MCI_PLAY_PARMS {
 struct MCI_SEEK_PARMS {
   DWORD dwCallback = 0;
   DWORD dwTo = 0;  // MCI_TO
+};
+
+struct MCI_GETDEVCAPS_PARMS {
+  DWORD dwCallback = 0;
+  DWORD dwReturn = 0;  // answer: TRUE or FALSE for the "can" and "has" items
+  DWORD dwItem = 0;
 };
 
 struct MCI_STATUS_PARMS {

@@ -1,0 +1,93 @@
+// The command line as a user meets it: --help and --version, option values checked as other
+// tools check them, options on either side of the file name, and no silent run without a display.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "batch_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quenzar::testing::BatchConvert;
+using quenzar::testing::ProgramRun;
+
+using CommandLine = BatchConvert;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(CommandLine, HelpExplainsEveryOptionAndTheExitStatusesAndVersionPrintsTheVersion) {
+  const ProgramRun help = quenzar("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* part : {"--screen", "--controls", "--convert FILE", "--format bmp|tga|gif|png", "--frames N",
+                           "L / (N - 2)", "0 to 3, or more than the clip has", "--out DIR", "--base NAME",
+                           "--command CMDLINE", "written or not", "--final CMDLINE", "--command-timeout SECONDS",
+                           "--headless", "--version", "before or after the file name"})
+    EXPECT_TRUE(contains(help.out, part)) << part;
+  for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  64 "})
+    EXPECT_TRUE(contains(help.out, status)) << "exit status" << status;
+
+  const ProgramRun version = quenzar("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "quenzar 3.10.0\n");
+}
+
+TEST_F(CommandLine, BadValuesAnswer64NamingTheOption) {
+  makeClip(2);
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  for (const Case& c : {Case{"--convert clip.avi --frames abc", "--frames needs a whole number from 0 to 32767, not 'abc'"},
+                        Case{"--convert clip.avi --frames -3", "--frames needs a whole number from 0 to 32767, not '-3'"},
+                        Case{"--convert clip.avi --frames 40000", "--frames"},
+                        Case{"--convert clip.avi --frames ''", "--frames"},
+                        Case{"--convert clip.avi --format jpg", "--format must be bmp, tga, gif or png, not 'jpg'"},
+                        Case{"--convert clip.avi --out ''", "--out needs a directory"},
+                        Case{"--convert clip.avi --out '  '", "--out needs a directory"},
+                        Case{"--convert clip.avi --command-timeout soon", "--command-timeout"},
+                        Case{"--convert clip.avi --controls=yes", "--controls takes no value"},
+                        Case{"--convert clip.avi -x", "unknown option -x"},
+                        Case{"--convert clip.avi --out", "--out needs a value"}}) {
+    const ProgramRun r = quenzar(c.args);
+    EXPECT_EQ(r.status, 64) << c.args;
+    EXPECT_TRUE(contains(r.err, "quenzar: " + std::string(c.message))) << c.args << "\n" << r.err;
+    EXPECT_TRUE(contains(r.err, "usage:")) << c.args;
+  }
+}
+
+TEST_F(CommandLine, OptionsMayComeBeforeOrAfterTheFileAndTakeValuesAfterAnEqualsSign) {
+  makeClip(3);
+  fs::create_directory(path("out"));
+  const ProgramRun r = quenzar("--format=png --out out --convert clip.avi --base=A --frames 0");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(files("out"), (std::vector<std::string>{"A0000.png", "A0001.png", "A0002.png"}));
+}
+
+// Without a display the desktop could only sit there: it says so, naming --convert, and ends.
+TEST_F(CommandLine, WithoutADisplayOrWithHeadlessTheDesktopSaysToUseConvert) {
+  makeClip(2);
+  const std::string noDisplay = "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER; timeout 60 env";
+  const ProgramRun plain = quenzar("clip.avi --controls", noDisplay);
+  EXPECT_EQ(plain.status, 1) << plain.err;
+  EXPECT_TRUE(contains(plain.err, "quenzar: no display (")) << plain.err;
+  EXPECT_TRUE(contains(plain.err, "use --convert FILE")) << plain.err;
+  const ProgramRun headless = quenzar("--headless clip.avi", "timeout 60 env");
+  EXPECT_EQ(headless.status, 64) << headless.err;
+  EXPECT_TRUE(contains(headless.err, "--headless needs --convert FILE")) << headless.err;
+  EXPECT_EQ(quenzar("--headless --convert clip.avi --out .").status, 0) << "accepted with --convert";
+}
+
+// Boxes print on the terminal in batch mode: the output path is a host path, not one with the
+// settings' backslashes.
+TEST_F(CommandLine, BatchMessagesNameFilesAsHostPaths) {
+  makeClip(2);
+  const ProgramRun r = quenzar("--convert clip.avi --out missing --base 'sub\\F'");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_TRUE(contains(r.err, "Couldn't Open File: missing/sub/F0000.bmp\n")) << r.err;
+  EXPECT_FALSE(contains(r.err, "\\")) << r.err;
+}
+
+}  // namespace

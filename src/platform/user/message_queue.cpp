@@ -34,6 +34,11 @@ std::optional<MSG> MessageQueue::takeQuit(bool remove) {
   return m;
 }
 
+void MessageQueue::retargetKeys(HWND target) {
+  for (MSG& m : input_)
+    if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) m.hwnd = target;
+}
+
 void MessageQueue::forgetWindow(HWND hwnd) {
   auto gone = [hwnd](const MSG& m) { return m.hwnd == hwnd; };
   posted_.erase(std::remove_if(posted_.begin(), posted_.end(), gone), posted_.end());

@@ -33,6 +33,11 @@ class MessageQueue {
   bool hasInput() const { return !input_.empty(); }
   bool quitPosted() const { return quitPosted_; }
 
+  // Keyboard input waiting in the queue goes to `target`: as on the original system, a key is
+  // given to the window that has the focus when the key is taken, so keys typed ahead follow the
+  // focus that earlier keys moved (Tab, then text).
+  void retargetKeys(HWND target);
+
   // Messages for a window that no longer exists are dropped.
   void forgetWindow(HWND hwnd);
 

@@ -60,6 +60,7 @@ bool filterAllows(const MessageFilter& f, UINT message) {
 
 std::optional<MSG> takeMessage(const MessageFilter& f, bool remove) {
   WindowSystem& ws = windowSystem();
+  if (const HWND keys = ws.focus ? ws.focus : ws.active) ws.queue.retargetKeys(keys);
   if (auto m = ws.queue.take(f, remove)) return m;
   if (!f.window && filterAllows(f, WM_QUIT))
     if (auto m = ws.queue.takeQuit(remove)) return m;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "display/display.h"
+#include "display/headless_display.h"
 #include "harness.h"
 #include "recording_window.h"
 
@@ -117,6 +118,28 @@ TEST_F(Input, KeysGoToTheFocusAndTranslateIntoCharacters) {
   harness.pressWith(VK_MENU, VK_F4);
   EXPECT_TRUE(last(WM_SYSKEYDOWN));
   EXPECT_FALSE(IsWindow(frame));
+}
+
+// Keys typed ahead (a burst the host hands over at once) go to the window that has the focus
+// when each is taken, so a key that moves the focus sends the next ones on.
+TEST_F(Input, KeysTypedAheadFollowTheFocusEarlierKeysMoved) {
+  const HWND first = windows->child(frame, 1, WS_VISIBLE, {0, 0, 50, 50});
+  const HWND second = windows->child(frame, 2, WS_VISIBLE, {60, 0, 50, 50});
+  windows->handler = [&](const Received& r) -> std::optional<LRESULT> {
+    if (r.hwnd == first && r.message == WM_KEYDOWN && r.wParam == VK_TAB) SetFocus(second);
+    return std::nullopt;
+  };
+  SetFocus(first);
+  auto& backend = static_cast<HeadlessDisplay&>(display().backend());
+  for (UINT vk : {UINT{VK_TAB}, UINT{'X'}}) {
+    backend.inject(InputEvent::keyDown(vk));
+    backend.inject(InputEvent::keyUp(vk));
+  }
+  harness.runUntilIdle();
+  const std::optional<Received> typed = last(WM_CHAR);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->hwnd, second);
+  EXPECT_EQ(typed->wParam, static_cast<WPARAM>('x'));
 }
 
 TEST_F(Input, AClickActivatesAnInactiveWindow) {

@@ -1,6 +1,7 @@
 #include "app_resources.h"
 
 #include "app_icon.h"
+#include "dialog_templates.h"
 
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -56,4 +57,5 @@ void RegisterAppResources(HINSTANCE instance) {
   RegisterResource(instance, RT_ACCELERATOR, "APPACCEL", kAppAccel);
   for (const StringResource& s : kStrings) RegisterString(instance, s.id, s.text);
   RegisterAppIcon(instance);
+  RegisterDialogTemplates(instance);
 }

@@ -18,8 +18,3 @@ void RunDialog(HWND frame, const char* templateName, DLGPROC procedure) {
 
 void ShowAboutBox(HWND frame) { RunDialog(frame, "ABOUTBOX", ABOUT); }
 void ShowSetupDialog(HWND frame) { RunDialog(frame, "SetupBox", SETUP); }
-
-// The dialogs' templates and controls come with the dialog box manager; until then DialogBox
-// cannot create them and these procedures handle nothing.
-BOOL ABOUT(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-BOOL SETUP(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 #include <cstring>
 
@@ -30,7 +31,7 @@ std::string lower(const char* text, std::size_t max) {
   return s;
 }
 
-enum class Family { Sans, Mono, Serif };
+enum class Family { Sans, SansCondensed, Mono, Serif };
 
 Family familyFor(const LOGFONT& lf) {
   const std::string face = lower(lf.lfFaceName, LF_FACESIZE);
@@ -38,6 +39,7 @@ Family familyFor(const LOGFONT& lf) {
     return Family::Mono;
   if (face == "tms rmn" || face == "times new roman" || face == "times" || face == "roman")
     return Family::Serif;
+  if (face == "dejavu sans condensed") return Family::SansCondensed;
   if (face.empty()) {
     if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN)
       return Family::Mono;
@@ -48,8 +50,21 @@ Family familyFor(const LOGFONT& lf) {
 
 bool isSystemFace(const LOGFONT& lf) { return lower(lf.lfFaceName, LF_FACESIZE) == "system"; }
 
+std::string baseName(Family family) {
+  switch (family) {
+    case Family::Mono: return "DejaVuSansMono";
+    case Family::Serif: return "DejaVuSerif";
+    case Family::SansCondensed: return "DejaVuSansCondensed";
+    case Family::Sans: break;
+  }
+  return "DejaVuSans";
+}
+
 std::string facePath(Family family, bool bold, bool italic) {
-  std::string name = family == Family::Mono ? "DejaVuSansMono" : family == Family::Serif ? "DejaVuSerif" : "DejaVuSans";
+  // The condensed faces come in a package of their own: without them, the plain face.
+  if (family == Family::SansCondensed && !std::filesystem::exists(kFontDirectory + baseName(family) + ".ttf"))
+    family = Family::Sans;
+  std::string name = baseName(family);
   const char* slant = family == Family::Serif ? "Italic" : "Oblique";
   if (bold && italic) name += std::string("-Bold") + slant;
   else if (bold) name += "-Bold";

@@ -73,13 +73,14 @@ HWND createDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND 
   if (!validTemplate(t)) return HWND{};
   if ((t->style & WS_CHILD) && !IsWindow(owner)) return HWND{};
   const HFONT font = makeDialogFont(*t);
-  const SIZE base = dialogBaseUnits(font);
+  const SIZE base = dialogBaseUnits(*t, font);
   const DWORD exStyle = (t->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
   const RECT r = dialogWindowRect(*t, exStyle, owner, base);
 
   DialogRecord seed;
   seed.proc = proc;
   seed.font = font;
+  seed.baseUnits = base;
   seed.ownsFont = static_cast<bool>(font);
   const HWND dialog = CreateWindowEx(exStyle, kDialogClass, t->caption ? t->caption : "", t->style & ~WS_VISIBLE,
                                      r.left, r.top, r.right - r.left, r.bottom - r.top, owner, HMENU{}, instance,

@@ -12,9 +12,14 @@ namespace {
 
 constexpr int kPixelsPerInch = 96;
 constexpr int kPointsPerInch = 72;
-// The classic sans-serif dialog faces at 8 points have a 13-pixel cell.
+// The classic sans-serif dialog faces at 8 points have a 6 x 13 cell, which the dialog layouts
+// made for them assume. They are drawn in DejaVu Sans Condensed at 9 pixels, whose words are as
+// wide as theirs were: the plain face at the classic cell runs a fifth wider, past the labels.
+constexpr int kClassicCellWidth = 6;
 constexpr int kClassicCellHeight = 13;
 constexpr int kClassicPointSize = 8;
+constexpr int kStandInPixels = 9;
+constexpr char kStandInFace[] = "DejaVu Sans Condensed";
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int kAlphabetLength = sizeof kAlphabet - 1;
 
@@ -33,15 +38,23 @@ HFONT makeDialogFont(const DialogTemplate& t) {
   if (!(t.style & DS_SETFONT) || !t.fontName) return HFONT{};
   const int points = t.pointSize ? t.pointSize : kClassicPointSize;
   LOGFONT lf;
-  // A positive height is the cell height: the classic faces keep their cell; other faces get
-  // the character height of their point size.
-  lf.lfHeight = static_cast<std::int16_t>(isClassicDialogFace(t.fontName)
-                                              ? scaled(points, kClassicCellHeight, kClassicPointSize)
-                                              : -scaled(points, kPixelsPerInch, kPointsPerInch));
+  const bool classic = isClassicDialogFace(t.fontName);
+  // A negative height is the character height: the stand-in's for the classic faces, else
+  // that of the point size.
+  lf.lfHeight = static_cast<std::int16_t>(classic ? -scaled(points, kStandInPixels, kClassicPointSize)
+                                                  : -scaled(points, kPixelsPerInch, kPointsPerInch));
   lf.lfWeight = FW_NORMAL;
   lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-  std::strncpy(lf.lfFaceName, t.fontName, LF_FACESIZE - 1);
+  std::strncpy(lf.lfFaceName, classic ? kStandInFace : t.fontName, LF_FACESIZE - 1);
   return CreateFontIndirect(&lf);
+}
+
+SIZE dialogBaseUnits(const DialogTemplate& t, HFONT font) {
+  if ((t.style & DS_SETFONT) && t.fontName && isClassicDialogFace(t.fontName)) {
+    const int points = t.pointSize ? t.pointSize : kClassicPointSize;
+    return SIZE{scaled(points, kClassicCellWidth, kClassicPointSize), scaled(points, kClassicCellHeight, kClassicPointSize)};
+  }
+  return dialogBaseUnits(font);
 }
 
 SIZE dialogBaseUnits(HFONT font) {
@@ -72,7 +85,7 @@ DWORD GetDialogBaseUnits() {
 void MapDialogRect(HWND dialog, RECT* rect) {
   if (!rect) return;
   const DialogRecord* r = dialogRecordOf(dialog);
-  const SIZE base = dialogBaseUnits(r ? r->font : HFONT{});
+  const SIZE base = r ? r->baseUnits : dialogBaseUnits(HFONT{});
   *rect = RECT{scaled(rect->left, base.cx, 4), scaled(rect->top, base.cy, 8), scaled(rect->right, base.cx, 4),
                scaled(rect->bottom, base.cy, 8)};
 }

@@ -8,12 +8,14 @@
 namespace win16 {
 
 // The font a template asks for with DS_SETFONT, or none (the system font) without it.
-// "MS Sans Serif" and "Helv" are sized so their character cell keeps its classic proportions,
-// about 6 x 13 pixels at 8 points.
+// "MS Sans Serif" and "Helv" are drawn in a narrower stand-in whose words are as wide as theirs.
 HFONT makeDialogFont(const DialogTemplate& t);
 
 // The average character width and the height of a font (none: the system font).
 SIZE dialogBaseUnits(HFONT font);
+// The units of a template's dialog: the classic faces keep their classic 6 x 13 cell at 8
+// points, whatever the stand-in measures; other fonts are measured.
+SIZE dialogBaseUnits(const DialogTemplate& t, HFONT font);
 
 // A rectangle given as x, y, width and height in dialog units, in pixels.
 RECT dialogUnitsToPixels(int x, int y, int cx, int cy, SIZE baseUnits);

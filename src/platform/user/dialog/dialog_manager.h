@@ -12,6 +12,7 @@ namespace win16 {
 struct DialogRecord {
   DLGPROC proc = nullptr;
   HFONT font;              // the font its controls were given; none means the system font
+  SIZE baseUnits{};        // what its dialog units were measured in
   bool ownsFont = false;   // made from the template, deleted with the dialog
   bool ended = false;      // EndDialog was called
   int result = 0;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <string>
@@ -321,6 +322,59 @@ TEST_F(DesktopSmoke, TheControlStripPlaysAndScrubsTheClip) {
   const std::optional<int> status = exitStatus(15s);
   ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
   EXPECT_EQ(*status, 0);
+}
+
+// Pixels that differ between two pictures of the same window.
+int changedPixels(const Shot& a, const Shot& b) {
+  if (a.width != b.width || a.height != b.height) return a.width * a.height;
+  int changed = 0;
+  for (std::size_t i = 0; i < a.rgb.size(); ++i) changed += a.rgb[i] != b.rgb[i];
+  return changed;
+}
+
+// Setup chosen on the menu bar, GIF chosen with the arrows and Save pressed from the keyboard
+// writes the settings file; About, opened with its access keys, closes with Enter.
+TEST_F(DesktopSmoke, SetupSavesAFormatAndAboutClosesWithEnter) {
+  XClient x(xvfb().display(), kScreenWidth);
+  const XWindow window = launch(x);
+  ASSERT_NE(window, 0u);
+  Shot shot;
+  auto frameNow = [&] {
+    std::optional<Shot> s = x.grab(window);
+    if (!s) return -1;
+    shot = *s;
+    return frameShown(shot);
+  };
+  ASSERT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the clip's first frame never showed";
+  const Shot before = shot;
+  auto dialogShown = [&] {
+    const std::optional<Shot> s = x.grab(window);
+    return s && changedPixels(*s, before) > 2000;
+  };
+
+  const Box setup = menuBarItems(shot)[3];
+  clickAt(window, setup.centreX(), setup.centreY(), x.scale());
+  ASSERT_TRUE(eventually(dialogShown, 10s)) << "Setup did not open";
+  // The focus starts on "Create .BMPs"; two arrows choose GIF; seven tabs reach Save.
+  xdotool("key Down Down Tab Tab Tab Tab Tab Tab Tab Return");
+  const std::string settings = dir_.file("home") + "/_quenzar.ini";
+  EXPECT_TRUE(eventually(
+      [&] {
+        std::ifstream in(settings);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        return text.find("Output Type=GIF") != std::string::npos;
+      },
+      10s))
+      << "Save did not write the GIF format to " << settings;
+  EXPECT_TRUE(eventually([&] { return !dialogShown(); }, 10s)) << "Setup did not close";
+
+  xdotool("mousemove --window " + std::to_string(window) + " 4 4");
+  xdotool("key alt+f b");
+  EXPECT_TRUE(eventually(dialogShown, 10s)) << "About did not open";
+  xdotool("key Return");
+  EXPECT_TRUE(eventually([&] { return !dialogShown(); }, 10s)) << "About did not close with Enter";
+  xdotool("key ctrl+p");
+  EXPECT_TRUE(eventually([&] { return frameNow() > 0; }, 10s)) << "the frame did not take keys after About";
 }
 
 }  // namespace

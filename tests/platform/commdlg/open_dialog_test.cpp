@@ -161,6 +161,23 @@ TEST_F(OpenDialogTest, DirectoriesAreEnteredAndLeftByDoubleClickAndByName) {
   EXPECT_EQ(lists[2], lists[0]);
 }
 
+// A path too wide for its place above the directory list keeps its drive and its last part.
+TEST_F(OpenDialogTest, ALongCurrentDirectoryIsShortenedToItsDriveAndLastPart) {
+  const std::string outer(40, 'o'), inner = "innermost";
+  std::filesystem::create_directories(files.path() / outer / outer / inner);
+  const std::string start = "d:\\" + outer + "\\" + outer + "\\" + inner;
+  ofn.lpstrInitialDir = start.c_str();
+  std::string shown;
+  Rows tree;
+  run({[&] {
+    shown = text(item(kDirectoryText));
+    tree = rows(kDirectoryList);
+    key(VK_ESCAPE);
+  }});
+  EXPECT_EQ(shown, "d:\\...\\" + inner);
+  EXPECT_EQ(tree, (Rows{"d:\\", "  " + outer, "    " + outer, "      " + inner}));
+}
+
 // A name that is not there gets the warning, captioned with the dialog's title; the dialog
 // stays, and the corrected name is then opened.
 TEST_F(OpenDialogTest, AMissingFileOrPathIsRefusedWithAWarningAndTheDialogStays) {

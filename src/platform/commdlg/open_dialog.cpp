@@ -21,6 +21,7 @@ using namespace open_dialog;
 
 struct OpenDialog {
   OPENFILENAME* ofn = nullptr;
+  HWND window;
   std::vector<FileFilter> filters;
   std::size_t filter = 0;
   std::vector<std::string> patterns;  // those in force: the filter's, or ones the user typed
@@ -340,13 +341,10 @@ void initDialog(HWND dialog, OpenDialog& d) {
 BOOL openDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     auto* d = reinterpret_cast<OpenDialog*>(lParam);
+    d->window = dialog;
     commDlgState().openDialogs[dialog] = d;
     initDialog(dialog, *d);
     return FALSE;  // the focus is on the file name already
-  }
-  if (message == WM_NCDESTROY) {
-    commDlgState().openDialogs.erase(dialog);
-    return FALSE;
   }
   OpenDialog* d = openDialogOf(dialog);
   if (!d || message != WM_COMMAND) return FALSE;
@@ -383,6 +381,7 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
   d.patterns = d.filters[d.filter].patterns;
   const int answer = DialogBoxIndirectParam(HINSTANCE{}, &kTemplate, ofn->hwndOwner, openDialogProc,
                                             reinterpret_cast<LPARAM>(&d));
+  if (d.window) state.openDialogs.erase(d.window);
   state.lastError = answer == -1 ? CDERR_DIALOGFAILURE : d.error;
   return answer == IDOK;
 }

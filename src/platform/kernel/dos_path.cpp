@@ -19,7 +19,8 @@ bool startsWithDrive(std::string_view path) {
   return path.size() >= 2 && path[1] == ':' && driveIndex(path[0]) >= 0;
 }
 
-// Resolves "." and ".." the way DOS does below a drive's root: ".." at the root stays there.
+}  // namespace
+
 std::string normaliseBelowRoot(std::string_view rest) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
@@ -41,6 +42,8 @@ std::string normaliseBelowRoot(std::string_view rest) {
   }
   return out;
 }
+
+namespace {
 
 std::string joinDrive(const std::string& root, std::string_view rest) {
   const std::string below = normaliseBelowRoot(rest);
@@ -77,6 +80,25 @@ std::string DosPaths::hostPath(std::string_view dosPath) const {
   // A path rooted with a backslash is on the current drive; one rooted with a slash is the host's.
   if (!dosPath.empty() && dosPath[0] == '\\') return joinDrive(driveDirectory('C'), path);
   return path;
+}
+
+std::string DosPaths::dosPath(std::string_view host) const {
+  if (host.empty() || host[0] != '/') return {};
+  int best = -1;
+  std::size_t bestLength = 0;
+  for (int i = 0; i < 26; ++i) {
+    std::string_view root = drives_[static_cast<std::size_t>(i)];
+    while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
+    const bool holds = root == "/" || host == root || (host.substr(0, root.size()) == root && host.size() > root.size() &&
+                                                       host[root.size()] == '/');
+    const bool better = root.size() > bestLength || (root.size() == bestLength && i == 'C' - 'A');
+    if (holds && (best < 0 || better)) best = i, bestLength = root.size();
+  }
+  if (best < 0) return {};
+  const std::string below = normaliseBelowRoot(host.substr(bestLength == 1 ? 0 : bestLength));
+  std::string out{static_cast<char>('a' + best), ':', '\\'};
+  for (char c : below) out += c == '/' ? '\\' : c;
+  return out;
 }
 
 bool hasDirectoryPart(std::string_view path) {

@@ -18,12 +18,19 @@ class DosPaths final : public SessionPart {
   const std::string& driveDirectory(char drive) const;
 
   std::string hostPath(std::string_view dosPath) const;
+  // The other way: an absolute host path as "c:\dir\name" on the drive whose directory holds
+  // it most closely (C when several hold it equally); empty when no drive holds it.
+  std::string dosPath(std::string_view hostPath) const;
 
  private:
   std::array<std::string, 26> drives_;
 };
 
 inline DosPaths& dosPaths() { return Session::current().part<DosPaths>(); }
+
+// A path below a drive's root ("a/./b/../c", '/'-separated) with "." and ".." resolved the way
+// DOS does: ".." at the root stays there.
+std::string normaliseBelowRoot(std::string_view rest);
 
 // True when the path names a directory of its own (a slash, a backslash or a drive), so that it
 // is not a bare file name.

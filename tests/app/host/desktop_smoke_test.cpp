@@ -163,21 +163,23 @@ class DesktopSmoke : public quenzar::testing::XvfbTest {
     const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
     std::vector<const char*> argv = {QUENZAR_BINARY, "--screen", screen.c_str()};
     for (const std::string& o : options) argv.push_back(o.c_str());
-    argv.push_back(clip.c_str());
+    if (!clip.empty()) argv.push_back(clip.c_str());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // The program runs in the test's directory, where the Open dialog starts.
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.path().c_str());
     const std::string log = dir_.file("stderr.txt");
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_EQ(posix_spawn(&pid_, QUENZAR_BINARY, &actions, nullptr, const_cast<char* const*>(argv.data()), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
   }
 
-  // Starts the program on a 50-frame clip and waits for its host window.
-  XWindow launch(XClient& x, const std::vector<std::string>& options = {}) {
+  // Starts the program on a 50-frame clip, or on none, and waits for its host window.
+  XWindow launch(XClient& x, const std::vector<std::string>& options = {}, bool withClip = true) {
     const std::string clip = dir_.file("clip.avi");
-    quenzar::testing::writeRawAvi(clip, quenzar::testing::ClipShape{160, 120, 50, 25}, 24);
-    start(clip, options);
+    if (withClip) quenzar::testing::writeRawAvi(clip, quenzar::testing::ClipShape{160, 120, 50, 25}, 24);
+    start(withClip ? clip : std::string(), options);
     XWindow window = 0;
     EXPECT_TRUE(x.open());
     if (x.open()) eventually([&] { return (window = x.findWindow("Quenzar")) != 0; }, 20s);
@@ -193,6 +195,45 @@ class DesktopSmoke : public quenzar::testing::XvfbTest {
   void clickAt(XWindow w, int x, int y, int scale) {
     xdotool("mousemove --window " + std::to_string(w) + " " + std::to_string(x * scale + scale / 2) + " " +
             std::to_string(y * scale + scale / 2) + " click 1");
+  }
+
+  // File > Open from the keyboard; answers the Open dialog's caption bar once it shows: the
+  // active caption, which the frame's no longer is.
+  std::optional<Box> openDialogCaption(XClient& x, XWindow window) {
+    std::optional<Box> frameCaption = activeCaption(x, window);
+    if (!frameCaption) return std::nullopt;
+    xdotool("key alt+f");
+    xdotool("key o");
+    std::optional<Box> dialog;
+    eventually(
+        [&] {
+          dialog = activeCaption(x, window);
+          return dialog && (dialog->top != frameCaption->top || dialog->right != frameCaption->right);
+        },
+        10s);
+    if (dialog && dialog->top == frameCaption->top && dialog->right == frameCaption->right) return std::nullopt;
+    return dialog;
+  }
+
+  // The topmost run of at least 100 pixels of the active caption colour (a dialog's frame
+  // wears it too), with `bottom` the first white row under it near its right end and `left` the
+  // first white column a little below that: the corner of a white client area.
+  static std::optional<Box> activeCaption(XClient& x, XWindow window) {
+    const std::optional<Shot> s = x.grab(window);
+    if (!s) return std::nullopt;
+    for (int y = 0; y < s->height; ++y)
+      for (int xx = 0; xx < s->width; ++xx) {
+        int run = 0;
+        while (xx + run < s->width && s->at(xx + run, y) == kNavy) ++run;
+        if (run >= 100) {
+          Box b{xx, y, xx + run, y};
+          while (b.bottom + 4 < s->height && s->at(b.right - 8, b.bottom) != kWhite) ++b.bottom;
+          while (b.left < b.right && s->at(b.left, b.bottom + 4) != kWhite) ++b.left;
+          return b;
+        }
+        xx += run;
+      }
+    return std::nullopt;
   }
 
   std::optional<int> exitStatus(std::chrono::milliseconds limit) {
@@ -375,6 +416,42 @@ TEST_F(DesktopSmoke, SetupSavesAFormatAndAboutClosesWithEnter) {
   EXPECT_TRUE(eventually([&] { return !dialogShown(); }, 10s)) << "About did not close with Enter";
   xdotool("key ctrl+p");
   EXPECT_TRUE(eventually([&] { return frameNow() > 0; }, 10s)) << "the frame did not take keys after About";
+
+// File > Open on a program started without a clip: the dialog starts in the program's
+// directory; a clip chosen by typing its name and Enter, or by a double click on it in the file
+// list, opens and shows its first frame.
+TEST_F(DesktopSmoke, FileOpenChoosesAClipByTypingItsNameOrByADoubleClick) {
+  for (const bool byDoubleClick : {false, true}) {
+    SCOPED_TRACE(byDoubleClick ? "double click" : "typed name");
+    XClient x(xvfb().display(), kScreenWidth);
+    quenzar::testing::writeRawAvi(dir_.file("chosen.avi"), quenzar::testing::ClipShape{96, 72, 10, 25}, 24);
+    const XWindow window = launch(x, {}, false);
+    ASSERT_NE(window, 0u);
+    const auto frameNow = [&] {
+      const std::optional<Shot> s = x.grab(window);
+      return s ? frameShown(*s) : -1;
+    };
+    ASSERT_TRUE(eventually([&] { return activeCaption(x, window).has_value(); }, 20s)) << "no active frame";
+    EXPECT_EQ(frameNow(), -1) << "a clip shows before one was opened";
+    const std::optional<Box> caption = openDialogCaption(x, window);
+    ASSERT_TRUE(caption.has_value()) << "the Open dialog did not show";
+    if (byDoubleClick) {
+      // The file list stands 6 x 32 dialog units into the client area (6 x 13 pixel cells),
+      // the clip its first row.
+      const int listLeft = caption->left + 6 * 6 / 4, listTop = caption->bottom + 32 * 13 / 8;
+      const int s = x.scale();
+      xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string((listLeft + 20) * s + s / 2) +
+              " " + std::to_string((listTop + 7) * s + s / 2) + " click --repeat 2 --delay 60 1");
+    } else {
+      xdotool("type chosen.avi");
+      xdotool("key Return");
+    }
+    EXPECT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the chosen clip did not open";
+    x.requestClose(window);
+    const std::optional<int> status = exitStatus(15s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
+    EXPECT_EQ(*status, 0);
+  }
 }
 
 }  // namespace

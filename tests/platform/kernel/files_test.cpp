@@ -61,6 +61,27 @@ TEST_F(FilesTest, DosPathsMapAsTheDesignSays) {
   EXPECT_EQ(hostPath(nullptr), "");
 }
 
+// Back from host paths: the drive that holds a path most closely; C where several hold it alike.
+TEST_F(FilesTest, HostPathsMapBackToTheDriveThatHoldsThemClosest) {
+  dosPaths().setDriveDirectory('D', "/srv/clips/");
+  dosPaths().setDriveDirectory('E', "/srv/clips/more");
+  const struct {
+    const char* host;
+    const char* dos;
+  } cases[] = {
+      {"/home/u/clip.avi", "c:\\home\\u\\clip.avi"},
+      {"/", "c:\\"},
+      {"/srv/clips", "d:\\"},
+      {"/srv/clips/Long Name.avi", "d:\\Long Name.avi"},
+      {"/srv/clipsx/a", "c:\\srv\\clipsx\\a"},  // a longer name is not below the drive
+      {"/srv/clips/more/a/../b.avi", "e:\\b.avi"},
+      {"clip.avi", ""},  // relative: no drive holds it
+  };
+  for (const auto& c : cases) EXPECT_EQ(dosPaths().dosPath(c.host), c.dos) << c.host;
+  dosPaths().setDriveDirectory('C', "/srv/c");
+  EXPECT_EQ(dosPaths().dosPath("/home"), "a:\\home");  // only the drives left at the host root hold it
+}
+
 TEST_F(FilesTest, RelativeAndDrivePathsLandWhereTheyShould) {
   quenzar::testing::TempDir cwd, driveC;
   dosPaths().setDriveDirectory('C', driveC.path().string());

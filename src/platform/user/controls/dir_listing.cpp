@@ -61,15 +61,14 @@ struct DirCloser {
   void operator()(DIR* d) const { closedir(d); }
 };
 
-// The drives worth listing: C, and each one mapped somewhere of its own.
+}  // namespace
+
 std::vector<char> listedDrives() {
   std::vector<char> drives;
   for (char letter = 'A'; letter <= 'Z'; ++letter)
     if (letter == 'C' || dosPaths().driveDirectory(letter) != "/") drives.push_back(letter);
   return drives;
 }
-
-}  // namespace
 
 bool matchesDosPattern(std::string_view name, std::string_view pattern) {
   // "*.*" names every file, with an extension or without.

@@ -15,6 +15,9 @@ namespace win16 {
 // DDL_ attributes; nothing when the directory cannot be read.
 std::optional<std::vector<std::string>> directoryEntries(std::string_view dosPattern, UINT attributes);
 
+// The drives worth listing, as upper-case letters: C, and each one mapped somewhere of its own.
+std::vector<char> listedDrives();
+
 // Whether a name matches a DOS wildcard pattern (`*`, `?`), without regard to case.
 bool matchesDosPattern(std::string_view name, std::string_view pattern);
 

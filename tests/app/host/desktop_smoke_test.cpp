@@ -416,6 +416,7 @@ TEST_F(DesktopSmoke, SetupSavesAFormatAndAboutClosesWithEnter) {
   EXPECT_TRUE(eventually([&] { return !dialogShown(); }, 10s)) << "About did not close with Enter";
   xdotool("key ctrl+p");
   EXPECT_TRUE(eventually([&] { return frameNow() > 0; }, 10s)) << "the frame did not take keys after About";
+}
 
 // File > Open on a program started without a clip: the dialog starts in the program's
 // directory; a clip chosen by typing its name and Enter, or by a double click on it in the file

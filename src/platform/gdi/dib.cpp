@@ -331,6 +331,23 @@ void surfaceToDib(const Surface& source, const DeviceContext& dc, BITMAPINFO& in
     }
   }
   if (!out) return;
+  if (source.format == PixelFormat::Indexed8 && bits == 8) {
+    // Every screen byte's index worked out once, then each row is one table lookup a pixel.
+    std::array<BYTE, 256> indexOf;
+    for (std::uint32_t v = 0; v < indexOf.size(); ++v) {
+      int& index = map[v];
+      if (index < 0 || index >= n) index = nearestIn(table, DeviceContext::colorOf(v, source.format));
+      indexOf[v] = static_cast<BYTE>(index);
+    }
+    const std::size_t pixelBytes = static_cast<std::size_t>(source.width);
+    for (int k = 0; k < count; ++k) {
+      const BYTE* in = source.row(sourceRow(first + k));
+      BYTE* row = out + static_cast<std::size_t>(k) * rowBytes;
+      for (std::size_t x = 0; x < pixelBytes; ++x) row[x] = indexOf[in[x]];
+      std::memset(row + pixelBytes, 0, rowBytes - pixelBytes);
+    }
+    return;
+  }
   for (int k = 0; k < count; ++k) {
     const int y = sourceRow(first + k);
     BYTE* row = out + static_cast<std::size_t>(k) * rowBytes;

@@ -130,6 +130,20 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
   return condition();
 }
 
+// Grabs the window's picture again on each call and answers the frame it shows (-1 when it
+// cannot be read); the last picture stays in `shot`.
+struct FrameWatch {
+  XClient& x;
+  XWindow window;
+  Shot shot{};
+  int operator()() {
+    std::optional<Shot> s = x.grab(window);
+    if (!s) return -1;
+    shot = *s;
+    return frameShown(shot);
+  }
+};
+
 class DesktopSmoke : public quenzar::testing::XvfbTest {
  protected:
   void TearDown() override {
@@ -253,13 +267,8 @@ TEST_F(DesktopSmoke, PlaysStepsAndClosesThroughTheHostWindow) {
   const XWindow window = launch(x);
   ASSERT_NE(window, 0u);
 
-  Shot shot;
-  auto frameNow = [&] {
-    std::optional<Shot> s = x.grab(window);
-    if (!s) return -1;
-    shot = *s;
-    return frameShown(shot);
-  };
+  FrameWatch frameNow{x, window};
+  Shot& shot = frameNow.shot;
   ASSERT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the clip's first frame never showed";
   const std::vector<Box> items = menuBarItems(shot);
   ASSERT_EQ(items.size(), 6u) << "File, Movie, Window, Setup, <<, >>";
@@ -314,13 +323,8 @@ TEST_F(DesktopSmoke, TheControlStripPlaysAndScrubsTheClip) {
   XClient x(xvfb().display(), kScreenWidth);
   const XWindow window = launch(x, {"--controls"});
   ASSERT_NE(window, 0u);
-  Shot shot;
-  auto frameNow = [&] {
-    std::optional<Shot> s = x.grab(window);
-    if (!s) return -1;
-    shot = *s;
-    return frameShown(shot);
-  };
+  FrameWatch frameNow{x, window};
+  Shot& shot = frameNow.shot;
   ASSERT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the clip's first frame never showed";
   const Box video = *videoBox(shot);
   // The strip lies under the video: the first button 2 pixels in, the trackbar 49 pixels in and
@@ -379,13 +383,8 @@ TEST_F(DesktopSmoke, SetupSavesAFormatAndAboutClosesWithEnter) {
   XClient x(xvfb().display(), kScreenWidth);
   const XWindow window = launch(x);
   ASSERT_NE(window, 0u);
-  Shot shot;
-  auto frameNow = [&] {
-    std::optional<Shot> s = x.grab(window);
-    if (!s) return -1;
-    shot = *s;
-    return frameShown(shot);
-  };
+  FrameWatch frameNow{x, window};
+  Shot& shot = frameNow.shot;
   ASSERT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the clip's first frame never showed";
   const Shot before = shot;
   auto dialogShown = [&] {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kOutputLimit = 1024;  // bytes, the terminator included
 
-struct Spec {
+struct Conversion {
   bool leftAlign = false;
   bool zeroFill = false;
   bool prefix = false;  // '#': 0x before hex
@@ -32,14 +32,14 @@ class Output {
     for (char c : s) put(c);
   }
   // Pads `body` to the width; zero fill goes after a sign or 0x.
-  void field(const Spec& spec, const std::string& sign, const std::string& body, bool numeric) {
+  void field(const Conversion& conv, const std::string& sign, const std::string& body, bool numeric) {
     const int used = static_cast<int>(sign.size() + body.size());
-    const int pad = spec.width > used ? spec.width - used : 0;
-    if (spec.leftAlign) {
+    const int pad = conv.width > used ? conv.width - used : 0;
+    if (conv.leftAlign) {
       put(sign);
       put(body);
       put(std::string(static_cast<std::size_t>(pad), ' '));
-    } else if (spec.zeroFill && numeric) {
+    } else if (conv.zeroFill && numeric) {
       put(sign);
       put(std::string(static_cast<std::size_t>(pad), '0'));
       put(body);
@@ -69,21 +69,21 @@ std::string digits(std::uint32_t v, unsigned base, bool upper) {
   return s;
 }
 
-const char* readSpec(const char* f, Spec& spec) {
+const char* readConversion(const char* f, Conversion& conv) {
   for (;; ++f) {
-    if (*f == '-') spec.leftAlign = true;
-    else if (*f == '0') spec.zeroFill = true;
-    else if (*f == '#') spec.prefix = true;
+    if (*f == '-') conv.leftAlign = true;
+    else if (*f == '0') conv.zeroFill = true;
+    else if (*f == '#') conv.prefix = true;
     else break;
   }
-  for (; *f >= '0' && *f <= '9'; ++f) spec.width = std::min(spec.width * 10 + (*f - '0'), static_cast<int>(kOutputLimit));
+  for (; *f >= '0' && *f <= '9'; ++f) conv.width = std::min(conv.width * 10 + (*f - '0'), static_cast<int>(kOutputLimit));
   if (*f == '.') {
-    spec.precision = 0;
+    conv.precision = 0;
     for (++f; *f >= '0' && *f <= '9'; ++f)
-      spec.precision = std::min(spec.precision * 10 + (*f - '0'), static_cast<int>(kOutputLimit));
+      conv.precision = std::min(conv.precision * 10 + (*f - '0'), static_cast<int>(kOutputLimit));
   }
   if (*f == 'l' || *f == 'L') {
-    spec.isLong = true;
+    conv.isLong = true;
     ++f;
   }
   return f;
@@ -102,33 +102,33 @@ int wsprintf(LPSTR out, LPCSTR format, ...) {
       o.put(*f);
       continue;
     }
-    Spec spec;
-    f = readSpec(f + 1, spec);
+    Conversion conv;
+    f = readConversion(f + 1, conv);
     switch (*f) {
       case 'd': case 'i': {
-        const std::int32_t v = spec.isLong ? va_arg(args, std::int32_t) : static_cast<std::int16_t>(va_arg(args, int));
+        const std::int32_t v = conv.isLong ? va_arg(args, std::int32_t) : static_cast<std::int16_t>(va_arg(args, int));
         const std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-        o.field(spec, v < 0 ? "-" : "", digits(magnitude, 10, false), true);
+        o.field(conv, v < 0 ? "-" : "", digits(magnitude, 10, false), true);
         break;
       }
       case 'u': {
-        const std::uint32_t v = spec.isLong ? va_arg(args, std::uint32_t) : static_cast<std::uint16_t>(va_arg(args, unsigned));
-        o.field(spec, "", digits(v, 10, false), true);
+        const std::uint32_t v = conv.isLong ? va_arg(args, std::uint32_t) : static_cast<std::uint16_t>(va_arg(args, unsigned));
+        o.field(conv, "", digits(v, 10, false), true);
         break;
       }
       case 'x': case 'X': {
-        const std::uint32_t v = spec.isLong ? va_arg(args, std::uint32_t) : static_cast<std::uint16_t>(va_arg(args, unsigned));
-        o.field(spec, spec.prefix ? (*f == 'x' ? "0x" : "0X") : "", digits(v, 16, *f == 'X'), true);
+        const std::uint32_t v = conv.isLong ? va_arg(args, std::uint32_t) : static_cast<std::uint16_t>(va_arg(args, unsigned));
+        o.field(conv, conv.prefix ? (*f == 'x' ? "0x" : "0X") : "", digits(v, 16, *f == 'X'), true);
         break;
       }
       case 'c':
-        o.field(spec, "", std::string(1, static_cast<char>(va_arg(args, int))), false);
+        o.field(conv, "", std::string(1, static_cast<char>(va_arg(args, int))), false);
         break;
       case 's': {
         const char* s = va_arg(args, const char*);
         if (!s) s = "(null)";
-        const std::size_t n = spec.precision >= 0 ? strnlen(s, static_cast<std::size_t>(spec.precision)) : std::strlen(s);
-        o.field(spec, "", std::string(s, n), false);
+        const std::size_t n = conv.precision >= 0 ? strnlen(s, static_cast<std::size_t>(conv.precision)) : std::strlen(s);
+        o.field(conv, "", std::string(s, n), false);
         break;
       }
       case '\0':

@@ -55,6 +55,21 @@ void GiveToProgram(HGDIOBJ object) {
 
 void SetControlSharedInstance(HINSTANCE instance) { controlShared.instance = instance; }
 
+BOOL RegisterControlClass(HINSTANCE instance, const char* className, WNDPROC procedure, HBRUSH background) {
+  SetControlSharedInstance(instance);
+  WNDCLASS wc;
+  if (GetClassInfo(instance, className, &wc)) return TRUE;
+  wc = WNDCLASS{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = procedure;
+  wc.cbWndExtra = 2;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(HINSTANCE{}, IDC_ARROW);
+  wc.hbrBackground = background;
+  wc.lpszClassName = className;
+  return RegisterClass(&wc) ? TRUE : FALSE;
+}
+
 BOOL AcquireDitherBrush(bool rebuild) {
   ControlShared& s = controlShared;
   if (rebuild && s.ditherUsers == 0) return TRUE;

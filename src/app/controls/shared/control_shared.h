@@ -27,6 +27,12 @@ enum SharedColor { kFaceColor, kShadowColor, kHighlightColor, kFrameColor };
 // The instance the shared objects are made for; set when the control classes are registered.
 void SetControlSharedInstance(win16::HINSTANCE instance);
 
+// Registers one of the two control classes for `instance` (TRUE when it is already there): double
+// clicks, two extra bytes for the record's handle, the arrow cursor, and `background` (none: the
+// control paints all of itself). Also sets the shared objects' instance.
+win16::BOOL RegisterControlClass(win16::HINSTANCE instance, const char* className, win16::WNDPROC procedure,
+                                 win16::HBRUSH background);
+
 // With `rebuild`, remakes the object for its current users (nothing when it has none); otherwise
 // takes a reference, making the object for the first user. FALSE when it could not be made; the
 // old object and the count then stay.

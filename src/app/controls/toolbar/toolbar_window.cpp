@@ -63,18 +63,7 @@ void OnDestroy(HWND window, ToolbarData& toolbar) {
 }  // namespace
 
 BOOL RegisterToolbarClass(HINSTANCE instance) {
-  SetControlSharedInstance(instance);
-  WNDCLASS wc;
-  if (GetClassInfo(instance, kToolbarClass, &wc)) return TRUE;
-  wc = WNDCLASS{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = TOOLBARWNDPROC;
-  wc.cbWndExtra = 2;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(HINSTANCE{}, IDC_ARROW);
-  wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = kToolbarClass;
-  return RegisterClass(&wc) ? TRUE : FALSE;
+  return RegisterControlClass(instance, kToolbarClass, TOOLBARWNDPROC, HBRUSH(static_cast<WORD>(COLOR_BTNFACE + 1)));
 }
 
 LRESULT TOOLBARWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -152,17 +152,7 @@ bool AnswerTrackbarMessage(TrackbarData& t, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 BOOL RegisterTrackbarClass(HINSTANCE instance) {
-  SetControlSharedInstance(instance);
-  WNDCLASS wc;
-  if (GetClassInfo(instance, kTrackbarClass, &wc)) return TRUE;
-  wc = WNDCLASS{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = TRACKBARWNDPROC;
-  wc.cbWndExtra = 2;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(HINSTANCE{}, IDC_ARROW);
-  wc.lpszClassName = kTrackbarClass;
-  return RegisterClass(&wc) ? TRUE : FALSE;
+  return RegisterControlClass(instance, kTrackbarClass, TRACKBARWNDPROC, HBRUSH{});
 }
 
 LRESULT TRACKBARWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

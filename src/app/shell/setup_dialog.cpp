@@ -65,11 +65,11 @@ void TakeSettings(HWND dialog) {
 // A settings file that cannot be written is said, naming it; the settings stay in effect.
 void SaveOrSay(HWND dialog) {
   if (SaveSettings()) return;
-  char path[300];
-  const UINT n = GetWindowsDirectory(path, sizeof path);
-  std::snprintf(path + n, sizeof path - n, "%s%s", n > 0 && path[n - 1] != '\\' ? "\\" : "", kSettingsFile);
+  // The Windows directory is a host directory; the settings file lives right in it.
+  char dir[300];
+  GetWindowsDirectory(dir, sizeof dir);
   char text[400];
-  std::snprintf(text, sizeof text, "The settings could not be saved to %s.", path);
+  std::snprintf(text, sizeof text, "The settings could not be saved to %s/%s.", dir, kSettingsFile);
   MessageBox(dialog, text, "QUENZAR - Setup", MB_OK | MB_ICONEXCLAMATION);
 }
 

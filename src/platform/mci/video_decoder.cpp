@@ -163,7 +163,8 @@ MCIERROR VideoDecoder::State::buildIndex() {
   // the frame before, and keeps its place so positions stay frame numbers.
   const AVRational rate = av_guess_frame_rate(format(), media.stream(), nullptr);
   const bool countsFrames =
-      stamping == Stamping::Container && rate.num > 0 && rate.den > 0 && av_cmp_q(av_inv_q(media.stream()->time_base), rate) == 0;
+      stamping == Stamping::Container && rate.num > 0 && rate.den > 0 &&
+      av_cmp_q(av_inv_q(media.stream()->time_base), rate) == 0;
 
   // Damaged stamps could ask for any number of repeats; a clip is at most this long.
   const std::size_t maxPositions = packets.size() * 4 + kMaxRepeatedFrames;

@@ -227,7 +227,7 @@ TEST_F(DialogRun, ASaveThatCannotBeWrittenIsSaidAndTheSettingsStayInEffect) {
   }});
   const std::string boxes = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(boxes.find("The settings could not be saved to"), std::string::npos) << boxes;
-  EXPECT_NE(boxes.find(kSettingsFile), std::string::npos) << boxes;
+  EXPECT_NE(boxes.find(settingsFile()), std::string::npos) << boxes;
   EXPECT_STREQ(exportSettings.outputDir, "D:\\SHOTS\\");
 }
 

@@ -88,6 +88,14 @@ struct VideoDecoder::State {
   av::FramePtr scratch = av::makeFrame();
   av::PacketPtr packet = av::makePacket();
   av::ScalePtr scaler;
+  // What the scaler was made for. sws_getCachedContext cannot be trusted to keep a context: its
+  // comparison misses for some formats and it then rebuilds the context, filters and all, on
+  // every call (twice a frame, about a twelfth of a 640x480 export).
+  struct ScaleKey {
+    int sourceWidth, sourceHeight, sourceFormat, width, height, format;
+    bool operator==(const ScaleKey&) const = default;
+  };
+  ScaleKey scalerKey{};
 
   long position = -1;       // the position reported
   long decodedUpTo = -1;    // position of the last frame the codec produced
@@ -569,10 +577,14 @@ bool VideoDecoder::render(BYTE* pixels, int width, int height, std::ptrdiff_t st
   }
   const bool packed24 = format == FramePixels::Bgr24;
   if (stride < std::ptrdiff_t{width} * (packed24 ? 3 : 4) || stride > INT32_MAX) return false;
-  SwsContext* scaler = sws_getCachedContext(
-      s.scaler.release(), frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-      width, height, packed24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  s.scaler.reset(scaler);
+  const AVPixelFormat target = packed24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGR0;
+  const State::ScaleKey key{frame.width, frame.height, frame.format, width, height, target};
+  if (!s.scaler || !(s.scalerKey == key)) {
+    s.scaler.reset(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width, height,
+                                  target, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    s.scalerKey = key;
+  }
+  SwsContext* scaler = s.scaler.get();
   if (!scaler) return false;
   std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
   const int strides[4] = {static_cast<int>(stride), 0, 0, 0};

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
+#include "export/background_writer.h"
 #include "export/command_runner.h"
 #include "export/export_settings.h"
 #include "imaging/frame_writer.h"
@@ -65,11 +68,48 @@ bool MessageIsWaiting() {
   return PeekMessage(&m, HWND{}, 0, 0, PM_NOREMOVE | PM_NOYIELD);
 }
 
-// Writes the captured frame at `position`; answers the writer's result.
-std::int16_t WriteCapturedFrame(std::int32_t position, HGLOBAL dib) {
+// The frame file being written while the export goes on; made by an export's first write and
+// ended with the export, so that no thread outlives it.
+std::unique_ptr<BackgroundWriter>& FrameFileWriter() {
+  static std::unique_ptr<BackgroundWriter> writer;
+  return writer;
+}
+
+void EndOnWriterFailure() {
+  exportTally.writerFailed = true;
+  appState.nextFrame = -1;
+  UpdateMenus();
+  StripProgressMark(appState.activeMedia);
+}
+
+// Waits for the frame file last started and counts it, or tells of its failure and ends the
+// export as the writer always has. False when it failed.
+bool CollectWrittenFrame() {
+  const std::unique_ptr<BackgroundWriter>& writer = FrameFileWriter();
+  const std::optional<FrameWriteResult> result = writer ? writer->collect() : std::nullopt;
+  if (!result) return true;
+  if (ReportFrameWrite(*result) == -1) {
+    EndOnWriterFailure();
+    return false;
+  }
+  ++exportTally.framesWritten;
+  return true;
+}
+
+// Starts writing the captured frame at `position`, which the writer frees; false when its name
+// is refused.
+bool StartFrameWrite(std::int32_t position, HGLOBAL dib) {
   const std::string name = FrameFileName(position);
-  if (name.size() >= kFileNameBuffer) return RefuseUnopenedFile(name.c_str());
-  return WriteFrameFile(name.c_str(), dib);
+  if (name.size() >= kFileNameBuffer) {
+    FreeDib(dib);
+    RefuseUnopenedFile(name.c_str());
+    EndOnWriterFailure();
+    return false;
+  }
+  std::unique_ptr<BackgroundWriter>& writer = FrameFileWriter();
+  if (!writer) writer = std::make_unique<BackgroundWriter>();
+  writer->start(name.c_str(), dib, exportSettings.outputType);
+  return true;
 }
 
 void SetProgressMark(HWND media, std::int32_t position) {
@@ -125,21 +165,22 @@ bool ExportStep(std::int32_t length) {
 
   if (IsFrameChosen(exportSettings.frameCount, length, position)) {
     const HGLOBAL dib = CaptureClientDib(media);
+    // The file before this one is collected only now, so that it went to disk while this frame
+    // was drawn and captured; its failure is told before anything about this one.
+    if (!CollectWrittenFrame()) {
+      FreeDib(dib);
+      return false;
+    }
     if (!dib) {
       // No export while the box is open; the seek below takes the export on past this frame.
       appState.nextFrame = -1;
       ++exportTally.framesSkipped;
       MessageBox(HWND{}, "Couldn't copy frame", "ERROR", MB_OK);
-    } else if (WriteCapturedFrame(position, dib) == -1) {
-      exportTally.writerFailed = true;
-      appState.nextFrame = -1;
-      UpdateMenus();
-      StripProgressMark(media);
-      FreeDib(dib);
+    } else if (!StartFrameWrite(position, dib)) {
       return false;
-    } else {
-      ++exportTally.framesWritten;
-      FreeDib(dib);
+    } else if ((exportSettings.frameCommand[0] != '\0' || position >= length) && !FinishFrameWrites()) {
+      // The frame command reads the file, and the last step ends the export: both wait for it.
+      return false;
     }
   }
 
@@ -197,7 +238,14 @@ bool MediaHasVideo(HWND media) {
   return mciSendCommand(device, MCI_GETDEVCAPS, MCI_GETDEVCAPS_ITEM, &caps) == 0 && caps.dwReturn != 0;
 }
 
+bool FinishFrameWrites() {
+  const bool written = CollectWrittenFrame();
+  FrameFileWriter().reset();
+  return written;
+}
+
 void EndExport() {
+  FinishFrameWrites();
   appState.nextFrame = -1;
   UpdateMenus();
   StripProgressMark(appState.activeMedia);

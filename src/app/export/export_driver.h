@@ -26,6 +26,11 @@ inline constexpr const char* kNoVideoText = "This file has no video, so it has n
 // back and the progress mark goes from the media window's title.
 void EndExport();
 
+// Waits for the frame file still being written and tells of its failure as the writer always
+// has; the writer's thread ends. False when that file failed. For the export's end and the
+// program's.
+bool FinishFrameWrites();
+
 // Cuts the media window's title at its first "|", leaving the space before it.
 void StripProgressMark(win16::HWND media);
 

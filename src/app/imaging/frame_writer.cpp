@@ -238,19 +238,18 @@ ImagingResult EncodeDibAsGif(const char* fileName, const BITMAPINFOHEADER& dib) 
                        });
 }
 
-// Moves a whole file to its name, or reports the failure under the name the user gave.
-std::int16_t FinishFrameFile(StagedFile& output, ImagingResult written) {
+// Moves a whole file to its name; a failure is told under the name the user gave.
+FrameWriteResult FinishFrameFile(StagedFile& output, ImagingResult written) {
   if (written.ok() && !output.Commit()) written = ImagingFailure(ImagingError::kCannotWrite, output.finalPath());
   if (written.path == output.path()) written.path = output.finalPath();
-  return written.ok() ? 1 : ReportFailure(written);
+  return written.ok() ? FrameWriteResult{} : FrameWriteResult::Failed(std::move(written));
 }
 
 // The staged output file stays empty for the encoder to fill. A true-colour frame goes through
 // the TGA file at the temporary path and the quantiser; that file is removed whatever the outcome.
-std::int16_t WriteGifFrame(StagedFile& output, const BITMAPINFOHEADER& dib) {
-  const char* temporaryPath = appState.lastFramePath;
+FrameWriteResult WriteGifFrame(StagedFile& output, const BITMAPINFOHEADER& dib, const char* temporaryPath) {
   FrameFile temporary(temporaryPath);
-  if (!temporary.isOpen()) return RefuseUnopenedFile(temporaryPath);
+  if (!temporary.isOpen()) return FrameWriteResult::Unopened(temporaryPath);
   ImagingResult written;
   if (IsPaletteBitCount(dib.biBitCount)) {
     temporary.Close();
@@ -274,32 +273,47 @@ std::int16_t RefuseUnopenedFile(const char* path) {
   return -1;
 }
 
-std::int16_t WriteFrameFile(const char* fileName, HGLOBAL dib) {
-  if (!dib) return 0;
-  const std::uint16_t outputType = exportSettings.outputType;
-  const DWORD blockBytes = GlobalSize(dib);
-  const LockedBlock locked(dib);
-  const auto* header = static_cast<const BITMAPINFOHEADER*>(locked.data());
+FrameWriteResult WriteFrameFileQuietly(const FrameWriteJob& job) {
+  const auto* header = job.dib;
+  const DWORD blockBytes = job.blockBytes;
+  const char* fileName = job.fileName.c_str();
   // Checked before any file is made, so that a frame that cannot be written leaves none behind.
   const bool readable = header != nullptr && blockBytes >= sizeof(BITMAPINFOHEADER) &&
-                        (outputType == kOutputBmp || IsConvertibleDib(*header, blockBytes));
-  if (!readable) return ReportFailure(ImagingFailure(ImagingError::kUnsupportedFrame, fileName));
+                        (job.outputType == kOutputBmp || IsConvertibleDib(*header, blockBytes));
+  if (!readable) return FrameWriteResult::Failed(ImagingFailure(ImagingError::kUnsupportedFrame, fileName));
 
   // Written under a temporary name and renamed once whole: a file under its final name is always
   // complete, and a failed write leaves whatever that name held before.
   StagedFile staged(fileName);
   FrameFile output(staged.path());
-  if (!output.isOpen()) return RefuseUnopenedFile(fileName);
+  if (!output.isOpen()) return FrameWriteResult::Unopened(fileName);
   ImagingResult written;
-  switch (outputType) {
+  switch (job.outputType) {
     case kOutputBmp: written = WriteBmp(output.handle(), *header, blockBytes, fileName); break;
     case kOutputTga: written = WriteTga(output.handle(), MakeTga(*header), fileName); break;
-    case kOutputGif: output.Close(); return WriteGifFrame(staged, *header);
+    case kOutputGif: output.Close(); return WriteGifFrame(staged, *header, job.lastFramePath.c_str());
     case kOutputPng: output.Close(); return FinishFrameFile(staged, WritePng(staged.path(), *header, fileName));
     default: break;  // the settings hold no other type; the file stays empty
   }
   if (!output.Close() && written.ok()) written = ImagingFailure(ImagingError::kCannotWrite, fileName);
   return FinishFrameFile(staged, written);
+}
+
+std::int16_t ReportFrameWrite(const FrameWriteResult& result) {
+  switch (result.outcome) {
+    case FrameWriteResult::Outcome::kWritten: return 1;
+    case FrameWriteResult::Outcome::kUnopened: return RefuseUnopenedFile(result.failure.path.c_str());
+    case FrameWriteResult::Outcome::kFailed: return ReportFailure(result.failure);
+  }
+  return -1;
+}
+
+std::int16_t WriteFrameFile(const char* fileName, HGLOBAL dib) {
+  if (!dib) return 0;
+  const LockedBlock locked(dib);
+  const FrameWriteJob job{fileName, static_cast<const BITMAPINFOHEADER*>(locked.data()), GlobalSize(dib),
+                          exportSettings.outputType, appState.lastFramePath};
+  return ReportFrameWrite(WriteFrameFileQuietly(job));
 }
 
 DWORD WriteBlock(HFILE file, const void* data, DWORD count) {

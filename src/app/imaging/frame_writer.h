@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "imaging_result.h"
 #include "win16/kernel.h"
+#include "win16/gdi.h"
 #include "win16/types.h"
 
 // Writes the DIB to fileName (a DOS-style path) as exportSettings.outputType says. Answers 1
@@ -14,6 +17,35 @@
 // output of a true-colour frame goes through the TGA file at appState.lastFramePath, which is
 // deleted afterwards.
 std::int16_t WriteFrameFile(const char* fileName, win16::HGLOBAL dib);
+
+// One frame to write, with everything the writing reads, so that it can run on a worker thread:
+// the DIB's bytes stay put and unchanged until the write has finished.
+struct FrameWriteJob {
+  std::string fileName;                      // DOS-style
+  const win16::BITMAPINFOHEADER* dib = nullptr;  // the locked packed DIB
+  win16::DWORD blockBytes = 0;               // the block's size
+  std::uint16_t outputType = 0;              // as exportSettings.outputType
+  std::string lastFramePath;                 // the GIF path's temporary TGA file
+};
+
+// What writing a frame came to. Nothing is said to the user until ReportFrameWrite.
+struct FrameWriteResult {
+  enum class Outcome { kWritten, kUnopened, kFailed };
+  Outcome outcome = Outcome::kWritten;
+  ImagingResult failure;  // the file that could not be opened, or what failed on which file
+
+  bool ok() const { return outcome == Outcome::kWritten; }
+  static FrameWriteResult Unopened(const char* path) { return {Outcome::kUnopened, ImagingFailure(ImagingError::kCannotOpen, path)}; }
+  static FrameWriteResult Failed(ImagingResult failure) { return {Outcome::kFailed, std::move(failure)}; }
+};
+
+// WriteFrameFile's work without a word to the user or a change to the program's state: it
+// touches only the DIB's bytes and files, so it may run on a worker thread.
+FrameWriteResult WriteFrameFileQuietly(const FrameWriteJob& job);
+
+// Tells the user what WriteFrameFile would have about the result, on the program's thread, and
+// answers as WriteFrameFile does (1, or -1 after the box with the export ended).
+std::int16_t ReportFrameWrite(const FrameWriteResult& result);
 
 // The answer for a file that cannot be opened: ends the export (appState.nextFrame = -1), shows
 // the "Couldn't Open File" box with the path as its text, and answers -1.

@@ -80,6 +80,8 @@ LRESULT APPWNDPROC(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: OnFrameCreate(frame); break;
     case WM_DESTROY:
       KillTimer(frame, appState.timerId);
+      // A frame file still being written is told of before the program goes.
+      FinishFrameWrites();
       PostQuitMessage(0);
       break;
     case WM_SIZE: MoveWindow(appState.mdiClient, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE); break;

@@ -1,4 +1,5 @@
-// The one mapping from the program's DOS-style paths to host paths.
+// The one mapping from the program's DOS-style paths to host paths. Its reading calls are safe
+// from any thread; drives are set while the session starts, before other threads run.
 #pragma once
 
 #include <array>

@@ -18,6 +18,7 @@
 namespace win16 {
 
 HFILE OpenFiles::add(UniqueFd fd) {
+  std::lock_guard lock(mutex_);
   auto free = std::find_if(slots_.begin(), slots_.end(), [](const UniqueFd& s) { return !s; });
   if (free == slots_.end()) {
     if (slots_.size() == kMaxOpen) return HFILE_ERROR;
@@ -29,16 +30,24 @@ HFILE OpenFiles::add(UniqueFd fd) {
 
 int OpenFiles::fd(HFILE file) const {
   if (file < kFirstHandle) return -1;
+  std::lock_guard lock(mutex_);
   const auto i = static_cast<std::size_t>(file - kFirstHandle);
   return i < slots_.size() ? slots_[i].get() : -1;
 }
 
 bool OpenFiles::close(HFILE file) {
-  if (fd(file) < 0) return false;
-  return slots_[static_cast<std::size_t>(file - kFirstHandle)].reset() == 0;
+  UniqueFd closing;
+  {
+    std::lock_guard lock(mutex_);
+    if (file < kFirstHandle || static_cast<std::size_t>(file - kFirstHandle) >= slots_.size()) return false;
+    closing = std::move(slots_[static_cast<std::size_t>(file - kFirstHandle)]);
+  }
+  // Closed outside the lock: closing a file can take as long as writing it out.
+  return closing && closing.reset() == 0;
 }
 
 std::size_t OpenFiles::openCount() const {
+  std::lock_guard lock(mutex_);
   return static_cast<std::size_t>(std::count_if(slots_.begin(), slots_.end(), [](const UniqueFd& s) { return bool(s); }));
 }
 

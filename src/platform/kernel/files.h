@@ -1,6 +1,8 @@
-// The open-file table: HFILE numbers naming open host files.
+// The open-file table: HFILE numbers naming open host files. Safe to use from any thread, so that
+// a program may write files on a worker of its own.
 #pragma once
 
+#include <mutex>
 #include <vector>
 
 #include "kernel/session.h"
@@ -24,6 +26,7 @@ class OpenFiles final : public SessionPart {
   std::size_t openCount() const;
 
  private:
+  mutable std::mutex mutex_;
   std::vector<UniqueFd> slots_;
 };
 

@@ -21,7 +21,7 @@ Session::~Session() {
     Made last = std::move(order_.back());
     order_.pop_back();
     last.part.reset();
-    parts_[last.index] = nullptr;
+    parts_[last.index].store(nullptr, std::memory_order_release);
   }
   current_ = nullptr;
 }
@@ -34,9 +34,24 @@ Session& Session::current() {
   return *current_;
 }
 
+SessionPart& Session::makePart(std::size_t index, PartMaker make) {
+  std::lock_guard lock(making_);
+  if (SessionPart* made = parts_[index].load(std::memory_order_acquire)) return *made;
+  std::unique_ptr<SessionPart> part = make(*this);
+  SessionPart& madePart = *part;
+  order_.push_back({index, std::move(part)});
+  parts_[index].store(&madePart, std::memory_order_release);
+  return madePart;
+}
+
 std::size_t Session::nextPartIndex() {
-  static std::size_t next = 0;
-  return next++;
+  static std::atomic<std::size_t> next = 0;
+  const std::size_t index = next++;
+  if (index >= kMaxParts) {
+    std::fputs("quenzar: more kinds of session part than Session::kMaxParts\n", stderr);
+    std::abort();
+  }
+  return index;
 }
 
 }  // namespace win16

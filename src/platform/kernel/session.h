@@ -2,8 +2,11 @@
 // session. The Windows-style entry points reach it through Session::current().
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,19 +45,25 @@ class Session {
 
   // The state of one subsystem, made with `Part(Session&)` on first use. Parts are destroyed in
   // the reverse of the order they were made, so a part may use the parts it used while starting.
+  // Finding (and making) a part is safe from any thread; using one is not, unless the part says
+  // so (the open-file table and the drive mapping do).
   template <class Part>
   Part& part() {
     const std::size_t index = partIndex<Part>();
-    if (index >= parts_.size()) parts_.resize(index + 1, nullptr);
-    if (!parts_[index]) {
-      auto made = std::make_unique<Part>(*this);
-      parts_[index] = made.get();
-      order_.push_back({index, std::move(made)});
-    }
-    return *static_cast<Part*>(parts_[index]);
+    if (SessionPart* made = parts_[index].load(std::memory_order_acquire)) return *static_cast<Part*>(made);
+    return static_cast<Part&>(makePart(index, &construct<Part>));
   }
 
  private:
+  // Room for every kind of part the platform has.
+  static constexpr std::size_t kMaxParts = 64;
+
+  using PartMaker = std::unique_ptr<SessionPart> (*)(Session&);
+  template <class Part>
+  static std::unique_ptr<SessionPart> construct(Session& session) {
+    return std::make_unique<Part>(session);
+  }
+  SessionPart& makePart(std::size_t index, PartMaker make);
   static std::size_t nextPartIndex();
   template <class Part>
   static std::size_t partIndex() {
@@ -65,7 +74,8 @@ class Session {
   static Session* current_;
   SessionOptions options_;
   Clock clock_;
-  std::vector<SessionPart*> parts_;
+  std::array<std::atomic<SessionPart*>, kMaxParts> parts_{};
+  std::recursive_mutex making_;  // a part's constructor may make the parts it uses
   struct Made {
     std::size_t index;
     std::unique_ptr<SessionPart> part;

@@ -324,6 +324,30 @@ TEST_F(ExportRun, AnOutputDirectoryThatDoesNotExistEndsTheExportWithABox) {
   EXPECT_EQ(GetMenu(appState.frameWindow), appState.mainMenu);
 }
 
+// Files are written while the next frame is captured; a file that fails in the middle of the
+// export is still told at once, by its own name, and nothing is written after it.
+TEST_F(ExportRun, AFileThatFailsMidwayEndsTheExportThereWithOneBox) {
+  for (const auto& [type, extension] : {std::pair{kOutputBmp, ".bmp"}, std::pair{kOutputGif, ".gif"}}) {
+    SCOPED_TRACE(extension);
+    if (!appState.frameWindow) openMovie(8);
+    fs::remove_all(workPath("out"));
+    fs::create_directories(workPath("out/FRAM0003") + extension);  // the file cannot take its name
+    exportSettings.outputType = type;
+    SendMessage(appState.frameWindow, WM_COMMAND, kCmdHome, 0);
+    ::testing::internal::CaptureStderr();
+    convert();
+    const std::string boxes = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(writtenFiles(), (std::vector<std::string>{std::string("FRAM0000") + extension, std::string("FRAM0001") + extension,
+                                                        std::string("FRAM0002") + extension, std::string("FRAM0003") + extension}));
+    EXPECT_TRUE(fs::is_directory(workPath("out/FRAM0003") + extension));
+    EXPECT_EQ(boxes, "Couldn't Open File: " + workPath("out") + "/FRAM0003" + extension + "\n");
+    EXPECT_EQ(exportTally.framesWritten, 3);
+    EXPECT_TRUE(exportTally.writerFailed);
+    EXPECT_FALSE(exportTally.reachedEnd);
+    EXPECT_EQ(appState.nextFrame, -1);
+  }
+}
+
 TEST_F(ExportRun, ANameLongerThanItsBufferIsRefusedNotCut) {
   openMovie(3);
   const std::string longDir = workPath("out") + "/" + std::string(280 - workPath("out").size(), 'd');

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "kernel/dos_path.h"
 #include "kernel/files.h"
@@ -174,6 +176,34 @@ TEST_F(FilesTest, FilesLeftOpenAreClosedWithTheSession) {
   const int fd = openFiles().fd(f);
   session.reset();
   EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+}
+
+// A program may write files on threads of its own: the first calls of each thread also make the
+// session's parts, and the open-file table is shared by all.
+TEST(FilesThreads, ThreadsOpenWriteAndCloseFilesAtOnce) {
+  quenzar::testing::TempDir dir;
+  Session session;
+  constexpr int kThreads = 4, kFiles = 50;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&dir, t] {
+      for (int i = 0; i < kFiles; ++i) {
+        const std::string name = dir.file("t" + std::to_string(t) + "-" + std::to_string(i));
+        OFSTRUCT info;
+        const HFILE f = OpenFile(name.c_str(), &info, OF_CREATE | OF_READWRITE);
+        if (f == HFILE_ERROR) continue;
+        _lwrite(f, name.data(), static_cast<UINT>(name.size()));
+        _lclose(f);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int t = 0; t < kThreads; ++t)
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = dir.file("t" + std::to_string(t) + "-" + std::to_string(i));
+      EXPECT_EQ(readAll(name), name);
+    }
+  EXPECT_EQ(openFiles().openCount(), 0u);
 }
 
 }  // namespace

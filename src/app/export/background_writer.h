@@ -1,0 +1,43 @@
+// Writes the export's frame files on a worker thread of its own, one file at a time, so that the
+// program captures the next frame while the last one goes to disk. The worker touches only the
+// frame's bytes and files; the windows, GDI and message boxes stay on the program's thread, which
+// hears how a file went when it collects it.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "imaging/frame_writer.h"
+#include "win16/types.h"
+
+class BackgroundWriter {
+ public:
+  BackgroundWriter() = default;
+  // Waits for the file being written; its outcome goes untold.
+  ~BackgroundWriter();
+  BackgroundWriter(const BackgroundWriter&) = delete;
+  BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+  // Starts writing the DIB as `fileName` with the given output type. The writer holds the block
+  // locked and frees it once written. Call collect() first: one file is written at a time.
+  void start(const char* fileName, win16::HGLOBAL dib, std::uint16_t outputType);
+
+  // Waits until the file last started is written and answers how it went; nothing when no file
+  // was started since the last collect().
+  std::optional<FrameWriteResult> collect();
+
+  bool busy() const { return dib_ != win16::HGLOBAL{}; }
+
+ private:
+  void run();
+
+  win16::HGLOBAL dib_{};  // the block being written; touched by the program's thread only
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<FrameWriteJob> job_;        // waiting for the worker
+  std::optional<FrameWriteResult> result_;  // the worker's answer, waiting to be collected
+  bool quit_ = false;
+  std::thread thread_;
+};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display/x11_errors.h"
 #include "key_mapping.h"
 
 namespace win16 {
@@ -53,6 +54,7 @@ std::string invisibleDriverReason() {
 }
 
 void setHostHints(const std::string& videoDriver) {
+  tolerateEventsToVanishedWindows();
   // Signals keep their usual meaning; SDL would otherwise turn Ctrl+C into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Closing the window is a request the window system answers, not the end of the program.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <functional>
 #include <optional>
@@ -151,6 +152,10 @@ class DesktopSmoke : public quenzar::testing::XvfbTest {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
+    if (HasFailure()) {
+      std::ifstream log(dir_.file("stderr.txt"));
+      std::cerr << "the program's standard error:\n" << std::string(std::istreambuf_iterator<char>(log), {});
+    }
   }
 
   void start(const std::string& clip, const std::vector<std::string>& options = {}) {
@@ -184,7 +189,7 @@ class DesktopSmoke : public quenzar::testing::XvfbTest {
     // The program runs in the test's directory, where the Open dialog starts.
     posix_spawn_file_actions_addchdir_np(&actions, dir_.path().c_str());
     const std::string log = dir_.file("stderr.txt");
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     ASSERT_EQ(posix_spawn(&pid_, QUENZAR_BINARY, &actions, nullptr, const_cast<char* const*>(argv.data()), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
   }

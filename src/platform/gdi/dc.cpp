@@ -118,7 +118,8 @@ Palette* DeviceContext::palette() const { return gdi().find<Palette>(state.palet
 Bitmap* DeviceContext::bitmap() const { return gdi().find<Bitmap>(state.bitmap, GdiKind::Bitmap); }
 
 void DeviceContext::markDirty(const RECT& surfaceRect) const {
-  if (drawsOnScreen() && !isEmptyRect(surfaceRect)) display().screen().markDirty(surfaceRect);
+  // Even an empty area counts as a change: the screen's change count must never miss a write.
+  if (drawsOnScreen()) display().screen().markDirty(surfaceRect);
 }
 
 }  // namespace win16

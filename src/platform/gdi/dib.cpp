@@ -8,6 +8,10 @@
 #include <limits>
 #include <unordered_map>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "gdi_state.h"
 #include "palette.h"
 
@@ -233,7 +237,7 @@ namespace {
 
 // Drops the fourth byte of each B,G,R,X pixel: four pixels at a time, read as two 8-byte words
 // and written as an 8-byte and a 4-byte one; the rest byte by byte, so nothing lands past the row.
-void packBgrxToBgr(const BYTE* src, BYTE* dst, int width) {
+void packBgrxToBgrPortable(const BYTE* src, BYTE* dst, int width) {
   int x = 0;
   if constexpr (std::endian::native == std::endian::little) {
     for (; x + 4 <= width; x += 4, src += 16, dst += 12) {
@@ -252,6 +256,34 @@ void packBgrxToBgr(const BYTE* src, BYTE* dst, int width) {
     dst[2] = src[2];
   }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Sixteen pixels at a time: each 16-byte load shuffled down to its 12 colour bytes, the four
+// results joined into three 16-byte stores. The build's baseline lacks the byte shuffle, so this
+// is compiled for SSSE3 and chosen when the processor has it.
+__attribute__((target("ssse3"))) void packBgrxToBgrSsse3(const BYTE* src, BYTE* dst, int width) {
+  const __m128i drop = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  int x = 0;
+  for (; x + 16 <= width; x += 16, src += 64, dst += 48) {
+    const auto* in = reinterpret_cast<const __m128i*>(src);
+    const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(in), drop);
+    const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(in + 1), drop);
+    const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(in + 2), drop);
+    const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(in + 3), drop);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(a, _mm_slli_si128(b, 12)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32), _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+  }
+  packBgrxToBgrPortable(src, dst, width - x);
+}
+
+void packBgrxToBgr(const BYTE* src, BYTE* dst, int width) {
+  if (__builtin_cpu_supports("ssse3")) packBgrxToBgrSsse3(src, dst, width);
+  else packBgrxToBgrPortable(src, dst, width);
+}
+#else
+void packBgrxToBgr(const BYTE* src, BYTE* dst, int width) { packBgrxToBgrPortable(src, dst, width); }
+#endif
 
 }  // namespace
 

@@ -1,7 +1,10 @@
 // Bitmaps, the colour/monochrome conversions, DIB transfers and object rules.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "gdi/direct_blit.h"
 #include "gdi_test_support.h"
 
 using namespace win16;
@@ -134,6 +137,45 @@ TEST_F(Bitmaps, CaptureOfATrueColourScreenGivesBottomUpBgrRows) {
   DeleteObject(bitmap);
   DeleteObject(red);
   DeleteDC(mem);
+  DeleteDC(screen);
+}
+
+// The capture's conversion of 32-bit screen pixels to 24-bit rows, whatever the unused fourth
+// byte holds, at widths around every block size the conversion works in, and nothing written
+// past the rows asked for.
+TEST_F(Bitmaps, CaptureKeepsBlueGreenRedAtEveryWidth) {
+  const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  std::vector<int> widths;
+  for (int w = 1; w <= 17; ++w) widths.push_back(w);
+  for (int w : {31, 32, 33, 47, 48, 63, 64, 65, 100}) widths.push_back(w);
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 16); };
+  constexpr int H = 3;
+  for (int w : widths) {
+    SCOPED_TRACE(w);
+    std::vector<BYTE> shown(static_cast<std::size_t>(w) * 4 * H);
+    for (BYTE& b : shown) b = next();
+    ASSERT_TRUE(BlitBgrxRows(screen, 3 + w % 4, 7, w, H, shown.data(), static_cast<std::size_t>(w) * 4));
+    const HDC mem = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, H);
+    const HGDIOBJ old = SelectObject(mem, bitmap);
+    ASSERT_TRUE(BitBlt(mem, 0, 0, w, H, screen, 3 + w % 4, 7, SRCCOPY));
+    SelectObject(mem, old);
+    DibInfo info = dibHeader(w, H, 24);
+    const std::size_t row = ((static_cast<std::size_t>(w) * 24 + 31) / 32) * 4;
+    std::vector<BYTE> bits(row * (H + 1), 0xEE);
+    ASSERT_EQ(GetDIBits(screen, bitmap, 0, H, bits.data(), asInfo(info), DIB_RGB_COLORS), H);
+    std::vector<BYTE> want(row * (H + 1), 0);
+    std::fill(want.begin() + static_cast<std::ptrdiff_t>(row * H), want.end(), BYTE{0xEE});
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int i = 0; i < 3; ++i)
+          want[static_cast<std::size_t>(H - 1 - y) * row + static_cast<std::size_t>(x) * 3 + i] =
+              shown[(static_cast<std::size_t>(y) * w + x) * 4 + i];
+    EXPECT_EQ(bits, want);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+  }
   DeleteDC(screen);
 }
 

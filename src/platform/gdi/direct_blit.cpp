@@ -17,11 +17,6 @@ RECT surfaceArea(const DeviceContext& dc, int x, int y, int width, int height) {
   return RECT{origin.x, origin.y, origin.x + width, origin.y + height};
 }
 
-bool holds(const RECT& outer, const RECT& inner) {
-  return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
-
 // The screen and its change count as drawing on the DC leaves them; no screen for bitmaps.
 DrawnArea drawnArea(const DeviceContext& dc, const RECT& area) {
   if (!dc.drawsOnScreen()) return DrawnArea{nullptr, 0, area};
@@ -62,7 +57,7 @@ InPlace FillBgrxRowsInPlace(HDC hdc, int x, int y, int width, int height, const 
   // Clip rectangles lie within the surface, so one holding the area keeps every row on it.
   const Region clip = dc->clipRegion();
   const std::vector<RECT>& visible = clip.rects();
-  if (std::none_of(visible.begin(), visible.end(), [&](const RECT& c) { return holds(c, dest); }))
+  if (std::none_of(visible.begin(), visible.end(), [&](const RECT& c) { return holdsRect(c, dest); }))
     return InPlace::Unavailable;
   const bool filled = fill(ds.row(dest.top) + static_cast<std::size_t>(dest.left) * 4, ds.stride);
   dc->markDirty(dest);

@@ -179,6 +179,88 @@ TEST_F(Bitmaps, CaptureKeepsBlueGreenRedAtEveryWidth) {
   DeleteDC(screen);
 }
 
+// A new bitmap reads as black wherever a copy did not write, on both screen depths, even in
+// memory a deleted bitmap filled with white just before.
+class FreshBitmaps : public quenzar::testing::PlatformTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    options.screenBits = GetParam();
+    PlatformTest::SetUp();
+  }
+};
+
+TEST_P(FreshBitmaps, ReadAsBlackWhereNoCopyWrote) {
+  constexpr int W = 37, H = 11;
+  const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  // A screen of colours none of them black.
+  for (int y = 0; y < 600; y += 8)
+    for (int x = 0; x < 800; x += 8) {
+      const HBRUSH brush = CreateSolidBrush(RGB(128 + x % 128, 64 + y % 128, 255));
+      const RECT cell{x, y, x + 8, y + 8};
+      FillRect(screen, &cell, brush);
+      DeleteObject(brush);
+    }
+  struct Copy {
+    const char* name;
+    int x, y, width, height, xSrc, ySrc, srcWidth, srcHeight;
+    DWORD rop = SRCCOPY;
+    RECT clip{};       // on the memory DC when not empty
+    POINT windowOrg{};  // of the memory DC
+  };
+  const Copy copies[] = {
+      {"whole", 0, 0, W, H, 10, 20, W, H},
+      {"larger than the bitmap", -3, -2, W + 9, H + 5, 10, 20, W + 9, H + 5},
+      {"one column short", 1, 0, W, H, 10, 20, W, H},
+      {"one row short", 0, 0, W, H - 1, 10, 20, W, H - 1},
+      {"source past the screen's edge", 0, 0, W, H, 800 - W + 4, 20, W, H},
+      {"source above the screen", 0, 0, W, H, 10, -1, W, H},
+      {"clipped", 0, 0, W, H, 10, 20, W, H, SRCCOPY, RECT{2, 1, W, H}},
+      {"shifted by the window origin", 0, 0, W, H, 10, 20, W, H, SRCCOPY, RECT{}, POINT{1, 0}},
+      {"combined with the destination", 0, 0, W, H, 10, 20, W, H, SRCPAINT},
+      {"stretched", 0, 0, W, H, 10, 20, W / 2, H},
+      {"mirrored", W, 0, -W, H, 10, 20, W, H},
+  };
+  for (const Copy& c : copies) {
+    SCOPED_TRACE(c.name);
+    {
+      MemoryCanvas dirty(W, H);  // its block is likely the next bitmap's
+      PatBlt(dirty.dc, 0, 0, W, H, WHITENESS);
+    }
+    // The clip set before the bitmap goes in, so that setting it does not touch the bitmap.
+    const HDC mem = CreateCompatibleDC(screen);
+    if (c.clip.right > 0) IntersectClipRect(mem, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+    SetWindowOrg(mem, c.windowOrg.x, c.windowOrg.y);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, W, H);
+    const HGDIOBJ old = SelectObject(mem, bitmap);
+    ASSERT_TRUE(StretchBlt(mem, c.x, c.y, c.width, c.height, screen, c.xSrc, c.ySrc, c.srcWidth, c.srcHeight, c.rop));
+    SetWindowOrg(mem, 0, 0);
+    SelectClipRgn(mem, HRGN{});
+    // What the same copy gives in a bitmap that was cleared before it.
+    const HDC plain = CreateCompatibleDC(screen);
+    const HBITMAP cleared = CreateCompatibleBitmap(screen, W, H);
+    const HGDIOBJ oldPlain = SelectObject(plain, cleared);
+    EXPECT_EQ(GetPixel(plain, 0, 0), RGB(0, 0, 0));
+    if (c.clip.right > 0) IntersectClipRect(plain, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+    SetWindowOrg(plain, c.windowOrg.x, c.windowOrg.y);
+    ASSERT_TRUE(StretchBlt(plain, c.x, c.y, c.width, c.height, screen, c.xSrc, c.ySrc, c.srcWidth, c.srcHeight, c.rop));
+    SetWindowOrg(plain, 0, 0);
+    SelectClipRgn(plain, HRGN{});
+    int wrong = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) wrong += GetPixel(mem, x, y) != GetPixel(plain, x, y);
+    EXPECT_EQ(wrong, 0);
+    SelectObject(plain, oldPlain);
+    DeleteObject(cleared);
+    DeleteDC(plain);
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+  }
+  DeleteDC(screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenBits, FreshBitmaps, ::testing::Values(24, 8));
+
 // DIB rows set and read back unchanged at every depth, colour table included.
 TEST_F(Bitmaps, DibRoundTrips) {
   const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);

@@ -169,6 +169,48 @@ void copyDib24ToRgb32(const DibView& dib, const RECT& source, const Surface& out
   }
 }
 
+namespace {
+
+// The device pixel of each colour table entry as `dc` draws it in `format`; entries past the
+// table take entry 0's.
+std::array<std::uint32_t, 256> tablePixels(const DibView& dib, const DeviceContext& dc, PixelFormat format) {
+  // On a palette device, DIB colours match the DC's logical palette.
+  std::array<COLORREF, 256> colors{};
+  for (int i = 0; i < dib.colorCount; ++i) {
+    COLORREF& c = colors[static_cast<std::size_t>(i)];
+    if (dib.usage == DIB_PAL_COLORS) {
+      c = PALETTEINDEX(palEntry(*dib.info, i));
+    } else {
+      c = rgbEntry(*dib.info, i);
+      if (format == PixelFormat::Indexed8) c = PALETTERGB(GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+  }
+  std::array<std::uint32_t, 256> lut{};
+  dc.pixelsFor(colors.data(), static_cast<std::size_t>(dib.colorCount), format, lut.data());
+  for (std::size_t i = static_cast<std::size_t>(dib.colorCount); i < lut.size(); ++i) lut[i] = lut[0];
+  return lut;
+}
+
+}  // namespace
+
+void copyDib8ToIndexed8(const DibView& dib, const RECT& source, const DeviceContext& dc, const Surface& out,
+                        const RECT& dest, const std::vector<RECT>& clip) {
+  const std::array<std::uint32_t, 256> pixels = tablePixels(dib, dc, PixelFormat::Indexed8);
+  std::array<BYTE, 256> slot;
+  for (std::size_t i = 0; i < slot.size(); ++i) slot[i] = static_cast<BYTE>(pixels[i]);
+  const RECT screen = out.bounds();
+  for (const RECT& c : clip) {
+    const RECT r{std::max({c.left, dest.left, screen.left}), std::max({c.top, dest.top, screen.top}),
+                 std::min({c.right, dest.right, screen.right}), std::min({c.bottom, dest.bottom, screen.bottom})};
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    for (int y = r.top; y < r.bottom; ++y) {
+      const BYTE* from = dib.rowFromTop(source.top + (y - dest.top)) + (source.left + (r.left - dest.left));
+      BYTE* to = out.row(y) + r.left;
+      for (int x = 0; x < r.right - r.left; ++x) to[x] = slot[from[x]];
+    }
+  }
+}
+
 std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const DeviceContext& dc, PixelFormat format,
                                Surface& out) {
   out.format = format;
@@ -179,18 +221,8 @@ std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const Devic
   out.bits = buffer.data();
   if (out.width <= 0 || out.height <= 0 || !dib.pixels) return buffer;
 
-  // On a palette device, DIB colours match the DC's logical palette.
-  auto colorFor = [format](COLORREF rgb) {
-    return format == PixelFormat::Indexed8 ? PALETTERGB(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)) : rgb;
-  };
   if (dib.bits <= 8) {
-    std::array<std::uint32_t, 256> lut{};
-    for (int i = 0; i < dib.colorCount; ++i) {
-      const COLORREF c = dib.usage == DIB_PAL_COLORS ? PALETTEINDEX(palEntry(*dib.info, i))
-                                                     : colorFor(rgbEntry(*dib.info, i));
-      lut[static_cast<std::size_t>(i)] = dc.pixelFor(c, format);
-    }
-    for (std::size_t i = static_cast<std::size_t>(dib.colorCount); i < lut.size(); ++i) lut[i] = lut[0];
+    const std::array<std::uint32_t, 256> lut = tablePixels(dib, dc, format);
     if (dib.bits == 8 && format == PixelFormat::Indexed8) {
       // A palettised frame on a palette screen: one table look-up a byte.
       for (int y = 0; y < out.height; ++y) {
@@ -206,6 +238,10 @@ std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const Devic
     }
     return buffer;
   }
+  // On a palette device, DIB colours match the DC's logical palette.
+  auto colorFor = [format](COLORREF rgb) {
+    return format == PixelFormat::Indexed8 ? PALETTERGB(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)) : rgb;
+  };
   if (format == PixelFormat::Rgb32) {
     // The common case of every video frame drawn on a true-colour screen: B, G, R to B, G, R, 0.
     for (int y = 0; y < out.height; ++y) {

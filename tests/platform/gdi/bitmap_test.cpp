@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "display/display.h"
 #include "gdi/direct_blit.h"
 #include "gdi_test_support.h"
 
@@ -181,7 +182,7 @@ TEST_F(Bitmaps, CaptureKeepsBlueGreenRedAtEveryWidth) {
 
 // A new bitmap reads as black wherever a copy did not write, on both screen depths, even in
 // memory a deleted bitmap filled with white just before.
-class FreshBitmaps : public quenzar::testing::PlatformTest, public ::testing::WithParamInterface<int> {
+class BothDepths : public quenzar::testing::PlatformTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     options.screenBits = GetParam();
@@ -189,7 +190,7 @@ class FreshBitmaps : public quenzar::testing::PlatformTest, public ::testing::Wi
   }
 };
 
-TEST_P(FreshBitmaps, ReadAsBlackWhereNoCopyWrote) {
+TEST_P(BothDepths, FreshBitmapsReadAsBlackWhereNoCopyWrote) {
   constexpr int W = 37, H = 11;
   const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   // A screen of colours none of them black.
@@ -259,7 +260,92 @@ TEST_P(FreshBitmaps, ReadAsBlackWhereNoCopyWrote) {
   DeleteDC(screen);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenBits, FreshBitmaps, ::testing::Values(24, 8));
+// SetDIBitsToDevice puts 8- and 24-bit rows straight on the screen; StretchDIBits of the same
+// rows converts them first and copies the result through the clip. Both must leave the pixels
+// SetPixel gives each colour, for colour tables of RGB colours (in the DC's palette, twice, or not at all) and of
+// palette indices, rows stored either way up, and destinations cut by the clip.
+TEST_P(BothDepths, DibRowsDrawnStraightMatchTheConvertedCopy) {
+  const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  std::vector<BYTE> block(4 + 4 * 200);
+  auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+  lp->palVersion = 0x300;
+  lp->palNumEntries = 200;
+  for (int i = 0; i < 200; ++i)
+    lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(i * 5 % 256), static_cast<BYTE>(i * 37 % 256), static_cast<BYTE>(255 - i), 0};
+  // Colours the palette holds twice, in slots of their own: a colour draws with its first entry.
+  for (int i = 150; i < 200; ++i) lp->palPalEntry[i] = PALETTEENTRY{lp->palPalEntry[i - 150].peRed,
+                                                                    lp->palPalEntry[i - 150].peGreen,
+                                                                    lp->palPalEntry[i - 150].peBlue, PC_NOCOLLAPSE};
+  const HPALETTE palette = CreatePalette(lp);
+  SelectPalette(screen, palette, FALSE);
+  RealizePalette(screen);
+  DibInfo info{};
+  for (int i = 0; i < 256; ++i) {
+    const PALETTEENTRY& e = lp->palPalEntry[i < 200 ? i : i - 100];  // entries 200-255 repeat 100-155...
+    info.colors[i] = i % 7 == 3 ? RGBQUAD{static_cast<BYTE>(i), 3, 250, 0}  // ...and some are nowhere
+                                : RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
+  }
+  std::uint32_t seed = 99;
+  const auto next = [&seed] { return static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 16); };
+  const RECT clip{30, 20, 45, 31};
+  for (int bits : {8, 24})
+    for (UINT usage : {DIB_RGB_COLORS, DIB_PAL_COLORS})
+      for (bool topDown : {false, true})
+        for (bool clipped : {false, true})
+          for (int w = 1; w <= 17; ++w) {
+            if (bits == 24 && usage == DIB_PAL_COLORS) continue;
+            SCOPED_TRACE(testing::Message() << bits << " bits, usage " << usage << (topDown ? ", top-down" : "")
+                                            << (clipped ? ", clipped" : "") << ", width " << w);
+            const int h = 18 - w;
+            info.header = dibHeader(w, topDown ? -h : h, bits).header;
+            if (usage == DIB_PAL_COLORS) {
+              auto* indices = reinterpret_cast<WORD*>(info.colors);
+              for (int i = 0; i < 256; ++i) indices[i] = static_cast<WORD>(i * 3 % 200);
+            }
+            const std::size_t row = ((static_cast<std::size_t>(w) * bits + 31) / 32) * 4;
+            std::vector<BYTE> rows(row * h);
+            for (BYTE& b : rows) b = next();
+            const RECT all{0, 0, 800, 600};
+            // Each pixel's colour as SetPixel draws it: the reference for both.
+            const auto pixelByPixel = [&] {
+              for (int y = 0; y < h; ++y) {
+                const BYTE* in = rows.data() + row * static_cast<std::size_t>(topDown ? y : h - 1 - y);
+                for (int x = 0; x < w; ++x) {
+                  COLORREF c;
+                  if (bits == 24) c = PALETTERGB(in[x * 3 + 2], in[x * 3 + 1], in[x * 3]);
+                  else if (usage == DIB_PAL_COLORS) c = PALETTEINDEX(reinterpret_cast<const WORD*>(info.colors)[in[x]]);
+                  else c = PALETTERGB(info.colors[in[x]].rgbRed, info.colors[in[x]].rgbGreen, info.colors[in[x]].rgbBlue);
+                  SetPixel(screen, 25 + w % 4 + x, 21 + y, c);
+                }
+              }
+            };
+            const auto draw = [&](int way) {
+              SelectClipRgn(screen, HRGN{});
+              FillRect(screen, &all, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+              if (clipped) IntersectClipRect(screen, clip.left, clip.top, clip.right, clip.bottom);
+              if (way == 0)
+                EXPECT_EQ(SetDIBitsToDevice(screen, 25 + w % 4, 21, w, h, 0, 0, 0, h, rows.data(), asInfo(info), usage), h);
+              else if (way == 1)
+                EXPECT_EQ(StretchDIBits(screen, 25 + w % 4, 21, w, h, 0, 0, w, h, rows.data(), asInfo(info), usage, SRCCOPY), h);
+              else
+                pixelByPixel();
+              std::vector<BYTE> px;
+              const Framebuffer& fb = display().screen();
+              for (int y = 15; y < 45; ++y)
+                px.insert(px.end(), fb.row(y) + 25 * fb.bytesPerPixel(), fb.row(y) + 55 * fb.bytesPerPixel());
+              return px;
+            };
+            const std::vector<BYTE> reference = draw(2);
+            EXPECT_EQ(draw(0), reference);
+            EXPECT_EQ(draw(1), reference);
+          }
+  SelectClipRgn(screen, HRGN{});
+  SelectPalette(screen, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  DeleteObject(palette);
+  DeleteDC(screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenBits, BothDepths, ::testing::Values(24, 8));
 
 // DIB rows set and read back unchanged at every depth, colour table included.
 TEST_F(Bitmaps, DibRoundTrips) {

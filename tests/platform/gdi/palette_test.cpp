@@ -4,6 +4,8 @@
 
 #include "display/display.h"
 #include "gdi/display_dc.h"
+#include "gdi/gdi_state.h"
+#include "gdi/palette.h"
 #include "gdi_test_support.h"
 
 using namespace win16;
@@ -168,6 +170,72 @@ TEST_F(PalettisedScreen, RasterOperationsCombinePaletteIndices) {
   InvertRect(screen, &r);
   EXPECT_EQ(display().screen().row(1)[1], 255);
   EXPECT_EQ(GetPixel(screen, 1, 1), RGB(255, 255, 255));
+}
+
+// What each realisation gives, step by step: its answer, the hardware palette and the slots.
+struct Realised {
+  UINT mapped;
+  std::vector<BYTE> hardware;
+  std::vector<BYTE> slots;
+  bool operator==(const Realised&) const = default;
+};
+
+// Realisations of three palettes in the foreground and background, many repeating the one
+// before, some after an entry changed: the outcome of each is the same whether or not the
+// palette remembers its last search. The colours come from a small set, so entries collapse
+// onto each other's slots, and together the palettes need more slots than are free.
+std::vector<Realised> realiseInTurn(bool forgetSearches) {
+  const HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  std::uint32_t seed = 2024;
+  const auto next = [&seed](std::uint32_t n) { return ((seed = seed * 1103515245u + 12345u) >> 16) % n; };
+  const auto entry = [&] {
+    const BYTE flags[] = {0, 0, 0, PC_RESERVED, PC_NOCOLLAPSE};
+    return PALETTEENTRY{static_cast<BYTE>(next(6) * 51), static_cast<BYTE>(next(6) * 51),
+                        static_cast<BYTE>(next(3) * 127), flags[next(5)]};
+  };
+  std::vector<HPALETTE> palettes;
+  for (int count : {40, 150, 120}) {
+    std::vector<BYTE> block(4 + 4 * static_cast<std::size_t>(count));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = static_cast<WORD>(count);
+    for (int i = 0; i < count; ++i) lp->palPalEntry[i] = entry();
+    palettes.push_back(CreatePalette(lp));
+  }
+  std::vector<Realised> out;
+  std::size_t which = 0;
+  bool background = false;
+  for (int step = 0; step < 80; ++step) {
+    if (next(2)) {
+      which = next(3);
+      background = next(3) == 0;
+    }
+    if (next(8) == 0) {
+      const PALETTEENTRY e = entry();
+      SetPaletteEntries(palettes[which], next(40), 1, &e);
+    }
+    Palette* p = gdi().find<Palette>(palettes[which], GdiKind::Palette);
+    if (forgetSearches) p->lastSearch.reset();
+    SelectPalette(dc, palettes[which], background ? TRUE : FALSE);
+    Realised r{RealizePalette(dc), {}, p->slots};
+    PALETTEENTRY sys[256];
+    GetSystemPaletteEntries(dc, 0, 256, sys);
+    for (const PALETTEENTRY& s : sys) r.hardware.insert(r.hardware.end(), {s.peRed, s.peGreen, s.peBlue});
+    out.push_back(r);
+  }
+  SelectPalette(dc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  for (HPALETTE h : palettes) DeleteObject(h);
+  DeleteDC(dc);
+  return out;
+}
+
+TEST_F(PalettisedScreen, RealisingAgainGivesWhatASearchAfreshGives) {
+  const std::vector<Realised> remembered = realiseInTurn(false);
+  TearDown();
+  SetUp();
+  const std::vector<Realised> searched = realiseInTurn(true);
+  ASSERT_EQ(remembered.size(), searched.size());
+  for (std::size_t i = 0; i < remembered.size(); ++i) EXPECT_EQ(remembered[i], searched[i]) << "step " << i;
 }
 
 }  // namespace

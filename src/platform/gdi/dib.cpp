@@ -62,6 +62,21 @@ void writeIndex(BYTE* row, int x, int bits, int value) {
   }
 }
 
+// out[i] = table[in[i]], eight bytes to a load and a store where the rows allow.
+void mapBytes(const BYTE* in, BYTE* out, std::size_t n, const std::array<BYTE, 256>& table) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t v;
+      std::memcpy(&v, in + i, 8);
+      std::uint64_t mapped = 0;
+      for (int k = 0; k < 8; ++k) mapped |= std::uint64_t{table[(v >> (8 * k)) & 0xFF]} << (8 * k);
+      std::memcpy(out + i, &mapped, 8);
+    }
+  }
+  for (; i < n; ++i) out[i] = table[in[i]];
+}
+
 int squaredDistance(COLORREF a, COLORREF b) {
   const int dr = GetRValue(a) - GetRValue(b), dg = GetGValue(a) - GetGValue(b), db = GetBValue(a) - GetBValue(b);
   return dr * dr + dg * dg + db * db;
@@ -206,7 +221,7 @@ void copyDib8ToIndexed8(const DibView& dib, const RECT& source, const DeviceCont
     for (int y = r.top; y < r.bottom; ++y) {
       const BYTE* from = dib.rowFromTop(source.top + (y - dest.top)) + (source.left + (r.left - dest.left));
       BYTE* to = out.row(y) + r.left;
-      for (int x = 0; x < r.right - r.left; ++x) to[x] = slot[from[x]];
+      mapBytes(from, to, static_cast<std::size_t>(r.right - r.left), slot);
     }
   }
 }
@@ -411,7 +426,7 @@ void surfaceToDib(const Surface& source, const DeviceContext& dc, BITMAPINFO& in
     for (int k = 0; k < count; ++k) {
       const BYTE* in = source.row(sourceRow(first + k));
       BYTE* row = out + static_cast<std::size_t>(k) * rowBytes;
-      for (std::size_t x = 0; x < pixelBytes; ++x) row[x] = indexOf[in[x]];
+      mapBytes(in, row, pixelBytes, indexOf);
       std::memset(row + pixelBytes, 0, rowBytes - pixelBytes);
     }
     return;

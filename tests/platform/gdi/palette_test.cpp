@@ -1,5 +1,7 @@
 // The 8-bit screen: static colours, realisation into the hardware palette, colour matching and
 // the capture of palette indices.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "display/display.h"
@@ -131,6 +133,42 @@ TEST_F(PalettisedScreen, CaptureWithAnExplicitPaletteGivesHardwareColoursAndIndi
   DeleteObject(custom);
   DeleteObject(bitmap);
   DeleteDC(mem);
+}
+
+// The capture through a palette naming every slot gives each screen byte back as its index, at
+// widths around the eight bytes the conversion takes at once.
+TEST_F(PalettisedScreen, CaptureOfEveryWidthGivesTheSlotsOnScreen) {
+  const HPALETTE mirror = makePalette(256, [](int i) { return PALETTEENTRY{static_cast<BYTE>(i), 0, 0, PC_EXPLICIT}; });
+  SelectPalette(screen, mirror, FALSE);
+  RealizePalette(screen);
+  Framebuffer& fb = display().screen();
+  std::uint32_t seed = 7;
+  for (int w : {1, 2, 7, 8, 9, 15, 16, 17, 33, 64}) {
+    SCOPED_TRACE(w);
+    constexpr int H = 3;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < w; ++x) fb.row(200 + y)[100 + x] = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 16);
+    const HDC mem = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, H);
+    const HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, w, H, screen, 100, 200, SRCCOPY);
+    SelectObject(mem, old);
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colors[256];
+    } info{};
+    info.header = BITMAPINFOHEADER{40, w, -H, 1, 8, 0, 0, 0, 0, 0, 0};
+    const std::size_t row = (static_cast<std::size_t>(w) + 3) / 4 * 4;
+    std::vector<BYTE> bits(row * H, 0xEE);
+    ASSERT_EQ(GetDIBits(screen, bitmap, 0, H, bits.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), H);
+    std::vector<BYTE> want(row * H, 0);
+    for (int y = 0; y < H; ++y) std::copy_n(fb.row(200 + y) + 100, w, want.begin() + static_cast<std::ptrdiff_t>(row * y));
+    EXPECT_EQ(bits, want);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+  }
+  SelectPalette(screen, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  DeleteObject(mirror);
 }
 
 TEST_F(PalettisedScreen, DibWithPaletteIndicesRoundTrips) {

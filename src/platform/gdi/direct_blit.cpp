@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "gdi/dc.h"
 #include "gdi/gdi_state.h"
+#include "gdi/palette.h"
 #include "gdi/region.h"
 
 namespace win16 {
@@ -22,6 +23,12 @@ DrawnArea drawnArea(const DeviceContext& dc, const RECT& area) {
   if (!dc.drawsOnScreen()) return DrawnArea{nullptr, 0, area};
   const Framebuffer& screen = display().screen();
   return DrawnArea{&screen, screen.changeCount(), area};
+}
+
+// Clip rectangles lie within the surface, so one holding the area keeps every pixel on it.
+bool whollyVisible(const DeviceContext& dc, const RECT& area) {
+  const Region clip = dc.clipRegion();
+  return std::any_of(clip.rects().begin(), clip.rects().end(), [&](const RECT& c) { return holdsRect(c, area); });
 }
 
 }  // namespace
@@ -54,11 +61,7 @@ InPlace FillBgrxRowsInPlace(HDC hdc, int x, int y, int width, int height, const 
   const Surface ds = dc->surface();
   if (!ds.valid() || ds.format != PixelFormat::Rgb32) return InPlace::Unavailable;
   const RECT dest = surfaceArea(*dc, x, y, width, height);
-  // Clip rectangles lie within the surface, so one holding the area keeps every row on it.
-  const Region clip = dc->clipRegion();
-  const std::vector<RECT>& visible = clip.rects();
-  if (std::none_of(visible.begin(), visible.end(), [&](const RECT& c) { return holdsRect(c, dest); }))
-    return InPlace::Unavailable;
+  if (!whollyVisible(*dc, dest)) return InPlace::Unavailable;
   const bool filled = fill(ds.row(dest.top) + static_cast<std::size_t>(dest.left) * 4, ds.stride);
   dc->markDirty(dest);
   drawn = drawnArea(*dc, dest);
@@ -73,6 +76,19 @@ bool StillShown(HDC hdc, int x, int y, int width, int height, DrawnArea& drawn) 
   dc->markDirty(intersectRects(dest, dc->clipRegion().bounds()));
   drawn = drawnArea(*dc, dest);
   return true;
+}
+
+std::optional<DrawnArea> WhollyVisibleArea(HDC hdc, int x, int y, int width, int height) {
+  const DeviceContext* dc = gdi().dc(hdc);
+  if (!dc || width <= 0 || height <= 0) return std::nullopt;
+  const RECT area = surfaceArea(*dc, x, y, width, height);
+  if (!whollyVisible(*dc, area)) return std::nullopt;
+  return drawnArea(*dc, area);
+}
+
+std::vector<BYTE> RealizedSlots(HPALETTE palette) {
+  const Palette* p = gdi().find<Palette>(palette, GdiKind::Palette);
+  return p && p->realized ? p->slots : std::vector<BYTE>{};
 }
 
 }  // namespace win16

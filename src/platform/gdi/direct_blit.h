@@ -1,10 +1,13 @@
-// A platform-internal way for the video device to put decoded true-colour rows on a true-colour
-// screen without a DIB in between: the same clipping and dirty-area tracking as SetDIBitsToDevice.
+// Platform-internal help for the video device's drawing: decoded true-colour rows put on a
+// true-colour screen without a DIB in between (the same clipping and dirty-area tracking as
+// SetDIBitsToDevice), and what it takes to know a frame drawn before is still on the screen.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "win16/types.h"
 
@@ -43,5 +46,12 @@ InPlace FillBgrxRowsInPlace(HDC hdc, int x, int y, int width, int height, const 
 // been drawn on the screen since: the rows there are still the ones drawn. Then the DC's visible
 // part of the area is marked changed, as drawing the rows again would, and `drawn` follows.
 bool StillShown(HDC hdc, int x, int y, int width, int height, DrawnArea& drawn);
+
+// Where x, y, width, height of the DC lies now, when every pixel of it is visible: the area a
+// drawing just made there covered in full.
+std::optional<DrawnArea> WhollyVisibleArea(HDC hdc, int x, int y, int width, int height);
+
+// The hardware slot each entry of the palette was last realised to; empty before that.
+std::vector<BYTE> RealizedSlots(HPALETTE palette);
 
 }  // namespace win16

@@ -51,6 +51,12 @@ BITMAPINFOHEADER* headerOf(std::vector<BYTE>& dib) { return reinterpret_cast<BIT
 
 }  // namespace
 
+bool FramePainter::ShownPicture::sameDrawingAs(const ShownPicture& other) const {
+  return serial == other.serial && slots == other.slots && colours == other.colours &&
+         entries.size() == other.entries.size() &&
+         std::memcmp(entries.data(), other.entries.data(), entries.size() * sizeof(PALETTEENTRY)) == 0;
+}
+
 FramePainter::~FramePainter() {
   if (palette_) DeleteObject(palette_);
 }
@@ -83,8 +89,9 @@ void FramePainter::realize(HDC dc, bool background) {
 std::optional<bool> FramePainter::drawTrueColour(VideoDecoder& video, HDC dc, const RECT& dest) {
   const int width = dest.right;
   const int height = dest.bottom;
-  const std::uint64_t serial = video.pictureSerial();
-  if (shown_ && shown_->serial == serial && StillShown(dc, dest.left, dest.top, width, height, shown_->area))
+  ShownPicture now;
+  now.serial = video.pictureSerial();
+  if (shown_ && shown_->sameDrawingAs(now) && StillShown(dc, dest.left, dest.top, width, height, shown_->area))
     return true;
   shown_.reset();
   DrawnArea area;
@@ -95,7 +102,7 @@ std::optional<bool> FramePainter::drawTrueColour(VideoDecoder& video, HDC dc, co
           return video.render(rows, width, height, static_cast<std::ptrdiff_t>(stride), FramePixels::Bgrx32);
         },
         area);
-    if (result == InPlace::Drawn) shown_ = ShownPicture{serial, area};
+    if (result == InPlace::Drawn) shown_ = ShownPicture{now.serial, area, {}, {}, {}};
     if (result != InPlace::Unavailable) return result == InPlace::Drawn;
   }
   const std::size_t pictureStride = static_cast<std::size_t>(width) * 4;
@@ -109,7 +116,7 @@ std::optional<bool> FramePainter::drawTrueColour(VideoDecoder& video, HDC dc, co
     return true;
   };
   if (FillBgrxRowsInPlace(dc, dest.left, dest.top, width, height, copy, area) == InPlace::Drawn) {
-    shown_ = ShownPicture{serial, area};
+    shown_ = ShownPicture{now.serial, area, {}, {}, {}};
     return true;
   }
   // Part of the destination is covered: copied through the clip rectangles.
@@ -122,15 +129,47 @@ bool FramePainter::draw(VideoDecoder& video, HDC dc, const RECT& dest, bool back
   if (dest.right <= 0 || dest.bottom <= 0) return true;  // an empty destination shows nothing
 
   const bool stretchByGdi = static_cast<long>(dest.right) * dest.bottom > kMaxRenderPixels;
+  if (!palette_) {
+    // A true-colour screen takes the decoder's B,G,R,0 rows as they are.
+    if (!stretchByGdi)
+      if (const std::optional<bool> drawn = drawTrueColour(video, dc, dest)) return *drawn;
+    return drawThroughDib(video, dc, dest, stretchByGdi);
+  }
+  followClipPalette(video);
+  const HPALETTE previous = SelectPalette(dc, palette_, background ? TRUE : FALSE);
+  RealizePalette(dc);
+  // Drawn again from the same picture through the same slots, the screen would not change.
+  ShownPicture now{video.pictureSerial(), DrawnArea{}, paletteEntries(), RealizedSlots(palette_),
+                   clipPalette_ ? video.palette() : VideoPalette{}};
+  bool drawn;
+  if (!stretchByGdi && shown_ && shown_->sameDrawingAs(now) &&
+      StillShown(dc, dest.left, dest.top, dest.right, dest.bottom, shown_->area)) {
+    drawn = true;
+  } else {
+    shown_.reset();
+    drawn = drawThroughDib(video, dc, dest, stretchByGdi);
+    if (drawn && !stretchByGdi)
+      if (const std::optional<DrawnArea> area = WhollyVisibleArea(dc, dest.left, dest.top, dest.right, dest.bottom)) {
+        now.area = *area;
+        shown_ = std::move(now);
+      }
+  }
+  if (previous) SelectPalette(dc, previous, TRUE);
+  return drawn;
+}
+
+std::vector<PALETTEENTRY> FramePainter::paletteEntries() const {
+  std::vector<PALETTEENTRY> entries(GetPaletteEntries(palette_, 0, 0, nullptr));
+  GetPaletteEntries(palette_, 0, static_cast<UINT>(entries.size()), entries.data());
+  return entries;
+}
+
+bool FramePainter::drawThroughDib(VideoDecoder& video, HDC dc, const RECT& dest, bool stretchByGdi) {
   const int width = stretchByGdi ? video.width() : dest.right;
   const int height = stretchByGdi ? video.height() : dest.bottom;
   const bool indexed = clipPalette_ && palette_;
   const int bits = indexed ? 8 : 24;
   const int colours = indexed ? 256 : 0;
-  if (!indexed && !stretchByGdi && !palette_) {
-    // A true-colour screen takes the decoder's B,G,R,0 rows as they are.
-    if (const std::optional<bool> drawn = drawTrueColour(video, dc, dest)) return *drawn;
-  }
   const std::size_t stride = rowBytes(width, bits);
   const std::size_t headerBytes = sizeof(BITMAPINFOHEADER) + static_cast<std::size_t>(colours) * sizeof(RGBQUAD);
   // Every row is rendered in full, so the block needs no clearing between frames.
@@ -139,7 +178,6 @@ bool FramePainter::draw(VideoDecoder& video, HDC dc, const RECT& dest, bool back
 
   if (indexed) {
     if (!video.render(rows, width, height, static_cast<std::ptrdiff_t>(stride), FramePixels::Indexed8)) return false;
-    followClipPalette(video);
     auto* table = reinterpret_cast<RGBQUAD*>(dib_.data() + sizeof(BITMAPINFOHEADER));
     for (int i = 0; i < 256; ++i) {
       const PaletteEntry& e = video.palette()[static_cast<std::size_t>(i)];
@@ -158,18 +196,11 @@ bool FramePainter::draw(VideoDecoder& video, HDC dc, const RECT& dest, bool back
   h.biCompression = BI_RGB;
   h.biClrUsed = static_cast<DWORD>(colours);
   const auto* info = reinterpret_cast<const BITMAPINFO*>(dib_.data());
-
-  HPALETTE previous;
-  if (palette_) {
-    previous = SelectPalette(dc, palette_, background ? TRUE : FALSE);
-    RealizePalette(dc);
-  }
   const int drawn = stretchByGdi
       ? StretchDIBits(dc, dest.left, dest.top, dest.right, dest.bottom, 0, 0, width, height, rows, info,
                       DIB_RGB_COLORS, SRCCOPY)
       : SetDIBitsToDevice(dc, dest.left, dest.top, width, height, 0, 0, 0, static_cast<UINT>(height), rows,
                           info, DIB_RGB_COLORS);
-  if (previous) SelectPalette(dc, previous, TRUE);
   return drawn != 0;
 }
 

@@ -40,10 +40,22 @@ class FramePainter {
   // to each frame twice). Whether it was drawn; nullopt when the DC is not true colour.
   std::optional<bool> drawTrueColour(VideoDecoder& video, HDC dc, const RECT& dest);
 
-  // The picture last drawn over all of its destination, and where.
+  // Draws through a DIB handed to GDI: rows of palette indices for a palettised clip on an 8-bit
+  // screen, 24-bit rows otherwise.
+  bool drawThroughDib(VideoDecoder& video, HDC dc, const RECT& dest, bool stretchByGdi);
+  std::vector<PALETTEENTRY> paletteEntries() const;
+
+  // The picture last drawn over all of its destination, where, and what else its pixels came
+  // from: through a palette, its entries and the slots they were realised to, and the colours of
+  // a palettised clip's indices.
   struct ShownPicture {
-    std::uint64_t serial;
+    std::uint64_t serial = 0;
     DrawnArea area;
+    std::vector<PALETTEENTRY> entries;
+    std::vector<BYTE> slots;
+    VideoPalette colours{};
+
+    bool sameDrawingAs(const ShownPicture& other) const;
   };
 
   HPALETTE palette_;

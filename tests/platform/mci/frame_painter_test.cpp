@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +61,7 @@ class FramePainterTest : public HarnessTest, public ::testing::WithParamInterfac
     else if (!encodeClip(path, GetParam().codec, shape)) GTEST_SKIP() << "no encoder on this machine";
     ASSERT_EQ(video.open(path), 0u);
     ASSERT_EQ(video.seek(1), 0u);
-    painter.prepare(video);
+    painter->prepare(video);
     window = popup(kWindowAt.x, kWindowAt.y, kClientWidth, kClientHeight);
     harness.runUntilIdle();
   }
@@ -78,7 +80,7 @@ class FramePainterTest : public HarnessTest, public ::testing::WithParamInterfac
     const HBRUSH marker = CreateSolidBrush(RGB(1, 2, 3));
     FillRect(dc, &all, marker);
     DeleteObject(marker);
-    EXPECT_TRUE(painter.draw(video, dc, dest));
+    EXPECT_TRUE(painter->draw(video, dc, dest));
     ReleaseDC(window, dc);
   }
 
@@ -101,9 +103,14 @@ class FramePainterTest : public HarnessTest, public ::testing::WithParamInterfac
     EXPECT_EQ(wrong, 0);
   }
 
+  void TearDown() override {
+    painter.reset();  // its palette goes while the session is still there
+    HarnessTest::TearDown();
+  }
+
   TempDir dir;
   VideoDecoder video;
-  FramePainter painter;
+  std::optional<FramePainter> painter{std::in_place};
   HWND window;
 };
 
@@ -148,18 +155,18 @@ TEST_P(FramePainterTest, DrawingAgainRestoresWhateverChangedTheScreen) {
   Framebuffer& screen = display().screen();
   screen.takeDirty();
   // Nothing drew since: the screen keeps the picture, and the area is still reported changed.
-  EXPECT_TRUE(painter.draw(video, dc, dest));
+  EXPECT_TRUE(painter->draw(video, dc, dest));
   expectDrawn(dest);
   EXPECT_TRUE(screen.hasDirty());
 
   // A fill over part of it, then a new frame, then a different size: each is drawn anew.
   const RECT part{10, 10, 30, 20};
   FillRect(dc, &part, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  EXPECT_TRUE(painter.draw(video, dc, dest));
+  EXPECT_TRUE(painter->draw(video, dc, dest));
   expectDrawn(dest);
   FillRect(dc, &part, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   const RECT grown{4, 4, 65, 48};
-  EXPECT_TRUE(painter.draw(video, dc, grown));
+  EXPECT_TRUE(painter->draw(video, dc, grown));
   ReleaseDC(window, dc);
   // The grown picture covers the old one and the fill; compare it against a fresh copy.
   const std::vector<std::uint32_t> rows = plainRows(65, 48);
@@ -173,6 +180,90 @@ TEST_P(FramePainterTest, DrawingAgainRestoresWhateverChangedTheScreen) {
   expectDrawn(dest);
   EXPECT_EQ(readFramePattern(reinterpret_cast<const BYTE*>(plainRows(64, 48).data()), 64, 48, 64 * 4), 2);
 }
+
+// On an 8-bit screen frames go through the painter's palette: a frame drawn again is skipped
+// only while the picture, the palette's colours and slots and the screen are all as they were.
+class EightBitScreen : public FramePainterTest {
+ protected:
+  void SetUp() override {
+    options.screenBits = 8;
+    FramePainterTest::SetUp();
+  }
+
+  std::vector<BYTE> screenBytes() const {
+    std::vector<BYTE> out;
+    const Framebuffer& fb = display().screen();
+    for (int y = 0; y < kClientHeight; ++y)
+      out.insert(out.end(), fb.row(kWindowAt.y + y) + kWindowAt.x, fb.row(kWindowAt.y + y) + kWindowAt.x + kClientWidth);
+    return out;
+  }
+
+  // Draws into `dest` after `change`, then checks the screen against the same drawing made
+  // afresh over a cleared window.
+  void expectFreshAfter(const RECT& dest, const std::function<void(HDC)>& change) {
+    const HDC dc = GetDC(window);
+    EXPECT_TRUE(painter->draw(video, dc, RECT{4, 4, 64, 48}));
+    change(dc);
+    EXPECT_TRUE(painter->draw(video, dc, dest));
+    const std::vector<BYTE> drawn = screenBytes();
+    const RECT all{0, 0, kClientWidth, kClientHeight};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    // The painter's own drawing around `dest` is gone too: draw what the first draw left there.
+    EXPECT_TRUE(painter->draw(video, dc, RECT{4, 4, 64, 48}));
+    EXPECT_TRUE(painter->draw(video, dc, dest));
+    ReleaseDC(window, dc);
+    EXPECT_EQ(drawn, screenBytes());
+  }
+};
+
+TEST_P(EightBitScreen, AFrameIsDrawnAfreshWheneverAnythingItDependsOnChanged) {
+  const RECT dest{4, 4, 64, 48};
+  {
+    SCOPED_TRACE("nothing changed");
+    expectFreshAfter(dest, [](HDC) {});
+  }
+  {
+    SCOPED_TRACE("a fill over part of it");
+    expectFreshAfter(dest, [](HDC dc) {
+      const RECT part{10, 10, 30, 20};
+      FillRect(dc, &part, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    });
+  }
+  {
+    SCOPED_TRACE("another frame");
+    expectFreshAfter(dest, [&](HDC) { ASSERT_EQ(video.seek(2), 0u); });
+  }
+  {
+    SCOPED_TRACE("another place");
+    expectFreshAfter(RECT{5, 4, 64, 48}, [](HDC) {});
+  }
+  {
+    SCOPED_TRACE("another palette realised in the foreground");
+    expectFreshAfter(dest, [](HDC dc) {
+      std::vector<BYTE> block(4 + 4 * 236);
+      auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+      lp->palVersion = 0x300;
+      lp->palNumEntries = 236;
+      for (int i = 0; i < 236; ++i) lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(i), 7, 200, PC_NOCOLLAPSE};
+      const HPALETTE other = CreatePalette(lp);
+      const HPALETTE old = SelectPalette(dc, other, FALSE);
+      RealizePalette(dc);
+      SelectPalette(dc, old, TRUE);
+      DeleteObject(other);
+    });
+  }
+  {
+    SCOPED_TRACE("drawn in the background");
+    const HDC dc = GetDC(window);
+    EXPECT_TRUE(painter->draw(video, dc, dest, true));
+    ReleaseDC(window, dc);
+    expectFreshAfter(dest, [](HDC) {});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, EightBitScreen,
+                         ::testing::Values(Clip{"Mpeg4", 0, VideoCodec::Mpeg4}, Clip{"Raw8", 8, VideoCodec::Mpeg4}),
+                         [](const auto& clip) { return std::string(clip.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Clips, FramePainterTest,
                          ::testing::Values(Clip{"Mpeg4", 0, VideoCodec::Mpeg4}, Clip{"Mjpeg", 0, VideoCodec::Mjpeg},

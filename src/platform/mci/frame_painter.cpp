@@ -54,7 +54,8 @@ BITMAPINFOHEADER* headerOf(std::vector<BYTE>& dib) { return reinterpret_cast<BIT
 bool FramePainter::ShownPicture::sameDrawingAs(const ShownPicture& other) const {
   return serial == other.serial && slots == other.slots && colours == other.colours &&
          entries.size() == other.entries.size() &&
-         std::memcmp(entries.data(), other.entries.data(), entries.size() * sizeof(PALETTEENTRY)) == 0;
+         (entries.empty() ||
+          std::memcmp(entries.data(), other.entries.data(), entries.size() * sizeof(PALETTEENTRY)) == 0);
 }
 
 FramePainter::~FramePainter() {

@@ -202,13 +202,14 @@ class EightBitScreen : public FramePainterTest {
   // afresh over a cleared window.
   void expectFreshAfter(const RECT& dest, const std::function<void(HDC)>& change) {
     const HDC dc = GetDC(window);
+    const RECT all{0, 0, kClientWidth, kClientHeight};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     EXPECT_TRUE(painter->draw(video, dc, RECT{4, 4, 64, 48}));
     change(dc);
     EXPECT_TRUE(painter->draw(video, dc, dest));
     const std::vector<BYTE> drawn = screenBytes();
-    const RECT all{0, 0, kClientWidth, kClientHeight};
+    // Afresh: the window cleared, then the first drawing, which `dest` may not cover, and this one.
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    // The painter's own drawing around `dest` is gone too: draw what the first draw left there.
     EXPECT_TRUE(painter->draw(video, dc, RECT{4, 4, 64, 48}));
     EXPECT_TRUE(painter->draw(video, dc, dest));
     ReleaseDC(window, dc);

@@ -26,6 +26,7 @@ Framebuffer::Framebuffer(int width, int height, int bitsPerPixel)
       pixels_(stride_ * static_cast<std::size_t>(height_), 0) {}
 
 void Framebuffer::markDirty(const RECT& r) {
+  ++changes_;
   RECT clipped{std::max(0, r.left), std::max(0, r.top), std::min(width_, r.right),
                std::min(height_, r.bottom)};
   if (clipped.left >= clipped.right || clipped.top >= clipped.bottom) return;

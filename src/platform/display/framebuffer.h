@@ -43,6 +43,9 @@ class Framebuffer {
   void markAllDirty() { markDirty(RECT{0, 0, width_, height_}); }
   std::vector<RECT> takeDirty();
   bool hasDirty() const { return !dirty_.empty(); }
+  // How many times drawing marked the screen changed (even where the mark was empty): while it
+  // stays the same, no pixel has changed.
+  std::uint64_t changeCount() const { return changes_; }
 
  private:
   int width_;
@@ -52,6 +55,7 @@ class Framebuffer {
   std::vector<BYTE> pixels_;
   std::array<HardwareColor, 256> palette_{};
   std::vector<RECT> dirty_;
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace win16

@@ -272,13 +272,14 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, int width, int height, int 
   rows.left = std::clamp(xSrc, 0, dib->width);
   rows.right = std::clamp(xSrc + width, 0, dib->width);
   if (isEmptyRect(rows)) return 0;
-  if (dib->bits == 24 && ds.format == PixelFormat::Rgb32) {
-    // Every video frame on a true-colour screen takes this way: straight into the clipped
-    // screen, without a converted copy in between.
+  if ((dib->bits == 24 && ds.format == PixelFormat::Rgb32) || (dib->bits == 8 && ds.format == PixelFormat::Indexed8)) {
+    // Every video frame takes this way: straight into the clipped screen, without a converted
+    // copy in between (an 8-bit frame through its colour table's slots).
     const POINT origin = dc->toSurface(xDest + (rows.left - xSrc), destTop);
     const RECT destRect{origin.x, origin.y, origin.x + (rows.right - rows.left), origin.y + (rows.bottom - rows.top)};
     const Region clip = dc->clipRegion();
-    copyDib24ToRgb32(part, rows, ds, destRect, clip.rects());
+    if (dib->bits == 24) copyDib24ToRgb32(part, rows, ds, destRect, clip.rects());
+    else copyDib8ToIndexed8(part, rows, *dc, ds, destRect, clip.rects());
     dc->markDirty(intersectRects(destRect, clip.bounds()));
     return count;
   }

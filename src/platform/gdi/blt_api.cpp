@@ -1,6 +1,10 @@
 // BitBlt, StretchBlt, PatBlt and single pixels.
+#include <algorithm>
+
+#include "bitmap.h"
 #include "draw.h"
 #include "gdi_state.h"
+#include "region.h"
 #include "win16/gdi.h"
 
 namespace win16 {
@@ -28,6 +32,28 @@ SourceConversion conversionBetween(const DeviceContext& src, PixelFormat from, c
   }
   return c;
 }
+// A plain copy from another surface of the same format that lands on every pixel of the memory
+// DC's bitmap makes its pending clearing needless (a capture's fresh bitmap, filled from the
+// screen): the bitmap is then taken uncleared, as the copy writes it all.
+void skipNeedlessClearing(const DeviceContext& d, const DeviceContext& s, POINT to, POINT from, int width,
+                          int height) {
+  const Bitmap* b = d.drawsOnScreen() ? nullptr : d.bitmap();
+  if (!b || !b->awaitsClearing() || width <= 0 || height <= 0) return;
+  if (!s.drawsOnScreen() && s.bitmap() == b) return;  // a copy within the bitmap reads it
+  const Surface source = s.surface();
+  if (!source.valid() || source.format != b->format()) return;
+  const RECT whole{0, 0, b->width(), b->height()};
+  const POINT dest = d.toSurface(to.x, to.y);
+  const POINT src = s.toSurface(from.x, from.y);
+  // The source pixels the bitmap's pixels take, all on the source surface.
+  const RECT read{whole.left - dest.x + src.x, whole.top - dest.y + src.y, whole.right - dest.x + src.x,
+                  whole.bottom - dest.y + src.y};
+  const Region clip = d.clipInDevice();  // a memory DC's device is its bitmap
+  if (holdsRect(RECT{dest.x, dest.y, dest.x + width, dest.y + height}, whole) && holdsRect(source.bounds(), read) &&
+      std::any_of(clip.rects().begin(), clip.rects().end(), [&](const RECT& c) { return holdsRect(c, whole); }))
+    b->surfaceToOverwrite();
+}
+
 }  // namespace
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
@@ -36,6 +62,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
   DeviceContext* d = g.dc(dest);
   if (!d) return FALSE;
   const BYTE index = ropIndex(rop);
+  if (index == ropIndex(SRCCOPY) && srcWidth == width && srcHeight == height)
+    if (const DeviceContext* s = g.dc(src)) skipNeedlessClearing(*d, *s, POINT{x, y}, POINT{xSrc, ySrc}, width, height);
   const Surface ds = d->surface();
   if (!ds.valid()) return FALSE;
 

@@ -1,5 +1,7 @@
 #include "dc.h"
 
+#include <unordered_map>
+
 #include "bitmap.h"
 #include "brush.h"
 #include "display/display.h"
@@ -90,6 +92,25 @@ std::uint32_t DeviceContext::pixelFor(COLORREF color, PixelFormat format) const 
   return 0;
 }
 
+void DeviceContext::pixelsFor(const COLORREF* colors, std::size_t count, PixelFormat format, std::uint32_t* out) const {
+  const Palette* p = format == PixelFormat::Indexed8 ? palette() : nullptr;
+  if (!p) {
+    for (std::size_t i = 0; i < count; ++i) out[i] = pixelFor(colors[i], format);
+    return;
+  }
+  // The nearest entry to a colour the palette holds is the first entry holding it.
+  std::unordered_map<COLORREF, UINT> firstHolding;
+  for (UINT i = static_cast<UINT>(p->entries.size()); i-- > 0;) {
+    const PALETTEENTRY& e = p->entries[i];
+    firstHolding[RGB(e.peRed, e.peGreen, e.peBlue)] = i;
+  }
+  GdiState& g = gdi();
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto found = (colors[i] >> 24) == 2 ? firstHolding.find(colors[i] & 0x00FFFFFFu) : firstHolding.end();
+    out[i] = found != firstHolding.end() ? g.systemPalette.slotOf(*p, found->second) : pixelFor(colors[i], format);
+  }
+}
+
 COLORREF DeviceContext::resolve(COLORREF color) const {
   if ((color >> 24) != 1) return color & 0x00FFFFFFu;
   const Palette* p = palette();
@@ -118,7 +139,8 @@ Palette* DeviceContext::palette() const { return gdi().find<Palette>(state.palet
 Bitmap* DeviceContext::bitmap() const { return gdi().find<Bitmap>(state.bitmap, GdiKind::Bitmap); }
 
 void DeviceContext::markDirty(const RECT& surfaceRect) const {
-  if (drawsOnScreen() && !isEmptyRect(surfaceRect)) display().screen().markDirty(surfaceRect);
+  // Even an empty area counts as a change: the screen's change count must never miss a write.
+  if (drawsOnScreen()) display().screen().markDirty(surfaceRect);
 }
 
 }  // namespace win16

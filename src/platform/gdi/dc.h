@@ -77,6 +77,9 @@ class DeviceContext {
   // The device pixel value a colour draws with on this DC's surface.
   std::uint32_t pixelFor(COLORREF color) const { return pixelFor(color, surface().format); }
   std::uint32_t pixelFor(COLORREF color, PixelFormat format) const;
+  // pixelFor of each of `count` colours (a DIB's colour table), with one pass over the palette
+  // for all the colours it holds exactly.
+  void pixelsFor(const COLORREF* colors, std::size_t count, PixelFormat format, std::uint32_t* out) const;
   // The colour a COLORREF (RGB, PALETTEINDEX or PALETTERGB) stands for through the palette.
   COLORREF resolve(COLORREF color) const;
   // The colour that pixel value shows.

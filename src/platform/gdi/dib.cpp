@@ -8,6 +8,10 @@
 #include <limits>
 #include <unordered_map>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "gdi_state.h"
 #include "palette.h"
 
@@ -56,6 +60,21 @@ void writeIndex(BYTE* row, int x, int bits, int value) {
     }
     default: row[x] = static_cast<BYTE>(value);
   }
+}
+
+// out[i] = table[in[i]], eight bytes to a load and a store where the rows allow.
+void mapBytes(const BYTE* in, BYTE* out, std::size_t n, const std::array<BYTE, 256>& table) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t v;
+      std::memcpy(&v, in + i, 8);
+      std::uint64_t mapped = 0;
+      for (int k = 0; k < 8; ++k) mapped |= std::uint64_t{table[(v >> (8 * k)) & 0xFF]} << (8 * k);
+      std::memcpy(out + i, &mapped, 8);
+    }
+  }
+  for (; i < n; ++i) out[i] = table[in[i]];
 }
 
 int squaredDistance(COLORREF a, COLORREF b) {
@@ -165,6 +184,48 @@ void copyDib24ToRgb32(const DibView& dib, const RECT& source, const Surface& out
   }
 }
 
+namespace {
+
+// The device pixel of each colour table entry as `dc` draws it in `format`; entries past the
+// table take entry 0's.
+std::array<std::uint32_t, 256> tablePixels(const DibView& dib, const DeviceContext& dc, PixelFormat format) {
+  // On a palette device, DIB colours match the DC's logical palette.
+  std::array<COLORREF, 256> colors{};
+  for (int i = 0; i < dib.colorCount; ++i) {
+    COLORREF& c = colors[static_cast<std::size_t>(i)];
+    if (dib.usage == DIB_PAL_COLORS) {
+      c = PALETTEINDEX(palEntry(*dib.info, i));
+    } else {
+      c = rgbEntry(*dib.info, i);
+      if (format == PixelFormat::Indexed8) c = PALETTERGB(GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+  }
+  std::array<std::uint32_t, 256> lut{};
+  dc.pixelsFor(colors.data(), static_cast<std::size_t>(dib.colorCount), format, lut.data());
+  for (std::size_t i = static_cast<std::size_t>(dib.colorCount); i < lut.size(); ++i) lut[i] = lut[0];
+  return lut;
+}
+
+}  // namespace
+
+void copyDib8ToIndexed8(const DibView& dib, const RECT& source, const DeviceContext& dc, const Surface& out,
+                        const RECT& dest, const std::vector<RECT>& clip) {
+  const std::array<std::uint32_t, 256> pixels = tablePixels(dib, dc, PixelFormat::Indexed8);
+  std::array<BYTE, 256> slot;
+  for (std::size_t i = 0; i < slot.size(); ++i) slot[i] = static_cast<BYTE>(pixels[i]);
+  const RECT screen = out.bounds();
+  for (const RECT& c : clip) {
+    const RECT r{std::max({c.left, dest.left, screen.left}), std::max({c.top, dest.top, screen.top}),
+                 std::min({c.right, dest.right, screen.right}), std::min({c.bottom, dest.bottom, screen.bottom})};
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    for (int y = r.top; y < r.bottom; ++y) {
+      const BYTE* from = dib.rowFromTop(source.top + (y - dest.top)) + (source.left + (r.left - dest.left));
+      BYTE* to = out.row(y) + r.left;
+      mapBytes(from, to, static_cast<std::size_t>(r.right - r.left), slot);
+    }
+  }
+}
+
 std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const DeviceContext& dc, PixelFormat format,
                                Surface& out) {
   out.format = format;
@@ -175,18 +236,8 @@ std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const Devic
   out.bits = buffer.data();
   if (out.width <= 0 || out.height <= 0 || !dib.pixels) return buffer;
 
-  // On a palette device, DIB colours match the DC's logical palette.
-  auto colorFor = [format](COLORREF rgb) {
-    return format == PixelFormat::Indexed8 ? PALETTERGB(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)) : rgb;
-  };
   if (dib.bits <= 8) {
-    std::array<std::uint32_t, 256> lut{};
-    for (int i = 0; i < dib.colorCount; ++i) {
-      const COLORREF c = dib.usage == DIB_PAL_COLORS ? PALETTEINDEX(palEntry(*dib.info, i))
-                                                     : colorFor(rgbEntry(*dib.info, i));
-      lut[static_cast<std::size_t>(i)] = dc.pixelFor(c, format);
-    }
-    for (std::size_t i = static_cast<std::size_t>(dib.colorCount); i < lut.size(); ++i) lut[i] = lut[0];
+    const std::array<std::uint32_t, 256> lut = tablePixels(dib, dc, format);
     if (dib.bits == 8 && format == PixelFormat::Indexed8) {
       // A palettised frame on a palette screen: one table look-up a byte.
       for (int y = 0; y < out.height; ++y) {
@@ -202,6 +253,10 @@ std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const Devic
     }
     return buffer;
   }
+  // On a palette device, DIB colours match the DC's logical palette.
+  auto colorFor = [format](COLORREF rgb) {
+    return format == PixelFormat::Indexed8 ? PALETTERGB(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)) : rgb;
+  };
   if (format == PixelFormat::Rgb32) {
     // The common case of every video frame drawn on a true-colour screen: B, G, R to B, G, R, 0.
     for (int y = 0; y < out.height; ++y) {
@@ -233,7 +288,7 @@ namespace {
 
 // Drops the fourth byte of each B,G,R,X pixel: four pixels at a time, read as two 8-byte words
 // and written as an 8-byte and a 4-byte one; the rest byte by byte, so nothing lands past the row.
-void packBgrxToBgr(const BYTE* src, BYTE* dst, int width) {
+void packBgrxToBgrPortable(const BYTE* src, BYTE* dst, int width) {
   int x = 0;
   if constexpr (std::endian::native == std::endian::little) {
     for (; x + 4 <= width; x += 4, src += 16, dst += 12) {
@@ -252,6 +307,34 @@ void packBgrxToBgr(const BYTE* src, BYTE* dst, int width) {
     dst[2] = src[2];
   }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Sixteen pixels at a time: each 16-byte load shuffled down to its 12 colour bytes, the four
+// results joined into three 16-byte stores. The build's baseline lacks the byte shuffle, so this
+// is compiled for SSSE3 and chosen when the processor has it.
+__attribute__((target("ssse3"))) void packBgrxToBgrSsse3(const BYTE* src, BYTE* dst, int width) {
+  const __m128i drop = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  int x = 0;
+  for (; x + 16 <= width; x += 16, src += 64, dst += 48) {
+    const auto* in = reinterpret_cast<const __m128i*>(src);
+    const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(in), drop);
+    const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(in + 1), drop);
+    const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(in + 2), drop);
+    const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(in + 3), drop);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(a, _mm_slli_si128(b, 12)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32), _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+  }
+  packBgrxToBgrPortable(src, dst, width - x);
+}
+
+void packBgrxToBgr(const BYTE* src, BYTE* dst, int width) {
+  if (__builtin_cpu_supports("ssse3")) packBgrxToBgrSsse3(src, dst, width);
+  else packBgrxToBgrPortable(src, dst, width);
+}
+#else
+void packBgrxToBgr(const BYTE* src, BYTE* dst, int width) { packBgrxToBgrPortable(src, dst, width); }
+#endif
 
 }  // namespace
 
@@ -343,7 +426,7 @@ void surfaceToDib(const Surface& source, const DeviceContext& dc, BITMAPINFO& in
     for (int k = 0; k < count; ++k) {
       const BYTE* in = source.row(sourceRow(first + k));
       BYTE* row = out + static_cast<std::size_t>(k) * rowBytes;
-      for (std::size_t x = 0; x < pixelBytes; ++x) row[x] = indexOf[in[x]];
+      mapBytes(in, row, pixelBytes, indexOf);
       std::memset(row + pixelBytes, 0, rowBytes - pixelBytes);
     }
     return;

@@ -40,13 +40,18 @@ struct DibView {
 
 std::optional<DibView> viewDib(const BITMAPINFO* info, const void* bits, UINT usage);
 
-// Converts `rect` of the DIB (top-down coordinates, inside the image) into device pixels of
-// `format` as `dc` would draw them. The returned buffer backs `out`.
 // Copies the part `source` (top-down rows) of a 24-bit DIB onto a true-colour surface at
 // `dest`, only inside the clip rectangles.
 void copyDib24ToRgb32(const DibView& dib, const RECT& source, const Surface& out, const RECT& dest,
                       const std::vector<RECT>& clip);
 
+// Copies the part `source` (top-down rows) of an 8-bit DIB onto an 8-bit palette surface at
+// `dest` through the slots `dc` gives its colour table, only inside the clip rectangles.
+void copyDib8ToIndexed8(const DibView& dib, const RECT& source, const DeviceContext& dc, const Surface& out,
+                        const RECT& dest, const std::vector<RECT>& clip);
+
+// Converts `rect` of the DIB (top-down coordinates, inside the image) into device pixels of
+// `format` as `dc` would draw them. The returned buffer backs `out`.
 std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const DeviceContext& dc, PixelFormat format,
                                Surface& out);
 

@@ -1,5 +1,6 @@
 #include "palette.h"
 
+#include <cstring>
 #include <limits>
 
 #include "display/display.h"
@@ -114,19 +115,18 @@ void SystemPalette::setSlot(int slot, const PALETTEENTRY& e, WORD owner, bool& c
   owner_[static_cast<std::size_t>(slot)] = owner;
 }
 
-SystemPalette::Result SystemPalette::realize(Palette& palette, WORD owner, bool background) {
-  Result result;
-  if (!isPalettised()) return result;
-  if (!background) {
-    // The foreground palette may claim every non-static slot; the colours stay until reused.
-    for (WORD& o : owner_) o = 0;
-  } else {
-    release(owner);
-  }
+bool PaletteSearch::startsFrom(const std::vector<PALETTEENTRY>& e, WORD o, const std::array<HardwareColor, 256>& hw,
+                               const std::array<WORD, 256>& own) const {
+  return o == owner && e.size() == entries.size() &&
+         (e.empty() || std::memcmp(e.data(), entries.data(), e.size() * sizeof(PALETTEENTRY)) == 0) &&
+         hw == hardware && own == owners;
+}
+
+std::vector<BYTE> SystemPalette::searchSlots(const std::vector<PALETTEENTRY>& entries, WORD owner, bool& changed) {
   const auto& hw = screen().palette();
-  std::vector<BYTE> slots(palette.entries.size(), 0);
-  for (std::size_t k = 0; k < palette.entries.size(); ++k) {
-    const PALETTEENTRY& e = palette.entries[k];
+  std::vector<BYTE> slots(entries.size(), 0);
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const PALETTEENTRY& e = entries[k];
     int slot = -1;
     if (e.peFlags & PC_EXPLICIT) {
       // The entry names a hardware slot by its low word.
@@ -145,14 +145,45 @@ SystemPalette::Result SystemPalette::realize(Palette& palette, WORD owner, bool 
           if (isFree(s) && sameColor(e, hw[static_cast<std::size_t>(s)])) slot = s;
         for (int s = 10; s < 246 && slot < 0; ++s)
           if (isFree(s)) slot = s;
-        if (slot >= 0) setSlot(slot, e, owner, result.changed);
+        if (slot >= 0) setSlot(slot, e, owner, changed);
       }
       if (slot < 0) slot = nearestInUse(RGB(e.peRed, e.peGreen, e.peBlue));
     }
     slots[k] = static_cast<BYTE>(slot);
-    if (!palette.realized || k >= palette.slots.size() || palette.slots[k] != slots[k]) ++result.mapped;
   }
-  palette.slots = std::move(slots);
+  return slots;
+}
+
+SystemPalette::Result SystemPalette::realize(Palette& palette, WORD owner, bool background) {
+  Result result;
+  if (!isPalettised()) return result;
+  if (!background) {
+    // The foreground palette may claim every non-static slot; the colours stay until reused.
+    for (WORD& o : owner_) o = 0;
+  } else {
+    release(owner);
+  }
+  auto& hw = screen().palette();
+  // The search depends on nothing else, so the same start gives the same outcome.
+  const PaletteSearch* last = palette.lastSearch.get();
+  if (!last || !last->startsFrom(palette.entries, owner, hw, owner_)) {
+    auto search = std::make_unique<PaletteSearch>();
+    search->entries = palette.entries;
+    search->owner = owner;
+    search->hardware = hw;
+    search->owners = owner_;
+    search->slots = searchSlots(palette.entries, owner, search->changed);
+    search->hardwareAfter = hw;
+    search->ownersAfter = owner_;
+    palette.lastSearch = std::move(search);
+    last = palette.lastSearch.get();
+  }
+  hw = last->hardwareAfter;
+  owner_ = last->ownersAfter;
+  result.changed = last->changed;
+  for (std::size_t k = 0; k < last->slots.size(); ++k)
+    if (!palette.realized || k >= palette.slots.size() || palette.slots[k] != last->slots[k]) ++result.mapped;
+  palette.slots = last->slots;
   palette.realized = true;
   if (result.changed) screen().markAllDirty();
   return result;

@@ -5,14 +5,34 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "display/framebuffer.h"
 #include "gdi_object.h"
 #include "win16/gdi.h"
 
 namespace win16 {
 
-class Framebuffer;
+// A realisation's search, from what it depends on to what it gave: the same palette realised
+// again into the same system palette (a video drawn frame after frame) takes the outcome
+// instead of searching the 256 slots for each entry anew.
+struct PaletteSearch {
+  // From: the entries, the realising owner and the system palette once the owner's old slots are
+  // given back.
+  std::vector<PALETTEENTRY> entries;
+  WORD owner = 0;
+  std::array<HardwareColor, 256> hardware{};
+  std::array<WORD, 256> owners{};
+  // To:
+  std::vector<BYTE> slots;
+  std::array<HardwareColor, 256> hardwareAfter{};
+  std::array<WORD, 256> ownersAfter{};
+  bool changed = false;
+
+  bool startsFrom(const std::vector<PALETTEENTRY>& e, WORD o, const std::array<HardwareColor, 256>& hw,
+                  const std::array<WORD, 256>& own) const;
+};
 
 class Palette final : public GdiObject {
  public:
@@ -23,6 +43,7 @@ class Palette final : public GdiObject {
   // After a realisation on the 8-bit screen: the hardware slot of each entry.
   std::vector<BYTE> slots;
   bool realized = false;
+  std::unique_ptr<PaletteSearch> lastSearch;
 
   // The entry whose colour is nearest, by squared distance.
   UINT nearestEntry(COLORREF color) const;
@@ -53,12 +74,15 @@ class SystemPalette {
   // Foreground realisation may take back every slot others hold; background takes only free
   // ones and otherwise matches to the nearest colour.
   Result realize(Palette& palette, WORD owner, bool background);
+
   // Gives back the slots a deleted palette held.
   void release(WORD owner);
 
  private:
   bool isFree(int slot) const { return !isStaticSlot(slot) && owner_[static_cast<std::size_t>(slot)] == 0; }
   void setSlot(int slot, const PALETTEENTRY& e, WORD owner, bool& changed);
+  // The slot of each entry, claiming slots for `owner` as needed.
+  std::vector<BYTE> searchSlots(const std::vector<PALETTEENTRY>& entries, WORD owner, bool& changed);
   // The session's screen, with the static colours loaded the first time it is seen (the host
   // may install its display after GDI started).
   Framebuffer& screen() const;

@@ -83,6 +83,7 @@ struct VideoDecoder::State {
   Stamping stamping = Stamping::Container;
 
   av::FramePtr current = av::makeFrame();  // the picture shown
+  std::uint64_t currentSerial = 0;          // bumped by each show()
   av::FramePtr pending = av::makeFrame();  // decoded past the frame asked for, kept for later
   long pendingPosition = -1;
   av::FramePtr scratch = av::makeFrame();
@@ -362,6 +363,7 @@ bool VideoDecoder::State::receiveNext(AVFrame& frame) {
 void VideoDecoder::State::show(AVFrame& frame, long framePosition) {
   av_frame_unref(current.get());
   av_frame_move_ref(current.get(), &frame);
+  ++currentSerial;
   decodedUpTo = framePosition;
   if (current->format == AV_PIX_FMT_PAL8 && current->data[1])
     framePalette = paletteFromArgb(current->data[1]);
@@ -514,6 +516,7 @@ const VideoPalette& VideoDecoder::palette() const {
 
 long VideoDecoder::position() const { return state_ ? state_->position : -1; }
 bool VideoDecoder::hasPicture() const { return state_ && state_->current->data[0]; }
+std::uint64_t VideoDecoder::pictureSerial() const { return state_ ? state_->currentSerial : 0; }
 
 MCIERROR VideoDecoder::seek(long frame, SeekMode mode) {
   if (!state_) return MCIERR_DEVICE_NOT_READY;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,9 @@ class VideoDecoder {
   // decoded shows the last good one. MCIERR_OUTOFRANGE outside 0..lastFrame().
   MCIERROR seek(long frame, SeekMode mode = SeekMode::Exact);
   bool hasPicture() const;
+  // Changes whenever the held picture does, so a caller can tell it still has this picture
+  // drawn. Counts from 0 again after open().
+  std::uint64_t pictureSerial() const;
   // When on, a one-frame step forward starts decoding the frame after it on a worker thread, so
   // that the next step only takes it over; any other call waits for the worker first. Off after
   // open.

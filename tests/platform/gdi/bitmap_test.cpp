@@ -1,7 +1,11 @@
 // Bitmaps, the colour/monochrome conversions, DIB transfers and object rules.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "display/display.h"
+#include "gdi/direct_blit.h"
 #include "gdi_test_support.h"
 
 using namespace win16;
@@ -136,6 +140,212 @@ TEST_F(Bitmaps, CaptureOfATrueColourScreenGivesBottomUpBgrRows) {
   DeleteDC(mem);
   DeleteDC(screen);
 }
+
+// The capture's conversion of 32-bit screen pixels to 24-bit rows, whatever the unused fourth
+// byte holds, at widths around every block size the conversion works in, and nothing written
+// past the rows asked for.
+TEST_F(Bitmaps, CaptureKeepsBlueGreenRedAtEveryWidth) {
+  const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  std::vector<int> widths;
+  for (int w = 1; w <= 17; ++w) widths.push_back(w);
+  for (int w : {31, 32, 33, 47, 48, 63, 64, 65, 100}) widths.push_back(w);
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 16); };
+  constexpr int H = 3;
+  for (int w : widths) {
+    SCOPED_TRACE(w);
+    std::vector<BYTE> shown(static_cast<std::size_t>(w) * 4 * H);
+    for (BYTE& b : shown) b = next();
+    ASSERT_TRUE(BlitBgrxRows(screen, 3 + w % 4, 7, w, H, shown.data(), static_cast<std::size_t>(w) * 4));
+    const HDC mem = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, H);
+    const HGDIOBJ old = SelectObject(mem, bitmap);
+    ASSERT_TRUE(BitBlt(mem, 0, 0, w, H, screen, 3 + w % 4, 7, SRCCOPY));
+    SelectObject(mem, old);
+    DibInfo info = dibHeader(w, H, 24);
+    const std::size_t row = ((static_cast<std::size_t>(w) * 24 + 31) / 32) * 4;
+    std::vector<BYTE> bits(row * (H + 1), 0xEE);
+    ASSERT_EQ(GetDIBits(screen, bitmap, 0, H, bits.data(), asInfo(info), DIB_RGB_COLORS), H);
+    std::vector<BYTE> want(row * (H + 1), 0);
+    std::fill(want.begin() + static_cast<std::ptrdiff_t>(row * H), want.end(), BYTE{0xEE});
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int i = 0; i < 3; ++i)
+          want[static_cast<std::size_t>(H - 1 - y) * row + static_cast<std::size_t>(x) * 3 + i] =
+              shown[(static_cast<std::size_t>(y) * w + x) * 4 + i];
+    EXPECT_EQ(bits, want);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+  }
+  DeleteDC(screen);
+}
+
+// A new bitmap reads as black wherever a copy did not write, on both screen depths, even in
+// memory a deleted bitmap filled with white just before.
+class BothDepths : public quenzar::testing::PlatformTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    options.screenBits = GetParam();
+    PlatformTest::SetUp();
+  }
+};
+
+TEST_P(BothDepths, FreshBitmapsReadAsBlackWhereNoCopyWrote) {
+  constexpr int W = 37, H = 11;
+  const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  // A screen of colours none of them black.
+  for (int y = 0; y < 600; y += 8)
+    for (int x = 0; x < 800; x += 8) {
+      const HBRUSH brush = CreateSolidBrush(RGB(128 + x % 128, 64 + y % 128, 255));
+      const RECT cell{x, y, x + 8, y + 8};
+      FillRect(screen, &cell, brush);
+      DeleteObject(brush);
+    }
+  struct Copy {
+    const char* name;
+    int x, y, width, height, xSrc, ySrc, srcWidth, srcHeight;
+    DWORD rop = SRCCOPY;
+    RECT clip{};       // on the memory DC when not empty
+    POINT windowOrg{};  // of the memory DC
+  };
+  const Copy copies[] = {
+      {"whole", 0, 0, W, H, 10, 20, W, H},
+      {"larger than the bitmap", -3, -2, W + 9, H + 5, 10, 20, W + 9, H + 5},
+      {"one column short", 1, 0, W, H, 10, 20, W, H},
+      {"one row short", 0, 0, W, H - 1, 10, 20, W, H - 1},
+      {"source past the screen's edge", 0, 0, W, H, 800 - W + 4, 20, W, H},
+      {"source above the screen", 0, 0, W, H, 10, -1, W, H},
+      {"clipped", 0, 0, W, H, 10, 20, W, H, SRCCOPY, RECT{2, 1, W, H}},
+      {"shifted by the window origin", 0, 0, W, H, 10, 20, W, H, SRCCOPY, RECT{}, POINT{1, 0}},
+      {"combined with the destination", 0, 0, W, H, 10, 20, W, H, SRCPAINT},
+      {"stretched", 0, 0, W, H, 10, 20, W / 2, H},
+      {"mirrored", W, 0, -W, H, 10, 20, W, H},
+  };
+  for (const Copy& c : copies) {
+    SCOPED_TRACE(c.name);
+    {
+      MemoryCanvas dirty(W, H);  // its block is likely the next bitmap's
+      PatBlt(dirty.dc, 0, 0, W, H, WHITENESS);
+    }
+    // The clip set before the bitmap goes in, so that setting it does not touch the bitmap.
+    const HDC mem = CreateCompatibleDC(screen);
+    if (c.clip.right > 0) IntersectClipRect(mem, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+    SetWindowOrg(mem, c.windowOrg.x, c.windowOrg.y);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, W, H);
+    const HGDIOBJ old = SelectObject(mem, bitmap);
+    ASSERT_TRUE(StretchBlt(mem, c.x, c.y, c.width, c.height, screen, c.xSrc, c.ySrc, c.srcWidth, c.srcHeight, c.rop));
+    SetWindowOrg(mem, 0, 0);
+    SelectClipRgn(mem, HRGN{});
+    // What the same copy gives in a bitmap that was cleared before it.
+    const HDC plain = CreateCompatibleDC(screen);
+    const HBITMAP cleared = CreateCompatibleBitmap(screen, W, H);
+    const HGDIOBJ oldPlain = SelectObject(plain, cleared);
+    EXPECT_EQ(GetPixel(plain, 0, 0), RGB(0, 0, 0));
+    if (c.clip.right > 0) IntersectClipRect(plain, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+    SetWindowOrg(plain, c.windowOrg.x, c.windowOrg.y);
+    ASSERT_TRUE(StretchBlt(plain, c.x, c.y, c.width, c.height, screen, c.xSrc, c.ySrc, c.srcWidth, c.srcHeight, c.rop));
+    SetWindowOrg(plain, 0, 0);
+    SelectClipRgn(plain, HRGN{});
+    int wrong = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) wrong += GetPixel(mem, x, y) != GetPixel(plain, x, y);
+    EXPECT_EQ(wrong, 0);
+    SelectObject(plain, oldPlain);
+    DeleteObject(cleared);
+    DeleteDC(plain);
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+  }
+  DeleteDC(screen);
+}
+
+// SetDIBitsToDevice puts 8- and 24-bit rows straight on the screen; StretchDIBits of the same
+// rows converts them first and copies the result through the clip. Both must leave the pixels
+// SetPixel gives each colour, for colour tables of RGB colours (in the DC's palette, twice, or not at all) and of
+// palette indices, rows stored either way up, and destinations cut by the clip.
+TEST_P(BothDepths, DibRowsDrawnStraightMatchTheConvertedCopy) {
+  const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  std::vector<BYTE> block(4 + 4 * 200);
+  auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+  lp->palVersion = 0x300;
+  lp->palNumEntries = 200;
+  for (int i = 0; i < 200; ++i)
+    lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(i * 5 % 256), static_cast<BYTE>(i * 37 % 256), static_cast<BYTE>(255 - i), 0};
+  // Colours the palette holds twice, in slots of their own: a colour draws with its first entry.
+  for (int i = 150; i < 200; ++i) lp->palPalEntry[i] = PALETTEENTRY{lp->palPalEntry[i - 150].peRed,
+                                                                    lp->palPalEntry[i - 150].peGreen,
+                                                                    lp->palPalEntry[i - 150].peBlue, PC_NOCOLLAPSE};
+  const HPALETTE palette = CreatePalette(lp);
+  SelectPalette(screen, palette, FALSE);
+  RealizePalette(screen);
+  DibInfo info{};
+  for (int i = 0; i < 256; ++i) {
+    const PALETTEENTRY& e = lp->palPalEntry[i < 200 ? i : i - 100];  // entries 200-255 repeat 100-155...
+    info.colors[i] = i % 7 == 3 ? RGBQUAD{static_cast<BYTE>(i), 3, 250, 0}  // ...and some are nowhere
+                                : RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
+  }
+  std::uint32_t seed = 99;
+  const auto next = [&seed] { return static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 16); };
+  const RECT clip{30, 20, 45, 31};
+  for (int bits : {8, 24})
+    for (UINT usage : {DIB_RGB_COLORS, DIB_PAL_COLORS})
+      for (bool topDown : {false, true})
+        for (bool clipped : {false, true})
+          for (int w = 1; w <= 17; ++w) {
+            if (bits == 24 && usage == DIB_PAL_COLORS) continue;
+            SCOPED_TRACE(testing::Message() << bits << " bits, usage " << usage << (topDown ? ", top-down" : "")
+                                            << (clipped ? ", clipped" : "") << ", width " << w);
+            const int h = 18 - w;
+            info.header = dibHeader(w, topDown ? -h : h, bits).header;
+            if (usage == DIB_PAL_COLORS) {
+              auto* indices = reinterpret_cast<WORD*>(info.colors);
+              for (int i = 0; i < 256; ++i) indices[i] = static_cast<WORD>(i * 3 % 200);
+            }
+            const std::size_t row = ((static_cast<std::size_t>(w) * bits + 31) / 32) * 4;
+            std::vector<BYTE> rows(row * h);
+            for (BYTE& b : rows) b = next();
+            const RECT all{0, 0, 800, 600};
+            // Each pixel's colour as SetPixel draws it: the reference for both.
+            const auto pixelByPixel = [&] {
+              for (int y = 0; y < h; ++y) {
+                const BYTE* in = rows.data() + row * static_cast<std::size_t>(topDown ? y : h - 1 - y);
+                for (int x = 0; x < w; ++x) {
+                  COLORREF c;
+                  if (bits == 24) c = PALETTERGB(in[x * 3 + 2], in[x * 3 + 1], in[x * 3]);
+                  else if (usage == DIB_PAL_COLORS) c = PALETTEINDEX(reinterpret_cast<const WORD*>(info.colors)[in[x]]);
+                  else c = PALETTERGB(info.colors[in[x]].rgbRed, info.colors[in[x]].rgbGreen, info.colors[in[x]].rgbBlue);
+                  SetPixel(screen, 25 + w % 4 + x, 21 + y, c);
+                }
+              }
+            };
+            const auto draw = [&](int way) {
+              SelectClipRgn(screen, HRGN{});
+              FillRect(screen, &all, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+              if (clipped) IntersectClipRect(screen, clip.left, clip.top, clip.right, clip.bottom);
+              if (way == 0)
+                EXPECT_EQ(SetDIBitsToDevice(screen, 25 + w % 4, 21, w, h, 0, 0, 0, h, rows.data(), asInfo(info), usage), h);
+              else if (way == 1)
+                EXPECT_EQ(StretchDIBits(screen, 25 + w % 4, 21, w, h, 0, 0, w, h, rows.data(), asInfo(info), usage, SRCCOPY), h);
+              else
+                pixelByPixel();
+              std::vector<BYTE> px;
+              const Framebuffer& fb = display().screen();
+              for (int y = 15; y < 45; ++y)
+                px.insert(px.end(), fb.row(y) + 25 * fb.bytesPerPixel(), fb.row(y) + 55 * fb.bytesPerPixel());
+              return px;
+            };
+            const std::vector<BYTE> reference = draw(2);
+            EXPECT_EQ(draw(0), reference);
+            EXPECT_EQ(draw(1), reference);
+          }
+  SelectClipRgn(screen, HRGN{});
+  SelectPalette(screen, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  DeleteObject(palette);
+  DeleteDC(screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenBits, BothDepths, ::testing::Values(24, 8));
 
 // DIB rows set and read back unchanged at every depth, colour table included.
 TEST_F(Bitmaps, DibRoundTrips) {

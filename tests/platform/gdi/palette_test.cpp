@@ -1,9 +1,13 @@
 // The 8-bit screen: static colours, realisation into the hardware palette, colour matching and
 // the capture of palette indices.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "display/display.h"
 #include "gdi/display_dc.h"
+#include "gdi/gdi_state.h"
+#include "gdi/palette.h"
 #include "gdi_test_support.h"
 
 using namespace win16;
@@ -131,6 +135,42 @@ TEST_F(PalettisedScreen, CaptureWithAnExplicitPaletteGivesHardwareColoursAndIndi
   DeleteDC(mem);
 }
 
+// The capture through a palette naming every slot gives each screen byte back as its index, at
+// widths around the eight bytes the conversion takes at once.
+TEST_F(PalettisedScreen, CaptureOfEveryWidthGivesTheSlotsOnScreen) {
+  const HPALETTE mirror = makePalette(256, [](int i) { return PALETTEENTRY{static_cast<BYTE>(i), 0, 0, PC_EXPLICIT}; });
+  SelectPalette(screen, mirror, FALSE);
+  RealizePalette(screen);
+  Framebuffer& fb = display().screen();
+  std::uint32_t seed = 7;
+  for (int w : {1, 2, 7, 8, 9, 15, 16, 17, 33, 64}) {
+    SCOPED_TRACE(w);
+    constexpr int H = 3;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < w; ++x) fb.row(200 + y)[100 + x] = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 16);
+    const HDC mem = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, H);
+    const HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, w, H, screen, 100, 200, SRCCOPY);
+    SelectObject(mem, old);
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colors[256];
+    } info{};
+    info.header = BITMAPINFOHEADER{40, w, -H, 1, 8, 0, 0, 0, 0, 0, 0};
+    const std::size_t row = (static_cast<std::size_t>(w) + 3) / 4 * 4;
+    std::vector<BYTE> bits(row * H, 0xEE);
+    ASSERT_EQ(GetDIBits(screen, bitmap, 0, H, bits.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), H);
+    std::vector<BYTE> want(row * H, 0);
+    for (int y = 0; y < H; ++y) std::copy_n(fb.row(200 + y) + 100, w, want.begin() + static_cast<std::ptrdiff_t>(row * y));
+    EXPECT_EQ(bits, want);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+  }
+  SelectPalette(screen, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  DeleteObject(mirror);
+}
+
 TEST_F(PalettisedScreen, DibWithPaletteIndicesRoundTrips) {
   const HPALETTE pal = makePalette(4, [](int i) { return PALETTEENTRY{static_cast<BYTE>(40 * i + 5), 7, 9, 0}; });
   const HPALETTE old = SelectPalette(screen, pal, FALSE);
@@ -168,6 +208,72 @@ TEST_F(PalettisedScreen, RasterOperationsCombinePaletteIndices) {
   InvertRect(screen, &r);
   EXPECT_EQ(display().screen().row(1)[1], 255);
   EXPECT_EQ(GetPixel(screen, 1, 1), RGB(255, 255, 255));
+}
+
+// What each realisation gives, step by step: its answer, the hardware palette and the slots.
+struct Realised {
+  UINT mapped;
+  std::vector<BYTE> hardware;
+  std::vector<BYTE> slots;
+  bool operator==(const Realised&) const = default;
+};
+
+// Realisations of three palettes in the foreground and background, many repeating the one
+// before, some after an entry changed: the outcome of each is the same whether or not the
+// palette remembers its last search. The colours come from a small set, so entries collapse
+// onto each other's slots, and together the palettes need more slots than are free.
+std::vector<Realised> realiseInTurn(bool forgetSearches) {
+  const HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  std::uint32_t seed = 2024;
+  const auto next = [&seed](std::uint32_t n) { return ((seed = seed * 1103515245u + 12345u) >> 16) % n; };
+  const auto entry = [&] {
+    const BYTE flags[] = {0, 0, 0, PC_RESERVED, PC_NOCOLLAPSE};
+    return PALETTEENTRY{static_cast<BYTE>(next(6) * 51), static_cast<BYTE>(next(6) * 51),
+                        static_cast<BYTE>(next(3) * 127), flags[next(5)]};
+  };
+  std::vector<HPALETTE> palettes;
+  for (int count : {40, 150, 120}) {
+    std::vector<BYTE> block(4 + 4 * static_cast<std::size_t>(count));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = static_cast<WORD>(count);
+    for (int i = 0; i < count; ++i) lp->palPalEntry[i] = entry();
+    palettes.push_back(CreatePalette(lp));
+  }
+  std::vector<Realised> out;
+  std::size_t which = 0;
+  bool background = false;
+  for (int step = 0; step < 80; ++step) {
+    if (next(2)) {
+      which = next(3);
+      background = next(3) == 0;
+    }
+    if (next(8) == 0) {
+      const PALETTEENTRY e = entry();
+      SetPaletteEntries(palettes[which], next(40), 1, &e);
+    }
+    Palette* p = gdi().find<Palette>(palettes[which], GdiKind::Palette);
+    if (forgetSearches) p->lastSearch.reset();
+    SelectPalette(dc, palettes[which], background ? TRUE : FALSE);
+    Realised r{RealizePalette(dc), {}, p->slots};
+    PALETTEENTRY sys[256];
+    GetSystemPaletteEntries(dc, 0, 256, sys);
+    for (const PALETTEENTRY& s : sys) r.hardware.insert(r.hardware.end(), {s.peRed, s.peGreen, s.peBlue});
+    out.push_back(r);
+  }
+  SelectPalette(dc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  for (HPALETTE h : palettes) DeleteObject(h);
+  DeleteDC(dc);
+  return out;
+}
+
+TEST_F(PalettisedScreen, RealisingAgainGivesWhatASearchAfreshGives) {
+  const std::vector<Realised> remembered = realiseInTurn(false);
+  TearDown();
+  SetUp();
+  const std::vector<Realised> searched = realiseInTurn(true);
+  ASSERT_EQ(remembered.size(), searched.size());
+  for (std::size_t i = 0; i < remembered.size(); ++i) EXPECT_EQ(remembered[i], searched[i]) << "step " << i;
 }
 
 }  // namespace

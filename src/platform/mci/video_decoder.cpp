@@ -521,6 +521,9 @@ std::uint64_t VideoDecoder::pictureSerial() const { return state_ ? state_->curr
 MCIERROR VideoDecoder::seek(long frame, SeekMode mode) {
   if (!state_) return MCIERR_DEVICE_NOT_READY;
   State& s = *state_;
+  // The frame on show needs nothing the worker touches: asking for it again (an export seeks to
+  // each frame twice) does not wait for the next frame's decoding.
+  if (frame == s.position && s.current->data[0]) return 0;
   s.waitForAhead();
   const long from = s.position;
   const MCIERROR err = s.seekNow(frame, mode);

@@ -170,6 +170,33 @@ TEST_F(FilesTest, LwriteStoppedPartWayAnswersTheBytesThatWereWritten) {
   EXPECT_EQ(fs::file_size(path), 100u);
 }
 
+// Large writes reserve their blocks ahead; one stopped part way gives back what it did not fill,
+// so a failed frame leaves no disk space taken past the file's end.
+TEST_F(FilesTest, ALargeWriteStoppedPartWayKeepsNoSpaceBeyondWhatItWrote) {
+  const std::string path = windowsDir.file("large.bin");
+  constexpr rlim_t kLimit = 300 * 1024;
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{kLimit, kLimit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const HFILE f = _lcreat(path.c_str(), 0);
+    std::vector<char> block(4 << 20, 'x');
+    const UINT written = _lwrite(f, block.data(), static_cast<UINT>(block.size()));
+    _lclose(f);
+    _exit(written == kLimit ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write reports the bytes up to the limit";
+  EXPECT_EQ(fs::file_size(path), kLimit);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_LE(static_cast<std::uintmax_t>(st.st_blocks) * 512, kLimit + 64 * 1024) << "blocks past the end stayed reserved";
+}
+
 TEST_F(FilesTest, FilesLeftOpenAreClosedWithTheSession) {
   const HFILE f = _lcreat(windowsDir.file("left.bin").c_str(), 0);
   ASSERT_NE(f, HFILE_ERROR);

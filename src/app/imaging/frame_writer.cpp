@@ -126,14 +126,15 @@ int PixelIndex(const BYTE* row, std::size_t x, int bitCount) {
 }
 
 // Blue, green and red of every pixel value; values beyond the colour table are black.
-using BgrTable = std::array<std::array<BYTE, kBgrBytes>, 256>;
+// Each entry carries a fourth byte, 0, so that a pixel can be stored as one four-byte word.
+using BgrTable = std::array<std::array<BYTE, 4>, 256>;
 
 BgrTable MakeBgrTable(const BITMAPINFOHEADER& dib) {
   BgrTable table{};
   const RGBQUAD* colours = DibColorTable(dib);
   const std::size_t count = std::min<std::size_t>(DibColorCount(dib), table.size());
   for (std::size_t i = 0; i < count; ++i) {
-    table[i] = {colours[i].rgbBlue, colours[i].rgbGreen, colours[i].rgbRed};
+    table[i] = {colours[i].rgbBlue, colours[i].rgbGreen, colours[i].rgbRed, 0};
   }
   return table;
 }
@@ -147,7 +148,10 @@ void ConvertRowToBgr(const BITMAPINFOHEADER& dib, const BgrTable& colours, std::
     return;
   }
   if (dib.biBitCount == 8) {
-    for (std::size_t x = 0; x < width; ++x) std::memcpy(out + x * kBgrBytes, colours[row[x]].data(), kBgrBytes);
+    // Four bytes stored per pixel, the fourth overwritten by the next pixel: one store instead of
+    // a three-byte copy. The last pixel takes three, so nothing lands past the row.
+    for (std::size_t x = 0; x + 1 < width; ++x) std::memcpy(out + x * kBgrBytes, colours[row[x]].data(), 4);
+    std::memcpy(out + (width - 1) * kBgrBytes, colours[row[width - 1]].data(), kBgrBytes);
     return;
   }
   for (std::size_t x = 0; x < width; ++x) {

@@ -155,8 +155,8 @@ HostDisplay probeHostDisplay() {
     return host;
   }
   setHostHints(hostVideoDriver());
-  SdlSubsystem video(SDL_INIT_VIDEO);
-  if (!video.started()) {
+  auto video = std::make_shared<SdlSubsystem>(SDL_INIT_VIDEO);
+  if (!video->started()) {
     host.reason = sdlError("cannot start SDL video");
     host.unusable = true;
     return host;
@@ -175,6 +175,7 @@ HostDisplay probeHostDisplay() {
   }
   host.available = true;
   host.usable = SIZE{usable.w, usable.h};
+  host.video = std::move(video);
   return host;
 }
 

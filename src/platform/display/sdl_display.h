@@ -35,6 +35,10 @@ struct HostDisplay {
   bool unusable = false;
   std::string reason;  // why not, when it is not
   SIZE usable;         // the host display's usable area, when it is
+  // SDL's video, kept started while this lives, so that the display made next reuses the
+  // connection instead of opening one again at once (an X server now and then drops a connection
+  // opened right after the same process closed one, and SDL then says "x11 not available").
+  std::shared_ptr<SdlSubsystem> video;
 };
 HostDisplay probeHostDisplay();
 

@@ -40,9 +40,12 @@ class SdlOnXvfb : public quenzar::testing::XvfbTest {
 void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
 TEST_F(SdlOnXvfb, HostDisplayIsFoundOnlyWhereOneIsNamed) {
-  HostDisplay found = probeHostDisplay();
-  EXPECT_TRUE(found.available) << found.reason;
-  EXPECT_EQ(found.usable, (SIZE{1280, 1024}));
+  {
+    const HostDisplay found = probeHostDisplay();
+    EXPECT_TRUE(found.available) << found.reason;
+    EXPECT_EQ(found.usable, (SIZE{1280, 1024}));
+    EXPECT_NE(found.video, nullptr) << "SDL's video stays started for the display made next";
+  }  // SDL's video stops with the probe's answer, so the probes below look afresh
 
   ScopedEnv noDisplay{"DISPLAY", nullptr};
   HostDisplay none = probeHostDisplay();

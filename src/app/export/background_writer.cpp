@@ -1,5 +1,6 @@
 #include "background_writer.h"
 
+#include <system_error>
 #include <utility>
 
 #include "imaging/packed_dib.h"
@@ -27,7 +28,16 @@ void BackgroundWriter::start(const char* fileName, HGLOBAL dib, std::uint16_t ou
     std::lock_guard lock(mutex_);
     job_ = std::move(job);
   }
-  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  if (!thread_.joinable()) {
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the file is written here and now, its outcome kept for collect().
+      std::lock_guard lock(mutex_);
+      result_ = WriteFrameFileQuietly(*std::exchange(job_, std::nullopt));
+      return;
+    }
+  }
   changed_.notify_all();
 }
 

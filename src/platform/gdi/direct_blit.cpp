@@ -62,6 +62,9 @@ InPlace FillBgrxRowsInPlace(HDC hdc, int x, int y, int width, int height, const 
   if (!ds.valid() || ds.format != PixelFormat::Rgb32) return InPlace::Unavailable;
   const RECT dest = surfaceArea(*dc, x, y, width, height);
   if (!whollyVisible(*dc, dest)) return InPlace::Unavailable;
+  // A fill that runs a little past its last row's end must still land inside the surface.
+  const std::size_t lastRowEnd = static_cast<std::size_t>(dest.bottom - 1) * ds.stride + static_cast<std::size_t>(dest.right) * 4;
+  if (lastRowEnd + kInPlaceSlackBytes > ds.stride * static_cast<std::size_t>(ds.height)) return InPlace::Unavailable;
   const bool filled = fill(ds.row(dest.top) + static_cast<std::size_t>(dest.left) * 4, ds.stride);
   dc->markDirty(dest);
   drawn = drawnArea(*dc, dest);

@@ -39,6 +39,10 @@ enum class InPlace {
 // Lets `fill` write width x height rows straight into the DC's pixels at x, y, saving a copy,
 // when the surface is true colour and every pixel of the rectangle is visible: then the result
 // is what BlitBgrxRows of the same rows would give. `drawn` receives where they went.
+// Bytes a fill may need past the end of its rectangle's last row: a scaler writes in blocks. A
+// rectangle without that much of the surface after it is not filled in place.
+inline constexpr std::size_t kInPlaceSlackBytes = 256;
+
 InPlace FillBgrxRowsInPlace(HDC hdc, int x, int y, int width, int height, const BgrxRowFill& fill,
                             DrawnArea& drawn);
 

@@ -178,8 +178,9 @@ bool ExportStep(std::int32_t length) {
       MessageBox(HWND{}, "Couldn't copy frame", "ERROR", MB_OK);
     } else if (!StartFrameWrite(position, dib)) {
       return false;
-    } else if ((exportSettings.frameCommand[0] != '\0' || position >= length) && !FinishFrameWrites()) {
-      // The frame command reads the file, and the last step ends the export: both wait for it.
+    } else if (position >= length ? !FinishFrameWrites()
+                                  : exportSettings.frameCommand[0] != '\0' && !CollectWrittenFrame()) {
+      // The last step ends the export, and the frame command reads the file: both wait for it.
       return false;
     }
   }

@@ -34,7 +34,6 @@ struct FrameWriteResult {
   Outcome outcome = Outcome::kWritten;
   ImagingResult failure;  // the file that could not be opened, or what failed on which file
 
-  bool ok() const { return outcome == Outcome::kWritten; }
   static FrameWriteResult Unopened(const char* path) { return {Outcome::kUnopened, ImagingFailure(ImagingError::kCannotOpen, path)}; }
   static FrameWriteResult Failed(ImagingResult failure) { return {Outcome::kFailed, std::move(failure)}; }
 };

@@ -1,6 +1,5 @@
 #include "palette.h"
 
-#include <cstring>
 #include <limits>
 
 #include "display/display.h"
@@ -117,9 +116,7 @@ void SystemPalette::setSlot(int slot, const PALETTEENTRY& e, WORD owner, bool& c
 
 bool PaletteSearch::startsFrom(const std::vector<PALETTEENTRY>& e, WORD o, const std::array<HardwareColor, 256>& hw,
                                const std::array<WORD, 256>& own) const {
-  return o == owner && e.size() == entries.size() &&
-         (e.empty() || std::memcmp(e.data(), entries.data(), e.size() * sizeof(PALETTEENTRY)) == 0) &&
-         hw == hardware && own == owners;
+  return o == owner && e == entries && hw == hardware && own == owners;
 }
 
 std::vector<BYTE> SystemPalette::searchSlots(const std::vector<PALETTEENTRY>& entries, WORD owner, bool& changed) {

@@ -88,24 +88,19 @@ int accessFlags(UINT mode) {
 // is given back.
 constexpr UINT kReserveFrom = 256 * 1024;
 
-struct Reservation {
-  off_t from = -1;  // where the write began; -1 when nothing was reserved
-  std::size_t bytes = 0;
-};
-
-Reservation reserveAppend(int fd, UINT bytes) {
-  if (bytes < kReserveFrom) return {};
+// Whether the blocks were reserved: not for small writes, writes inside the file, or where the
+// file system cannot.
+bool reserveAppend(int fd, UINT bytes) {
+  if (bytes < kReserveFrom) return false;
   struct stat st {};
   const off_t at = ::lseek(fd, 0, SEEK_CUR);
-  if (at < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || at < st.st_size) return {};
-  if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, at, bytes) != 0) return {};  // not supported, or no room
-  return {at, bytes};
+  if (at < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || at < st.st_size) return false;
+  return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, at, bytes) == 0;
 }
 
-void releaseUnwritten(int fd, const Reservation& reserved, std::size_t written) {
-  if (reserved.from < 0 || written >= reserved.bytes) return;
-  // Cutting the file at its own end frees the blocks reserved past it (ext4 punches no holes
-  // beyond the end).
+// Gives back what a reservation held past the file's end. Cutting the file at its own end frees
+// those blocks (ext4 punches no holes beyond the end).
+void releaseReservation(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) == 0) ::ftruncate(fd, st.st_size);
 }
@@ -172,7 +167,7 @@ UINT _lwrite(HFILE file, const void* buffer, UINT bytes) {
     return at >= 0 && ::ftruncate(fd, at) == 0 ? 0 : kLError;
   }
   if (!buffer) return kLError;
-  const Reservation reserved = reserveAppend(fd, bytes);
+  const bool reserved = reserveAppend(fd, bytes);
   const auto* in = static_cast<const char*>(buffer);
   std::size_t done = 0;
   while (done < bytes) {
@@ -181,7 +176,7 @@ UINT _lwrite(HFILE file, const void* buffer, UINT bytes) {
     if (n <= 0) {
       // Out of room: the bytes that reached the file are the answer, as a full disk gave.
       const int error = errno;
-      releaseUnwritten(fd, reserved, done);
+      if (reserved) releaseReservation(fd);
       const bool full = n == 0 || error == ENOSPC || error == EFBIG || error == EDQUOT;
       return full || done ? static_cast<UINT>(done) : kLError;
     }

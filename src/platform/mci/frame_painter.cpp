@@ -52,10 +52,7 @@ BITMAPINFOHEADER* headerOf(std::vector<BYTE>& dib) { return reinterpret_cast<BIT
 }  // namespace
 
 bool FramePainter::ShownPicture::sameDrawingAs(const ShownPicture& other) const {
-  return serial == other.serial && slots == other.slots && colours == other.colours &&
-         entries.size() == other.entries.size() &&
-         (entries.empty() ||
-          std::memcmp(entries.data(), other.entries.data(), entries.size() * sizeof(PALETTEENTRY)) == 0);
+  return serial == other.serial && slots == other.slots && colours == other.colours && entries == other.entries;
 }
 
 FramePainter::~FramePainter() {

@@ -538,7 +538,6 @@ MCIERROR VideoDecoder::seek(long frame, SeekMode mode) {
 
 MCIERROR VideoDecoder::State::seekNow(long frame, SeekMode mode) {
   if (frame < 0 || frame >= count()) return MCIERR_OUTOFRANGE;
-  if (frame == position && current->data[0]) return 0;
 
   // Forward within reach of the codec's state: decoding on is cheaper than seeking.
   const long keyPosition = positionOfPacket(keyPacketFor(frame));

@@ -120,6 +120,8 @@ struct PALETTEENTRY {
   BYTE peGreen = 0;
   BYTE peBlue = 0;
   BYTE peFlags = 0;
+
+  bool operator==(const PALETTEENTRY&) const = default;
 };
 
 struct LOGPALETTE {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display/display.h"
+#include "gdi/dib.h"
 #include "gdi/direct_blit.h"
 
 namespace win16 {
@@ -18,10 +19,6 @@ constexpr int kCubeLevels = 6;  // 216 colours fit among the 236 free hardware s
 // the screen, only widths of whole blocks are, so the pixels right of the picture stay.
 constexpr std::size_t kRowOverrunBytes = 256;
 constexpr int kWholeBlockPixels = 16;
-
-std::size_t rowBytes(int width, int bits) {
-  return ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32) * 4;
-}
 
 std::vector<PALETTEENTRY> colourCube() {
   std::vector<PALETTEENTRY> entries;
@@ -168,7 +165,7 @@ bool FramePainter::drawThroughDib(VideoDecoder& video, HDC dc, const RECT& dest,
   const bool indexed = clipPalette_ && palette_;
   const int bits = indexed ? 8 : 24;
   const int colours = indexed ? 256 : 0;
-  const std::size_t stride = rowBytes(width, bits);
+  const std::size_t stride = dibRowBytes(width, bits);
   const std::size_t headerBytes = sizeof(BITMAPINFOHEADER) + static_cast<std::size_t>(colours) * sizeof(RGBQUAD);
   // Every row is rendered in full, so the block needs no clearing between frames.
   dib_.resize(headerBytes + stride * static_cast<std::size_t>(height) + kRowOverrunBytes);

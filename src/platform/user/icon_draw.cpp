@@ -7,6 +7,7 @@
 
 #include "frame_dc.h"
 #include "frame_state.h"
+#include "gdi/dib.h"
 #include "gdi/display_dc.h"
 #include "nonclient_paint.h"
 #include "win16/gdi.h"
@@ -121,8 +122,6 @@ T readLE(std::span<const std::byte> bytes, std::size_t at) {
   return v;
 }
 
-std::size_t rowBytes(int width, int bits) { return static_cast<std::size_t>((width * bits + 31) / 32 * 4); }
-
 int bitsAt(const std::byte* row, int x, int bits) {
   if (bits == 24) return 0;
   const int bit = x * bits;
@@ -148,7 +147,7 @@ std::optional<IconPicture> decodeIconDib(std::span<const std::byte> bits) {
   if (colours > 256) return std::nullopt;
   const std::size_t table = headerSize;
   const std::size_t image = table + colours * 4;
-  const std::size_t xorStride = rowBytes(width, bitCount), andStride = rowBytes(width, 1);
+  const std::size_t xorStride = dibRowBytes(width, bitCount), andStride = dibRowBytes(width, 1);
   const std::size_t mask = image + xorStride * static_cast<std::size_t>(height);
   if (mask + andStride * static_cast<std::size_t>(height) > bits.size()) return std::nullopt;
 

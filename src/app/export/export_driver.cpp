@@ -127,6 +127,21 @@ void SetProgressMark(HWND media, std::int32_t position) {
   SetWindowText(media, text.c_str());
 }
 
+// Whether the picture on show is the position's own; a device that cannot tell says it is.
+bool PictureIsDecoded(HWND media) {
+  const auto device = static_cast<MCIDEVICEID>(SendMessage(media, MWM_GETDEVICEID, 0, 0));
+  MCI_STATUS_PARMS status{};
+  status.dwItem = MCI_DGV_STATUS_PICTURE_DECODED;
+  return mciSendCommand(device, MCI_STATUS, MCI_STATUS_ITEM, &status) != 0 || status.dwReturn != 0;
+}
+
+void NoteUndecodedFrame(std::int32_t position) {
+  constexpr std::size_t kNamed = 10;
+  ++exportTally.framesSkipped;
+  ++exportTally.framesUndecoded;
+  if (exportTally.undecodedPositions.size() < kNamed) exportTally.undecodedPositions.push_back(position);
+}
+
 // Seeks one frame on from where the clip stands; answers that position.
 std::int32_t SeekToNextFrame(HWND media) {
   MediaPosition(media);
@@ -163,7 +178,12 @@ bool ExportStep(std::int32_t length) {
   const std::int32_t position = MediaPosition(media);
   if (MediaPosition(media) != appState.nextFrame) return true;
 
-  if (IsFrameChosen(exportSettings.frameCount, length, position)) {
+  const bool chosen = IsFrameChosen(exportSettings.frameCount, length, position);
+  if (chosen && !PictureIsDecoded(media)) {
+    // Another frame's picture stands in for this one on the screen: no file is written for it.
+    NoteUndecodedFrame(position);
+    if (position >= length && !FinishFrameWrites()) return false;
+  } else if (chosen) {
     const HGLOBAL dib = CaptureClientDib(media);
     // The file before this one is collected only now, so that it went to disk while this frame
     // was drawn and captured; its failure is told before anything about this one.

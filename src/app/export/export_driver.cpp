@@ -84,6 +84,11 @@ void EndOnWriterFailure() {
 
 // Waits for the frame file last started and counts it, or tells of its failure and ends the
 // export as the writer always has. False when it failed.
+bool WrittenFrameIsReady() {
+  const std::unique_ptr<BackgroundWriter>& writer = FrameFileWriter();
+  return writer && writer->written();
+}
+
 bool CollectWrittenFrame() {
   const std::unique_ptr<BackgroundWriter>& writer = FrameFileWriter();
   const std::optional<FrameWriteResult> result = writer ? writer->collect() : std::nullopt;
@@ -184,6 +189,9 @@ bool ExportStep(std::int32_t length) {
     NoteUndecodedFrame(position);
     if (position >= length && !FinishFrameWrites()) return false;
   } else if (chosen) {
+    // A file already on disk gives its block back before the capture takes one of its own, so
+    // that two frames' blocks are held at once only while a write is still going on.
+    if (WrittenFrameIsReady() && !CollectWrittenFrame()) return false;
     const HGLOBAL dib = CaptureClientDib(media);
     // The file before this one is collected only now, so that it went to disk while this frame
     // was drawn and captured; its failure is told before anything about this one.

@@ -55,7 +55,7 @@ struct ExportTally {
   bool started = false;
   bool reachedEnd = false;   // the last position was stepped over
   bool writerFailed = false; // ended early by a file that could not be written
-  std::int64_t commandsFailed = 0;  // commands that could not start, or were ended unfinished
+  std::int64_t commandsNotStarted = 0;  // the host sees how started ones ended
 };
 
 inline ExportTally exportTally;

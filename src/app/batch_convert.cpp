@@ -125,16 +125,16 @@ class ProgressLine {
   long long shown_ = 0;
 };
 
-int ExitStatusOfExport() {
+int ExitStatusOfExport(const CommandFailures& failures) {
   const ExportTally& t = exportTally;
   if (t.writerFailed || !t.reachedEnd || t.framesSkipped > 0 || t.framesWritten < t.framesChosen) return kExitIncomplete;
-  if (t.commandsFailed > 0) return kExitCommandFailed;
+  if (failures.total() > 0) return kExitCommandFailed;
   return kExitConverted;
 }
 
 // One line at the end: what was written and what went wrong. Shown on a terminal, and wherever
 // the export did not fully succeed.
-void PrintSummary(int status, bool onTerminal) {
+void PrintSummary(int status, bool onTerminal, const CommandFailures& failures) {
   if (status == kExitConverted && !onTerminal) return;
   const ExportTally& t = exportTally;
   std::string line = "quenzar: " + std::to_string(t.framesWritten) + " of " + std::to_string(t.framesChosen) +
@@ -149,8 +149,8 @@ void PrintSummary(int status, bool onTerminal) {
               " more";
     line += " could not be decoded";
   }
-  if (t.commandsFailed > 0)
-    line += "; " + std::to_string(t.commandsFailed) + (t.commandsFailed == 1 ? " command" : " commands") + " failed";
+  if (const std::int64_t n = failures.total(); n > 0)
+    line += "; " + std::to_string(n) + (n == 1 ? " command" : " commands") + " failed: " + failures.describe();
   if (StopSignal() != 0) {
     line += "; stopped by signal " + std::to_string(StopSignal()) + ", the export ended early";
   } else {
@@ -159,10 +159,9 @@ void PrintSummary(int status, bool onTerminal) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// Why the file did not open as a video, in a few words: the host's or the device's reason.
-std::string WhyNotOpened(const std::string& file) {
-  if (file.find('"') != std::string::npos) return "the name holds a double quote";
-  const std::string host = hostPath(file.c_str());
+// Why the host file did not open as a video, in a few words: the host's or the device's reason.
+std::string WhyNotOpened(const std::string& host) {
+  if (host.find('"') != std::string::npos) return "the name holds a double quote";
   struct stat info {};
   if (::stat(host.c_str(), &info) != 0) {
     if (errno == ENAMETOOLONG) return "path too long";
@@ -172,7 +171,7 @@ std::string WhyNotOpened(const std::string& file) {
   if (!S_ISREG(info.st_mode)) return "not a media file";
   if (::access(host.c_str(), R_OK) != 0) return std::strerror(errno);
 
-  const std::string command = "open \"" + file + "\" alias why wait";
+  const std::string command = "open \"" + pathForHostFile(host.c_str()) + "\" alias why wait";
   const MCIERROR error = mciSendString(command.c_str(), nullptr, 0, HWND{});
   if (error == 0) {
     mciSendString("close why", nullptr, 0, HWND{});
@@ -238,8 +237,9 @@ int RunBatchConvert(const HostOptions& options) {
   ApplyOverrides(convert);
   const CommandWatch watch(CommandTimeout(convert));
 
-  // The reason goes in one line of our own, not in the Open command's box.
-  const HWND media = OpenMediaWindow(appState.frameWindow, convert.file.c_str());
+  // The reason goes in one line of our own, not in the Open command's box. The file is a host
+  // path, which the program's DOS-style path mapping must lead back to.
+  const HWND media = OpenMediaWindow(appState.frameWindow, pathForHostFile(convert.file.c_str()).c_str());
   const bool opened = media && SendMessage(media, MWM_GETDEVICEID, 0, 0) != 0;
   if (!opened || !MediaHasVideo(media)) {
     const std::string why = opened ? "no video stream" : WhyNotOpened(convert.file);
@@ -264,7 +264,11 @@ int RunBatchConvert(const HostOptions& options) {
     if (appState.nextFrame != -1) EndExport();
   }
   if (!quit) ExitProgram();
-  const int status = ExitStatusOfExport();
-  PrintSummary(status, progress.onTerminal());
+  // Whatever a signal found running, or what started while the program ended, ends with it.
+  if (StopSignal() != 0) EndRunningCommands();
+  CommandFailures failures = watch.failures();
+  failures.add("could not start", exportTally.commandsNotStarted);
+  const int status = ExitStatusOfExport(failures);
+  PrintSummary(status, progress.onTerminal(), failures);
   return status;
 }

@@ -1,6 +1,8 @@
 #include "host_options.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,12 +24,24 @@ bool parseScreenMode(const std::string& text, HostOptions& o) {
   return true;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits with at most one decimal point among or after them ("5", "0.25", ".5", "5."): no sign,
+// blanks, exponent, hexadecimal or "inf", which strtod would all take.
+bool isDecimal(const std::string& text) {
+  const std::size_t point = text.find('.');
+  if (point != std::string::npos && text.find('.', point + 1) != std::string::npos) return false;
+  const bool digits = std::any_of(text.begin(), text.end(), isDigit);
+  return digits && std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == '.'; });
+}
+
 // A whole or decimal number of seconds above 0 and at most a year; none for any other text.
 std::optional<double> parseSeconds(const std::string& text) {
   constexpr double kLongestTimeout = 365.0 * 24 * 60 * 60;
-  char* end = nullptr;
-  const double seconds = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > kLongestTimeout)
+  if (!isDecimal(text)) return std::nullopt;
+  double seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
+  if (error != std::errc{} || end != text.data() + text.size() || seconds <= 0 || seconds > kLongestTimeout)
     return std::nullopt;
   return seconds;
 }
@@ -58,6 +72,13 @@ bool takesValue(const std::string& a) {
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
+// A separator of either kind, a leading drive ("C:", which names that drive's directory when
+// the output directory is empty), or "..".
+bool namesAPath(const std::string& base) {
+  const bool drive = base.size() >= 2 && base[1] == ':' && std::isalpha(static_cast<unsigned char>(base[0]));
+  return base.find_first_of("/\\") != std::string::npos || drive || base == "..";
+}
+
 std::string checkConvertOptions(const ConvertOptions& c) {
   if (c.file.empty()) return "--convert needs the file to convert";
   if (c.format && *c.format != "bmp" && *c.format != "tga" && *c.format != "gif" && *c.format != "png")
@@ -65,6 +86,10 @@ std::string checkConvertOptions(const ConvertOptions& c) {
   if (c.frames && !isFrameCount(*c.frames))
     return "--frames needs a whole number from 0 to 32767, not " + quoted(*c.frames);
   if (c.outputDir && isBlank(*c.outputDir)) return "--out needs a directory (. for the current one)";
+  // Each file is the output directory's name joined to the base name's: a path in the base name
+  // would put the files somewhere else.
+  if (c.baseName && namesAPath(*c.baseName))
+    return "--base needs the start of a file name, not a path: " + quoted(*c.baseName);
   for (const auto* text : {&c.frames, &c.outputDir, &c.baseName, &c.frameCommand, &c.finalCommand})
     if (*text && (*text)->size() > kLongestSettingText) return "an option's text is longer than 299 characters";
   if (c.outputDir) {
@@ -110,23 +135,29 @@ std::string hostHelp() {
          "                            L / (N - 2), where L is the last position (N from 0 to 32767)\n"
          "  --out DIR                 the directory the frame files go to; it must exist\n"
          "  --base NAME               the start of each file name; a number of at least four digits\n"
-         "                            and the format's extension follow (FRAM0000.bmp)\n"
+         "                            and the format's extension follow (FRAM0000.bmp); a name, not a\n"
+         "                            path (no / or \\, no drive, not ..), so files stay in --out\n"
          "  --command CMDLINE         a program started, without a shell, after every position the\n"
          "                            export steps over, written or not; the export waits for it\n"
          "  --final CMDLINE           a program started once when the export has ended\n"
          "  --command-timeout SECONDS end a --command or --final still running after this many\n"
-         "                            seconds; it counts as a failed command\n"
+         "                            seconds (a decimal number, such as 2.5); it counts as failed\n"
          "  --headless                accepted with --convert, which always runs without a display\n"
+         "A command fails when it cannot start, exits with a status other than 0, is killed by a\n"
+         "signal or is ended at the timeout. The summary line counts the failures by kind (\"2\n"
+         "commands failed: exit 1\"); mixed kinds go most frequent first, those after the third\n"
+         "summed up (\"3 commands failed: exit 1 (2), killed by SIGSEGV (1)\").\n"
          "\n"
          "  --help                    show this help and exit\n"
          "  --version                 show the version and exit\n"
          "\n"
          "Exit status:\n"
-         "  0   the desktop was closed; or every chosen frame was written and every command ran\n"
+         "  0   the desktop was closed; or every chosen frame was written and every command succeeded\n"
          "  1   no display to show on, or one SDL cannot use (use --convert to export without one)\n"
          "  2   the file to convert could not be opened, or it holds no video\n"
          "  3   the export ended early or skipped a frame\n"
-         "  4   every chosen frame was written, but a command could not start or ran too long\n"
+         "  4   every chosen frame was written, but a command failed: it could not start, exited\n"
+         "      with a status other than 0, was killed by a signal, or was ended at the timeout\n"
          "  64  bad options\n";
 }
 

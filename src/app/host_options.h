@@ -15,7 +15,8 @@ struct ConvertOptions {
   std::optional<std::string> baseName;
   std::optional<std::string> frameCommand;
   std::optional<std::string> finalCommand;
-  // Real seconds a per-frame or final command may run before it is ended and counts as failed.
+  // Real seconds (decimal) a per-frame or final command may run before it is ended and counts as
+  // failed.
   std::optional<double> commandTimeout;
 };
 

@@ -1,6 +1,7 @@
 #include "command_runner.h"
 
 #include <cstdio>
+#include <string>
 
 #include "export/export_driver.h"
 #include "export/export_settings.h"
@@ -10,11 +11,27 @@
 
 using namespace win16;
 
+namespace {
+
+// The box's text for a command that could not start. On a terminal it names the program and the
+// host's reason; a code number would leave the user guessing at both.
+std::string StartFailureText() {
+  if (appState.hostPathsInMessages) {
+    const WinExecFailure why = LastWinExecFailure();
+    return "cannot start '" + why.program + "': " + why.reason;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "WinExec failed. Error code : %d", GHINSTCHILD.value());
+  return text;
+}
+
+}  // namespace
+
 void RunCommand(const char* commandLine) {
   GHTASKPARENT = GetCurrentTask();
   appState.notifyThunk = MakeProcInstance(NOTIFYREGISTERCALLBACK, appState.instance);
   if (!NotifyRegister(HTASK{}, appState.notifyThunk, NF_NORMAL)) {
-    ++exportTally.commandsFailed;
+    ++exportTally.commandsNotStarted;
     MessageBox(appState.frameWindow, "NotifyRegister Failed", "Error", MB_OK);
     FreeProcInstance(appState.notifyThunk);
     return;
@@ -24,12 +41,10 @@ void RunCommand(const char* commandLine) {
   if (GHINSTCHILD.value() >= 32) return;
 
   appState.commandRunning = false;
-  ++exportTally.commandsFailed;
+  ++exportTally.commandsNotStarted;
   NotifyUnRegister(HTASK{});
   FreeProcInstance(appState.notifyThunk);
-  char text[64];
-  std::snprintf(text, sizeof text, "WinExec failed. Error code : %d", GHINSTCHILD.value());
-  MessageBox(appState.frameWindow, text, "Error", MB_OK);
+  MessageBox(appState.frameWindow, StartFailureText().c_str(), "Error", MB_OK);
 }
 
 BOOL NOTIFYREGISTERCALLBACK(WORD id, DWORD) {

@@ -56,7 +56,7 @@ struct ExportTally {
   bool started = false;
   bool reachedEnd = false;   // the last position was stepped over
   bool writerFailed = false; // ended early by a file that could not be written
-  std::int64_t commandsFailed = 0;  // commands that could not start, or were ended unfinished
+  std::int64_t commandsNotStarted = 0;  // the host sees how started ones ended
   // Chosen positions whose own picture could not be decoded: no file was written for them (they
   // count as skipped). The first few are kept to be named.
   std::int64_t framesUndecoded = 0;

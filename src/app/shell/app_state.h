@@ -30,7 +30,8 @@ struct AppState {
   // they are left out, so that exported frames hold only the video.
   bool mediaControls = false;
   // Message boxes print on a terminal (the batch export): files are named by their host paths,
-  // not half DOS, half host.
+  // not half DOS, half host, and a command that cannot start by its program and the host's
+  // reason.
   bool hostPathsInMessages = false;
 };
 

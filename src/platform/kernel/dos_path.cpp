@@ -15,6 +15,10 @@ int driveIndex(char letter) {
   return c >= 'A' && c <= 'Z' ? c - 'A' : -1;
 }
 
+// Marks a host path that the mapping must not touch: backslashes and a leading "X:" are then
+// part of the host's names.
+constexpr std::string_view kVerbatimPrefix = "\\\\?\\";
+
 bool startsWithDrive(std::string_view path) {
   return path.size() >= 2 && path[1] == ':' && driveIndex(path[0]) >= 0;
 }
@@ -73,6 +77,7 @@ const std::string& DosPaths::driveDirectory(char drive) const {
 }
 
 std::string DosPaths::hostPath(std::string_view dosPath) const {
+  if (dosPath.starts_with(kVerbatimPrefix)) return std::string(dosPath.substr(kVerbatimPrefix.size()));
   std::string path(dosPath);
   for (char& c : path)
     if (c == '\\') c = '/';
@@ -80,6 +85,11 @@ std::string DosPaths::hostPath(std::string_view dosPath) const {
   // A path rooted with a backslash is on the current drive; one rooted with a slash is the host's.
   if (!dosPath.empty() && dosPath[0] == '\\') return joinDrive(driveDirectory('C'), path);
   return path;
+}
+
+std::string DosPaths::pathForHost(std::string_view host) const {
+  if (hostPath(host) == host) return std::string(host);
+  return std::string(kVerbatimPrefix) + std::string(host);
 }
 
 std::string DosPaths::dosPath(std::string_view host) const {
@@ -106,5 +116,9 @@ bool hasDirectoryPart(std::string_view path) {
 }
 
 std::string hostPath(const char* dosPath) { return dosPath ? dosPaths().hostPath(dosPath) : std::string(); }
+
+std::string pathForHostFile(const char* hostFile) {
+  return hostFile ? dosPaths().pathForHost(hostFile) : std::string();
+}
 
 }  // namespace win16

@@ -19,6 +19,7 @@
 
 #include "kernel/command_line.h"
 #include "kernel/dos_error.h"
+#include "kernel/dos_path.h"
 #include "kernel/modules.h"
 
 extern char** environ;
@@ -137,22 +138,32 @@ BOOL Tasks::notifyUnRegister(HTASK task) {
 
 HINSTANCE Tasks::start(const char* commandLine) {
   const std::vector<std::string> words = splitCommandLine(commandLine ? commandLine : "");
-  if (words.empty()) return errorCode(kDosFileNotFound);
+  if (words.empty()) return failStart({}, 0, kDosFileNotFound);
+  // As the search below looks for it: a path is mapped, a bare name is searched for on PATH.
+  const std::string looked = hasDirectoryPart(words[0]) ? hostPath(words[0].c_str()) : words[0];
   const FoundProgram program = findProgram(words[0]);
-  if (program.path.empty()) return errorCode(dosErrorFromErrno(program.error, hostPath(words[0].c_str()).c_str()));
+  if (program.path.empty())
+    return failStart(looked, program.error, dosErrorFromErrno(program.error, hostPath(words[0].c_str()).c_str()));
 
   const HINSTANCE instance = modules().reserveInstance();
-  if (!instance) return errorCode(kDosNotEnoughMemory);
+  if (!instance) return failStart(looked, ENOMEM, kDosNotEnoughMemory);
   std::vector<char*> argv;
   for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
 
   SpawnSetup setup;
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, program.path.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+  int error = 0;
+  NotedProcessGroup group;
+  {
+    // A handler that ends the host at once must find the new group noted.
+    const ProcessStartGuard starting;
+    error = posix_spawn(&pid, program.path.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+    if (error == 0) group = NotedProcessGroup(pid);
+  }
   if (error != 0) {
     modules().releaseInstance(instance);
-    return errorCode(dosErrorFromErrno(error, program.path.c_str()));
+    return failStart(looked, error, dosErrorFromErrno(error, program.path.c_str()));
   }
   auto task = std::make_unique<Task>();
   task->parent = currentTask();
@@ -161,12 +172,18 @@ HINSTANCE Tasks::start(const char* commandLine) {
   task->pid = pid;
   task->pidfd = openPidfd(pid);
   task->started = std::chrono::steady_clock::now();
+  task->group = std::move(group);
   if (!tasks_.insert(std::move(task))) {
     // No task handle left: the program runs, but its end cannot be reported.
     modules().releaseInstance(instance);
-    return errorCode(kDosNotEnoughMemory);
+    return failStart(looked, ENOMEM, kDosNotEnoughMemory);
   }
   return instance;
+}
+
+HINSTANCE Tasks::failStart(std::string program, int error, WORD code) {
+  lastFailure_ = StartFailure{std::move(program), error};
+  return errorCode(code);
 }
 
 std::vector<HTASK> Tasks::children() const {
@@ -214,21 +231,26 @@ void Tasks::waitForChildEnd(Millis maxRealWait) {
 }
 
 bool Tasks::deliverEndedChildren() {
-  struct Ended {
-    HTASK task;
-    int exitCode;
-  };
-  std::vector<Ended> ended;
+  std::vector<ProgramEnd> ended;
   for (HTASK h : children()) {
+    Task& task = *tasks_.find(h);
+    if (!hasEnded(task)) continue;
+    // Forgotten before the reap, which frees the id for reuse.
+    task.group.drop();
     int status = 0;
-    const pid_t r = ::waitpid(tasks_.find(h)->pid, &status, WNOHANG);
-    if (r == 0 || (r < 0 && errno != ECHILD)) continue;
-    int code = 0;  // unknown when something else reaped it
-    if (r > 0) code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    ended.push_back({h, code});
+    pid_t r;
+    do r = ::waitpid(task.pid, &status, 0);
+    while (r < 0 && errno == EINTR);
+    ProgramEnd end;  // exit code 0 when something else reaped it
+    end.task = h;
+    end.endRequested = task.endRequested;
+    if (r > 0 && WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
+    if (r > 0 && WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+    ended.push_back(end);
   }
-  for (const Ended& e : ended) {
-    report(e.task, e.exitCode);
+  for (const ProgramEnd& e : ended) {
+    if (endObserver_) endObserver_(e);
+    report(e.task, e.signal ? 128 + e.signal : e.exitCode);
     if (auto task = tasks_.release(e.task)) modules().releaseInstance(task->instance);
   }
   return !ended.empty();
@@ -246,10 +268,13 @@ std::optional<std::chrono::milliseconds> Tasks::longestRun() const {
 }
 
 void Tasks::endChildren(std::chrono::milliseconds grace) {
-  std::vector<const Task*> running;
-  tasks_.forEach([&](HTASK, const Task& t) {
-    if (t.pid > 0 && !hasEnded(t)) running.push_back(&t);
-  });
+  std::vector<Task*> running;
+  for (HTASK h : children()) {
+    Task* t = tasks_.find(h);
+    if (hasEnded(*t)) continue;
+    t->endRequested = true;
+    running.push_back(t);
+  }
   if (running.empty()) return;
   // An ended program stays unreaped until deliverEndedChildren, so its id (and its group's)
   // cannot be reused before the last signal below.
@@ -280,6 +305,11 @@ void Tasks::report(HTASK ended, int exitCode) {
 HTASK GetCurrentTask() { return tasks().currentTask(); }
 
 HINSTANCE WinExec(LPCSTR commandLine, UINT) { return tasks().start(commandLine); }
+
+WinExecFailure LastWinExecFailure() {
+  const StartFailure& f = tasks().lastStartFailure();
+  return {f.program, f.error ? std::strerror(f.error) : "the command line names no program"};
+}
 
 BOOL NotifyRegister(HTASK task, LPFNNOTIFYCALLBACK callback, WORD) { return tasks().notifyRegister(task, callback); }
 

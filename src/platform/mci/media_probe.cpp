@@ -35,7 +35,7 @@ bool looksLikeMidi(const std::string& path) {
 MediaKind kindOfStreams(const std::string& path) {
   setUpLibraryLog();
   AVFormatContext* raw = nullptr;
-  if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return MediaKind::None;
+  if (avformat_open_input(&raw, av::fileUrl(path).c_str(), nullptr, nullptr) < 0) return MediaKind::None;
   av::FormatPtr format(raw);
   if (avformat_find_stream_info(format.get(), nullptr) < 0) return MediaKind::None;
   bool sound = false;

@@ -21,7 +21,7 @@ void quietLibraryLogging() {
 
 MCIERROR openFormat(const std::string& path, FormatPtr& out) {
   AVFormatContext* raw = nullptr;
-  if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return MCIERR_INVALID_FILE;
+  if (avformat_open_input(&raw, fileUrl(path).c_str(), nullptr, nullptr) < 0) return MCIERR_INVALID_FILE;
   FormatPtr format(raw);
   if (avformat_find_stream_info(format.get(), nullptr) < 0) return MCIERR_INVALID_FILE;
   out = std::move(format);

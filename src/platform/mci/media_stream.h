@@ -23,6 +23,10 @@ struct OpenedStream {
   AVStream* stream() const { return format->streams[streamIndex]; }
 };
 
+// What the libraries are given to open the host file `path`: "file:" goes first, so that a name
+// such as "C:clip.avi" or "http:x.avi" is not taken for a protocol.
+inline std::string fileUrl(const std::string& path) { return "file:" + path; }
+
 // Opens `path`, finds its best stream of `type` and opens a decoder for it. Answers 0, or
 // MCIERR_FILE_NOT_FOUND, MCIERR_INVALID_FILE (not a media file, no such stream, bad header),
 // MCIERR_CANNOT_LOAD_DRIVER (no decoder for the codec) or MCIERR_OUT_OF_MEMORY.

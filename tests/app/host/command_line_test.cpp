@@ -48,6 +48,12 @@ TEST_F(CommandLine, BadValuesAnswer64NamingTheOption) {
                         Case{"--convert clip.avi --out ''", "--out needs a directory"},
                         Case{"--convert clip.avi --out '  '", "--out needs a directory"},
                         Case{"--convert clip.avi --command-timeout soon", "--command-timeout"},
+                        Case{"--convert clip.avi --command-timeout 0x10", "--command-timeout needs a number of seconds above 0, not '0x10'"},
+                        Case{"--convert clip.avi --base ../up", "--base needs the start of a file name, not a path: '../up'"},
+                        Case{"--convert clip.avi --base ..", "--base needs the start of a file name, not a path: '..'"},
+                        Case{"--convert clip.avi --base sub/F", "--base needs the start of a file name"},
+                        Case{"--convert clip.avi --base 'sub\\F'", "--base needs the start of a file name"},
+                        Case{"--convert clip.avi --base 'C:F'", "--base needs the start of a file name"},
                         Case{"--convert clip.avi --controls=yes", "--controls takes no value"},
                         Case{"--convert clip.avi -x", "unknown option -x"},
                         Case{"--convert clip.avi --out", "--out needs a value"}}) {
@@ -84,10 +90,29 @@ TEST_F(CommandLine, WithoutADisplayOrWithHeadlessTheDesktopSaysToUseConvert) {
 // settings' backslashes.
 TEST_F(CommandLine, BatchMessagesNameFilesAsHostPaths) {
   makeClip(2);
-  const ProgramRun r = quenzar("--convert clip.avi --out missing --base 'sub\\F'");
+  const ProgramRun r = quenzar("--convert clip.avi --out 'missing\\sub' --base F");
   EXPECT_EQ(r.status, 3);
   EXPECT_TRUE(contains(r.err, "Couldn't Open File: missing/sub/F0000.bmp\n")) << r.err;
   EXPECT_FALSE(contains(r.err, "\\")) << r.err;
+}
+
+// FILE is a host path: a backslash or a leading "C:" is part of its name, not DOS's syntax, and
+// a colon does not make it a URL.
+TEST_F(CommandLine, TheFileToConvertIsAHostPath) {
+  makeClip(2);
+  fs::create_directory(path("out"));
+  for (const char* name : {"back\\slash.avi", "C:drive.avi", "http:clip.avi", "\\\\?\\odd.avi"}) {
+    SCOPED_TRACE(name);
+    fs::copy_file(path("clip.avi"), path(name));
+    fs::remove_all(path("out"));
+    fs::create_directory(path("out"));
+    const ProgramRun r = quenzar(std::string("--convert '") + name + "' --out out");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(files("out").size(), 2u);
+  }
+  const ProgramRun missing = quenzar("--convert 'C:missing.avi'");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "quenzar: cannot open C:missing.avi: no such file\n");
 }
 
 }  // namespace

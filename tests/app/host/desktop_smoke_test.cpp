@@ -322,6 +322,22 @@ TEST_F(DesktopSmoke, PlaysStepsAndClosesThroughTheHostWindow) {
   EXPECT_EQ(*status, 0);
 }
 
+// The file named on the command line is a host path: a backslash in its name is no separator.
+TEST_F(DesktopSmoke, AFileNamedOnTheCommandLineIsAHostPath) {
+  XClient x(xvfb().display(), kScreenWidth);
+  const std::string clip = dir_.file("back\\slash.avi");
+  quenzar::testing::writeRawAvi(clip, quenzar::testing::ClipShape{160, 120, 5, 25}, 24);
+  start(clip);
+  XWindow window = 0;
+  ASSERT_TRUE(x.open());
+  eventually([&] { return (window = x.findWindow("Quenzar")) != 0; }, 20s);
+  ASSERT_NE(window, 0u) << "no host window";
+  FrameWatch frameNow{x, window};
+  EXPECT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the clip did not open";
+  x.requestClose(window);
+  EXPECT_TRUE(exitStatus(15s).has_value());
+}
+
 // With --controls: Play on the toolbar plays, and dragging the trackbar's thumb shows the frame
 // under it.
 TEST_F(DesktopSmoke, TheControlStripPlaysAndScrubsTheClip) {

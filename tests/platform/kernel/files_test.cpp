@@ -57,10 +57,33 @@ TEST_F(FilesTest, DosPathsMapAsTheDesignSays) {
       {"/home/u/clip.avi", "/home/u/clip.avi"},
       {"/home/u/.config/quenzar\\_lastfrm.tga", "/home/u/.config/quenzar/_lastfrm.tga"},
       {"clip.avi", "clip.avi"},
+      {"\\\\?\\C:odd\\name.avi", "C:odd\\name.avi"},  // behind the prefix: as it stands
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(hostPath(c.dos), c.host) << c.dos;
   EXPECT_EQ(hostPath(nullptr), "");
+}
+
+// A host file named on the command line reaches the program under a path that maps back to it,
+// left alone where the mapping would not change it.
+TEST_F(FilesTest, AHostFileGetsAPathThatMapsBackToIt) {
+  dosPaths().setDriveDirectory('c', "/srv/c");
+  const struct {
+    const char* host;
+    const char* program;
+  } cases[] = {
+      {"clip.avi", "clip.avi"},
+      {"/home/u/My Clip.avi", "/home/u/My Clip.avi"},
+      {"../x/./clip.avi", "../x/./clip.avi"},
+      {"back\\slash.avi", "\\\\?\\back\\slash.avi"},
+      {"C:drive.avi", "\\\\?\\C:drive.avi"},
+      {"\\\\?\\odd.avi", "\\\\?\\\\\\?\\odd.avi"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pathForHostFile(c.host), c.program) << c.host;
+    EXPECT_EQ(hostPath(pathForHostFile(c.host).c_str()), c.host) << c.host;
+  }
 }
 
 // Back from host paths: the drive that holds a path most closely; C where several hold it alike.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "kernel/command_line.h"
+#include "kernel/dos_path.h"
+#include "kernel/process_groups.h"
 #include "kernel/tasks.h"
 #include "platform_test.h"
 #include "temp_dir.h"
@@ -64,24 +66,34 @@ TEST(CommandLine, SplitsWordsWithDoubleQuotesGrouping) {
   for (const auto& c : cases) EXPECT_EQ(splitCommandLine(c.line), c.words) << c.line;
 }
 
-TEST_F(TasksTest, WinExecAnswersTheOriginalErrorCodes) {
+// Each failure also leaves the host's account of it: the program as looked for, and why.
+TEST_F(TasksTest, WinExecAnswersTheOriginalErrorCodesAndTellsTheHostWhy) {
   const std::string plain = windowsDir.file("plain.txt");
   std::ofstream(plain) << "not a program\n";
   const std::string junk = windowsDir.file("junk");
   std::ofstream(junk) << "\x7f" "ELF junk that is no program";
   chmod(junk.c_str(), 0755);
+  dosPaths().setDriveDirectory('D', "/srv/quenzar-none");
   const struct {
     std::string line;
     WORD code;
+    std::string program;
+    std::string reason;
   } cases[] = {
-      {"", 2},
-      {"quenzar-no-such-program-here", 2},
-      {windowsDir.file("none/prog"), 3},
-      {plain, 5},
-      {windowsDir.path().string(), 5},
-      {junk, 11},
+      {"", 2, "", "the command line names no program"},
+      {"quenzar-no-such-program-here -x", 2, "quenzar-no-such-program-here", "No such file or directory"},
+      {windowsDir.file("none/prog"), 3, windowsDir.file("none/prog"), "No such file or directory"},
+      {plain, 5, plain, "Permission denied"},
+      {windowsDir.path().string(), 5, windowsDir.path().string(), "Permission denied"},
+      {junk, 11, junk, "Exec format error"},
+      {"D:\\no\\such.exe", 3, "/srv/quenzar-none/no/such.exe", "No such file or directory"},
   };
-  for (const auto& c : cases) EXPECT_EQ(WinExec(c.line.c_str(), 1).value(), c.code) << c.line;
+  for (const auto& c : cases) {
+    EXPECT_EQ(WinExec(c.line.c_str(), 1).value(), c.code) << c.line;
+    const WinExecFailure why = LastWinExecFailure();
+    EXPECT_EQ(why.program, c.program) << c.line;
+    EXPECT_EQ(why.reason, c.reason) << c.line;
+  }
   EXPECT_FALSE(tasks().hasRunningChildren());
 }
 
@@ -178,6 +190,64 @@ TEST_F(TasksTest, EndingStartedProgramsEndsWhatTheyStartedAndReportsTheirEnds) {
   for (int i = 0; i < 200 && !ended(); ++i) usleep(10000);
   EXPECT_TRUE(ended()) << "the program's own child still runs";
   NotifyUnRegister(HTASK{});
+}
+
+// The host hears how each program ended: its exit status, the signal that killed it, and whether
+// the end was asked for.
+TEST_F(TasksTest, TheHostHearsHowEachStartedProgramEnded) {
+  std::vector<ProgramEnd> ends;
+  tasks().observeEnds([&](const ProgramEnd& e) { ends.push_back(e); });
+  ASSERT_GE(WinExec("sh -c \"exit 3\"", 1).value(), 32);
+  runUntilChildrenEnd();
+  ASSERT_GE(WinExec("sh -c \"kill -USR1 $$\"", 1).value(), 32);
+  runUntilChildrenEnd();
+  ASSERT_GE(WinExec("sleep 60", 1).value(), 32);
+  tasks().endChildren(std::chrono::milliseconds(2000));
+  runUntilChildrenEnd();
+  tasks().observeEnds({});
+  ASSERT_GE(WinExec("true", 1).value(), 32);
+  runUntilChildrenEnd();
+
+  ASSERT_EQ(ends.size(), 3u) << "nothing is heard once the observer is gone";
+  EXPECT_EQ(ends[0].exitCode, 3);
+  EXPECT_EQ(ends[0].signal, 0);
+  EXPECT_FALSE(ends[0].endRequested);
+  EXPECT_EQ(ends[1].signal, SIGUSR1);
+  EXPECT_FALSE(ends[1].endRequested);
+  EXPECT_EQ(ends[2].signal, SIGTERM);
+  EXPECT_TRUE(ends[2].endRequested);
+}
+
+// What a signal handler calls when the host must end at once: every started program's group is
+// killed, what the programs started included; a group already reaped is not signalled again.
+TEST_F(TasksTest, KillingTheNotedGroupsEndsEveryStartedProgramAndWhatItStarted) {
+  quenzar::testing::TempDir dir;
+  const std::string pidFile = dir.file("sleeper.pid");
+  ASSERT_GE(WinExec("true", 1).value(), 32);
+  runUntilChildrenEnd();
+  const std::string line = "sh -c \"sleep 60 & echo $! > '" + pidFile + "'; wait\"";
+  ASSERT_GE(WinExec(line.c_str(), 1).value(), 32);
+  pid_t sleeper = 0;
+  for (int i = 0; i < 500 && sleeper == 0; ++i) {
+    usleep(10000);
+    std::ifstream(pidFile) >> sleeper;
+  }
+  ASSERT_GT(sleeper, 0);
+
+  std::vector<ProgramEnd> ends;
+  tasks().observeEnds([&](const ProgramEnd& e) { ends.push_back(e); });
+  killNotedProcessGroups();
+  runUntilChildrenEnd();
+  tasks().observeEnds({});
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].signal, SIGKILL);
+  const auto ended = [&] {
+    std::string name, state;
+    std::ifstream stat("/proc/" + std::to_string(sleeper) + "/stat");
+    return !(stat >> name >> name >> state) || state == "Z";
+  };
+  for (int i = 0; i < 200 && !ended(); ++i) usleep(10000);
+  EXPECT_TRUE(ended()) << "the program's own child still runs";
 }
 
 }  // namespace

@@ -292,8 +292,23 @@ BOOL TaskFindHandle(TASKENTRY* entry, HTASK task);
 
 // The host path a DOS-style path names: backslashes become slashes, "X:" maps to the directory
 // of drive X (default "/", or $QUENZAR_DRIVE_X), a path rooted with a backslash is on drive C,
-// and any other path (host paths, relative paths) is used as it stands.
+// a path behind "\\?\" is a host path, and any other path (host paths, relative paths) is
+// used as it stands.
 std::string hostPath(const char* dosPath);
+// The path a program is given for a host file (a file named on the host's command line), so that
+// the mapping above leads back to exactly that file: the host path itself, unless the mapping
+// would change it (a backslash or a leading "X:" that belong to the host's names); then the
+// host path behind the prefix "\\?\", which the mapping takes as it stands.
+std::string pathForHostFile(const char* hostFile);
+
+// Why the last WinExec that answered an error code could not start its program, in the host's
+// words: the program as it was looked for (a mapped path, or a bare name searched for on PATH)
+// and the reason ("No such file or directory").
+struct WinExecFailure {
+  std::string program;
+  std::string reason;
+};
+WinExecFailure LastWinExecFailure();
 
 // Makes a program module and its instance, as loading the program's executable did.
 HINSTANCE CreateModuleInstance(const char* moduleName);

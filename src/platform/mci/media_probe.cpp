@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "mci/av_handles.h"
+#include "mci/display_turn.h"
 #include "mci/library_log.h"
 #include "mci/media_stream.h"
 
@@ -78,7 +79,8 @@ std::optional<VideoFrameSize> videoFrameSizeOf(const std::string& path) {
   if (av::openStream(path, AVMEDIA_TYPE_VIDEO, stream) != 0) return std::nullopt;
   const AVCodecParameters* p = stream.stream()->codecpar;
   if (p->width <= 0 || p->height <= 0) return std::nullopt;
-  return VideoFrameSize{p->width, p->height};
+  const DisplayTurn turn = displayTurnOf(*stream.stream());
+  return VideoFrameSize{turn.turnedWidth(p->width, p->height), turn.turnedHeight(p->width, p->height)};
 }
 
 }  // namespace win16

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -155,7 +156,7 @@ TEST(TurnedClips, ChromaThinnedOnlyAcrossStillTurns) {
 }
 
 TEST(DisplayTurn, AnglesOffTheRightAnglesAndFlatMatricesAreNoTurn) {
-  const double radians = 45.0 * M_PI / 180.0;
+  const double radians = std::numbers::pi / 4;
   const auto c = static_cast<std::int32_t>(std::lround(std::cos(radians) * kOne));
   const auto s = static_cast<std::int32_t>(std::lround(std::sin(radians) * kOne));
   const std::int32_t slanted[9] = {c, -s, 0, s, c, 0, 0, 0, kW};

@@ -140,6 +140,15 @@ void PrintSummary(int status, bool onTerminal) {
   std::string line = "quenzar: " + std::to_string(t.framesWritten) + " of " + std::to_string(t.framesChosen) +
                      " frames written";
   if (StopSignal() == 0 && status == kExitIncomplete) line += "; the export ended early or skipped a frame";
+  if (t.framesUndecoded > 0) {
+    line += "; the picture of " + std::string(t.framesUndecoded == 1 ? "frame " : "frames ");
+    for (std::size_t i = 0; i < t.undecodedPositions.size(); ++i)
+      line += (i ? ", " : "") + std::to_string(t.undecodedPositions[i]);
+    if (t.framesUndecoded > static_cast<std::int64_t>(t.undecodedPositions.size()))
+      line += " and " + std::to_string(t.framesUndecoded - static_cast<std::int64_t>(t.undecodedPositions.size())) +
+              " more";
+    line += " could not be decoded";
+  }
   if (t.commandsFailed > 0)
     line += "; " + std::to_string(t.commandsFailed) + (t.commandsFailed == 1 ? " command" : " commands") + " failed";
   if (StopSignal() != 0) {
@@ -170,6 +179,7 @@ std::string WhyNotOpened(const std::string& file) {
     return "no window could be made for it";
   }
   if (error == MCIERR_FILE_NOT_FOUND) return "no such file";
+  if (error == MCIERR_NO_PICTURE_DECODED) return "no picture could be decoded";
   if (error == MCIERR_INVALID_FILE) {
     const MediaKind content = mediaKindOfContent(host);
     if (content == MediaKind::None) return "not a media file";

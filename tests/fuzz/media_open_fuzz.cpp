@@ -16,6 +16,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "ffmpeg_cli.h"
 #include "fuzz_support.h"
 #include "kernel/session.h"
 #include "media_fixtures.h"
@@ -72,6 +73,15 @@ std::vector<quenzar::fuzz::Seed> seeds() {
     addFile("mjpeg", "avi", dir.file("mjpeg.avi"));
   if (encodeClip(dir.file("h264.mp4"), VideoCodec::H264, shape, {3, 1}))
     addFile("h264", "mp4", dir.file("h264.mp4"));
+  // Trimmed by stream copy (an edit list hiding the pictures before the cut), and coded video
+  // stored without its codec's code, which reads as pictures far too short.
+  const ClipShape longer{32, 24, 12, 25};
+  if (encodeClip(dir.file("long.mp4"), VideoCodec::H264, longer, {6, 2}) &&
+      runFfmpeg({"-ss", "0.2", "-i", dir.file("long.mp4"), "-c", "copy", dir.file("cut.mp4")}))
+    addFile("h264-trimmed", "mp4", dir.file("cut.mp4"));
+  if (encodeClip(dir.file("coded.avi"), VideoCodec::H264, shape, {3, 0}) &&
+      runFfmpeg({"-i", dir.file("coded.avi"), "-c", "copy", "-tag:v", "0", dir.file("nofourcc.avi")}))
+    addFile("no-fourcc", "avi", dir.file("nofourcc.avi"));
   writeWav(dir.file("tone.wav"), 120, 8000, 1);
   addFile("wave", "wav", dir.file("tone.wav"));
   writeWav(dir.file("stereo.wav"), 60, 11025, 2);

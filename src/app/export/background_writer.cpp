@@ -54,6 +54,12 @@ std::optional<FrameWriteResult> BackgroundWriter::collect() {
   return result;
 }
 
+bool BackgroundWriter::written() {
+  if (!busy()) return false;
+  std::lock_guard lock(mutex_);
+  return result_.has_value();
+}
+
 void BackgroundWriter::run() {
   std::unique_lock lock(mutex_);
   for (;;) {

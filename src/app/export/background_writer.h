@@ -29,6 +29,8 @@ class BackgroundWriter {
   std::optional<FrameWriteResult> collect();
 
   bool busy() const { return dib_ != win16::HGLOBAL{}; }
+  // Whether the file last started is written, so that collect() would not wait.
+  bool written();
 
  private:
   void run();

@@ -84,6 +84,11 @@ void EndOnWriterFailure() {
 
 // Waits for the frame file last started and counts it, or tells of its failure and ends the
 // export as the writer always has. False when it failed.
+bool WrittenFrameIsReady() {
+  const std::unique_ptr<BackgroundWriter>& writer = FrameFileWriter();
+  return writer && writer->written();
+}
+
 bool CollectWrittenFrame() {
   const std::unique_ptr<BackgroundWriter>& writer = FrameFileWriter();
   const std::optional<FrameWriteResult> result = writer ? writer->collect() : std::nullopt;
@@ -127,6 +132,21 @@ void SetProgressMark(HWND media, std::int32_t position) {
   SetWindowText(media, text.c_str());
 }
 
+// Whether the picture on show is the position's own; a device that cannot tell says it is.
+bool PictureIsDecoded(HWND media) {
+  const auto device = static_cast<MCIDEVICEID>(SendMessage(media, MWM_GETDEVICEID, 0, 0));
+  MCI_STATUS_PARMS status{};
+  status.dwItem = MCI_DGV_STATUS_PICTURE_DECODED;
+  return mciSendCommand(device, MCI_STATUS, MCI_STATUS_ITEM, &status) != 0 || status.dwReturn != 0;
+}
+
+void NoteUndecodedFrame(std::int32_t position) {
+  constexpr std::size_t kNamed = 10;
+  ++exportTally.framesSkipped;
+  ++exportTally.framesUndecoded;
+  if (exportTally.undecodedPositions.size() < kNamed) exportTally.undecodedPositions.push_back(position);
+}
+
 // Seeks one frame on from where the clip stands; answers that position.
 std::int32_t SeekToNextFrame(HWND media) {
   MediaPosition(media);
@@ -163,7 +183,15 @@ bool ExportStep(std::int32_t length) {
   const std::int32_t position = MediaPosition(media);
   if (MediaPosition(media) != appState.nextFrame) return true;
 
-  if (IsFrameChosen(exportSettings.frameCount, length, position)) {
+  const bool chosen = IsFrameChosen(exportSettings.frameCount, length, position);
+  if (chosen && !PictureIsDecoded(media)) {
+    // Another frame's picture stands in for this one on the screen: no file is written for it.
+    NoteUndecodedFrame(position);
+    if (position >= length && !FinishFrameWrites()) return false;
+  } else if (chosen) {
+    // A file already on disk gives its block back before the capture takes one of its own, so
+    // that two frames' blocks are held at once only while a write is still going on.
+    if (WrittenFrameIsReady() && !CollectWrittenFrame()) return false;
     const HGLOBAL dib = CaptureClientDib(media);
     // The file before this one is collected only now, so that it went to disk while this frame
     // was drawn and captured; its failure is told before anything about this one.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "win16/types.h"
 
@@ -56,6 +57,10 @@ struct ExportTally {
   bool reachedEnd = false;   // the last position was stepped over
   bool writerFailed = false; // ended early by a file that could not be written
   std::int64_t commandsFailed = 0;  // commands that could not start, or were ended unfinished
+  // Chosen positions whose own picture could not be decoded: no file was written for them (they
+  // count as skipped). The first few are kept to be named.
+  std::int64_t framesUndecoded = 0;
+  std::vector<std::int32_t> undecodedPositions;
 };
 
 inline ExportTally exportTally;

@@ -97,7 +97,12 @@ std::optional<bool> FramePainter::drawTrueColour(VideoDecoder& video, HDC dc, co
           return video.render(rows, width, height, static_cast<std::ptrdiff_t>(stride), FramePixels::Bgrx32);
         },
         area);
-    if (result == InPlace::Drawn) shown_ = ShownPicture{now.serial, area, {}, {}, {}};
+    if (result == InPlace::Drawn) {
+      shown_ = ShownPicture{now.serial, area, {}, {}, {}};
+      // Drawn straight into the screen: the copy a covered window needed (a whole picture, 33 MB
+      // at 4K) is not kept for the rest of the clip.
+      std::vector<BYTE>().swap(picture_);
+    }
     if (result != InPlace::Unavailable) return result == InPlace::Drawn;
   }
   const std::size_t pictureStride = static_cast<std::size_t>(width) * 4;

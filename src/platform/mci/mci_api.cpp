@@ -119,7 +119,8 @@ MCIERROR commandFromParms(UINT message, DWORD flags, const void* parms, MciComma
 
 void answerToParms(UINT message, const MciAnswer& answer, void* parms) {
   if (!parms) return;
-  if (message == MCI_STATUS && answer.kind == MciAnswer::Kind::Integer)
+  if (message == MCI_STATUS &&
+      (answer.kind == MciAnswer::Kind::Integer || answer.kind == MciAnswer::Kind::Boolean))
     static_cast<MCI_STATUS_PARMS*>(parms)->dwReturn = answer.value;
   if (message == MCI_GETDEVCAPS && answer.kind == MciAnswer::Kind::Boolean)
     static_cast<MCI_GETDEVCAPS_PARMS*>(parms)->dwReturn = answer.value;

@@ -199,6 +199,7 @@ MCIERROR statusKeyword(Arguments& a, std::string_view word) {
       {"speed", nullptr, nullptr, MCI_DGV_STATUS_SPEED},
       {"palette", "handle", nullptr, MCI_DGV_STATUS_HPAL},
       {"seek", "exactly", nullptr, MCI_DGV_STATUS_SEEK_EXACTLY},
+      {"picture", "decoded", nullptr, MCI_DGV_STATUS_PICTURE_DECODED},
       {"time", "format", nullptr, MCI_STATUS_TIME_FORMAT},
       {"media", "present", nullptr, MCI_STATUS_MEDIA_PRESENT},
       {"number", "of", "tracks", MCI_STATUS_NUMBER_OF_TRACKS},

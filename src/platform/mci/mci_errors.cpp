@@ -66,6 +66,7 @@ constexpr ErrorText kErrorTexts[] = {
     {MCIERR_DEVICE_LENGTH, "The device or driver name is too long."},
     {MCIERR_DEVICE_ORD_LENGTH, "The device or driver name is too long."},
     {MCIERR_NO_INTEGER, "The command needs an integer parameter."},
+    {MCIERR_NO_PICTURE_DECODED, "No picture could be decoded from the file."},
 };
 
 }  // namespace

@@ -79,6 +79,11 @@ std::optional<VideoFrameSize> videoFrameSizeOf(const std::string& path) {
   if (av::openStream(path, AVMEDIA_TYPE_VIDEO, stream) != 0) return std::nullopt;
   const AVCodecParameters* p = stream.stream()->codecpar;
   if (p->width <= 0 || p->height <= 0) return std::nullopt;
+  // An uncompressed picture far smaller than its header says is no size to make a screen for.
+  if (const std::int64_t bytes = av::leastRawPictureBytes(*p); bytes > 0) {
+    av::PacketPtr first = av::makePacket();
+    if (!first || !av::readStreamPacket(stream, *first) || first->size < bytes) return std::nullopt;
+  }
   const DisplayTurn turn = displayTurnOf(*stream.stream());
   return VideoFrameSize{turn.turnedWidth(p->width, p->height), turn.turnedHeight(p->width, p->height)};
 }

@@ -1,6 +1,10 @@
 #include "mci/media_stream.h"
 
 #include <filesystem>
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
 #include <system_error>
 
 namespace win16::av {
@@ -91,6 +95,17 @@ MCIERROR openStream(const std::string& path, AVMediaType type, OpenedStream& out
   return 0;
 }
 
+std::int64_t leastRawPictureBytes(const AVCodecParameters& parameters) {
+  if (parameters.codec_id != AV_CODEC_ID_RAWVIDEO || parameters.width <= 0 || parameters.height <= 0)
+    return 0;
+  int bits = parameters.bits_per_coded_sample;
+  if (bits <= 0) {
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(parameters.format));
+    bits = format ? av_get_bits_per_pixel(format) : 0;
+  }
+  return (std::int64_t{parameters.width} * bits + 7) / 8 * parameters.height;
+}
+
 bool seekStream(OpenedStream& stream, std::int64_t timestamp) {
   if (stream.filter) av_bsf_flush(stream.filter.get());
   return av_seek_frame(stream.format.get(), stream.streamIndex, timestamp, AVSEEK_FLAG_BACKWARD) >=
@@ -131,7 +146,7 @@ bool readStreamPacket(OpenedStream& stream, AVPacket& packet, bool keepEmpty) {
 }
 
 bool decodeNextFrame(OpenedStream& stream, AVPacket& packet, AVFrame& frame, bool& draining,
-                     const std::function<void(AVPacket&)>& beforeSend) {
+                     const std::function<bool(AVPacket&)>& beforeSend) {
   AVCodecContext* codec = stream.codec.get();
   int errorsInARow = 0;
   for (;;) {
@@ -148,9 +163,8 @@ bool decodeNextFrame(OpenedStream& stream, AVPacket& packet, AVFrame& frame, boo
       draining = true;
       continue;
     }
-    if (beforeSend) beforeSend(packet);
     // A packet the codec rejects is damaged: it is skipped and decoding goes on.
-    avcodec_send_packet(codec, &packet);
+    if (!beforeSend || beforeSend(packet)) avcodec_send_packet(codec, &packet);
     av_packet_unref(&packet);
   }
 }

@@ -28,6 +28,10 @@ struct OpenedStream {
 // MCIERR_CANNOT_LOAD_DRIVER (no decoder for the codec) or MCIERR_OUT_OF_MEMORY.
 MCIERROR openStream(const std::string& path, AVMediaType type, OpenedStream& out);
 
+// The fewest bytes an uncompressed picture of these parameters holds (rows unpadded, at the
+// stream's bits a pixel, palette aside); 0 for coded streams.
+std::int64_t leastRawPictureBytes(const AVCodecParameters& parameters);
+
 // Moves the demuxer to the frame at or before `timestamp` (in the stream's time base) and
 // forgets what the packet filter held. False when the demuxer cannot seek.
 bool seekStream(OpenedStream& stream, std::int64_t timestamp);
@@ -42,8 +46,9 @@ bool readStreamPacket(OpenedStream& stream, AVPacket& packet, bool keepEmpty = f
 
 // The codec's next frame into `frame`, feeding it packets as it asks and draining it after the
 // last; `draining` carries that across calls and is cleared with each codec flush.
-// `beforeSend` may amend a packet before the codec sees it. False at the end of the stream.
+// `beforeSend` may amend a packet before the codec sees it, or answer false to keep it from the
+// codec (a packet known to be damaged). False at the end of the stream.
 bool decodeNextFrame(OpenedStream& stream, AVPacket& packet, AVFrame& frame, bool& draining,
-                     const std::function<void(AVPacket&)>& beforeSend = nullptr);
+                     const std::function<bool(AVPacket&)>& beforeSend = nullptr);
 
 }  // namespace win16::av

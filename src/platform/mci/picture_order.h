@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 extern "C" {
@@ -29,5 +30,12 @@ PictureKind pictureKind(AVCodecID codec, const std::uint8_t* data, std::size_t s
 // The presentation rank of each picture given in decode order: a reference picture is shown when
 // the next reference picture arrives (or at the end), a bidirectional or unknown one at once.
 std::vector<long> presentationRanks(const std::vector<PictureKind>& decodeOrder);
+
+// The presentation rank of each picture given in decode order, from its order key (rising in
+// presentation order; PictureCounter), nullopt where none could be read (an empty or damaged
+// packet). Such a picture takes the first unfilled gap in its period's count (the count steps
+// evenly, so a missing number is a missing picture), else its own place in decode order, so
+// that every picture whose key was read keeps its place.
+std::vector<long> ranksFromOrderKeys(const std::vector<std::optional<std::int64_t>>& keys);
 
 }  // namespace win16

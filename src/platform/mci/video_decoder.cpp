@@ -4,12 +4,14 @@
 #include <cstring>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "mci/colour_details.h"
 #include "mci/decode_ahead.h"
 #include "mci/display_turn.h"
 #include "mci/media_stream.h"
+#include "mci/picture_numbers.h"
 #include "mci/picture_order.h"
 
 namespace win16 {
@@ -29,12 +31,23 @@ constexpr std::uint64_t kMaxRepeatedFrames = 1000;
 constexpr std::size_t kRowOverrunBytes = 256;
 
 constexpr std::size_t kPaletteBytes = 1024;  // 256 native-endian ARGB words
+// The stamp given to packets that are decoded for reference only, so their frames are known.
+constexpr std::int64_t kHiddenTs = INT64_MIN + 1;
 
 struct PacketEntry {
   std::int64_t seekTs;  // what the demuxer seeks by (dts, else pts)
   std::int64_t ts;      // presentation time stamp (pts, else dts; or worked out, see Stamping)
   bool key;
   bool stamped;         // the container gave a presentation stamp
+  // A position of its own. Not for packets the container's edit list discards (a clip trimmed
+  // by stream copy keeps the pictures its first frames refer to) nor for those before the
+  // first key frame, whose pictures cannot decode whole.
+  bool shown;
+  // Too short for the picture it claims to hold: never given to the codec, which would allocate
+  // the whole picture first.
+  bool damaged;
+  bool empty;  // an AVI's way of repeating the frame before
+
   PictureKind kind;
 };
 
@@ -46,6 +59,9 @@ enum class Stamping {
 };
 
 enum class Outcome { Reached, Overshot, Ended };
+
+// What positionOfFrame answers for a frame that is no position's.
+constexpr long kNoPosition = -1;
 
 VideoPalette paletteFromArgb(const std::uint8_t* data) {
   VideoPalette palette;
@@ -88,6 +104,11 @@ struct VideoDecoder::State {
   std::vector<PaletteChange> paletteChanges;
   bool restorePalette = false;
   Stamping stamping = Stamping::Container;
+  // Some packets are not positions: frames presented before the first position are not shown.
+  bool hidesPackets = false;
+  std::int64_t rawBytes = 0;  // the least an uncompressed picture's packet holds; 0 if coded
+  // The picture count of each packet in decode order (H.264, HEVC in AVI), while indexing.
+  std::vector<std::optional<std::int64_t>> orderKeys;
 
   av::FramePtr current = av::makeFrame();  // the picture shown
   std::uint64_t currentSerial = 0;          // bumped by each show()
@@ -108,6 +129,7 @@ struct VideoDecoder::State {
 
   long position = -1;       // the position reported
   long decodedUpTo = -1;    // position of the last frame the codec produced
+  long heldPosition = -1;   // the position whose picture `current` is
   bool decoderValid = false;
   bool draining = false;
   Counters counters;
@@ -126,9 +148,11 @@ struct VideoDecoder::State {
   long count() const { return static_cast<long>(presentation.size()); }
 
   MCIERROR buildIndex();
+  bool hideUndecodablePackets();
   bool needsWorkedOutOrder() const;
   bool workOutPresentationStamps();
   bool ranksFromDecoding(std::vector<long>& rank);
+  bool sendsToCodec(AVPacket& p);
   long packetOfSeekTs(std::int64_t seekTs) const;
   void restamp(AVPacket& p) const;
   void buildTimes();
@@ -139,6 +163,8 @@ struct VideoDecoder::State {
 
   void attachPaletteInEffect(AVPacket& p);
   bool receiveNext(AVFrame& frame);
+  bool receiveShown(AVFrame& frame, long& framePosition);
+  bool damaged(const AVPacket& p) const;
   void show(AVFrame& frame, long framePosition);
   Outcome decodeForward(long target, bool stopAtFirst, bool& tookAny);
   bool seekStream(long packetIndex);
@@ -152,16 +178,23 @@ struct VideoDecoder::State {
 
 MCIERROR VideoDecoder::State::buildIndex() {
   std::int64_t lastTs = AV_NOPTS_VALUE;
+  std::unique_ptr<PictureCounter> counter;
+  rawBytes = av::leastRawPictureBytes(*media.stream()->codecpar);
   // Empty packets count: in AVI they are frames that repeat the one before.
   while (av::readStreamPacket(media, *packet, true)) {
+    // Without presentation stamps (AVI) the pictures' own count may tell the order.
+    if (packets.empty() && packet->pts == AV_NOPTS_VALUE)
+      counter = PictureCounter::create(*media.stream()->codecpar);
     std::int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
     if (ts == AV_NOPTS_VALUE)
       ts = lastTs == AV_NOPTS_VALUE ? 0 : lastTs + (lastTs < INT64_MAX ? 1 : 0);
     const std::int64_t seekTs = packet->dts != AV_NOPTS_VALUE ? packet->dts : ts;
     packets.push_back({seekTs, ts, (packet->flags & AV_PKT_FLAG_KEY) != 0,
-                       packet->pts != AV_NOPTS_VALUE,
+                       packet->pts != AV_NOPTS_VALUE, (packet->flags & AV_PKT_FLAG_DISCARD) == 0,
+                       damaged(*packet), packet->size == 0,
                        pictureKind(codec()->codec_id, packet->data,
                                    static_cast<std::size_t>(packet->size))});
+    if (counter) orderKeys.push_back(counter->orderKey(packet->data, packet->size));
     lastTs = ts;
     std::size_t size = 0;
     if (const std::uint8_t* data =
@@ -173,7 +206,10 @@ MCIERROR VideoDecoder::State::buildIndex() {
   }
   av_packet_unref(packet.get());
   if (packets.empty()) return MCIERR_INVALID_FILE;
+  if (!hideUndecodablePackets()) return MCIERR_NO_PICTURE_DECODED;
   if (needsWorkedOutOrder() && workOutPresentationStamps()) stamping = Stamping::WorkedOut;
+  orderKeys.clear();
+  orderKeys.shrink_to_fit();
 
   // Presentation order; frames stamped alike keep their decode order.
   std::vector<long> order(packets.size());
@@ -185,13 +221,14 @@ MCIERROR VideoDecoder::State::buildIndex() {
   // the frame before, and keeps its place so positions stay frame numbers.
   const AVRational rate = av_guess_frame_rate(format(), media.stream(), nullptr);
   const bool countsFrames =
-      stamping == Stamping::Container && rate.num > 0 && rate.den > 0 &&
+      stamping != Stamping::ByPacket && rate.num > 0 && rate.den > 0 &&
       av_cmp_q(av_inv_q(media.stream()->time_base), rate) == 0;
 
   // Damaged stamps could ask for any number of repeats; a clip is at most this long.
   const std::size_t maxPositions = packets.size() * 4 + kMaxRepeatedFrames;
   positionOfPacketIndex.assign(packets.size(), 0);
   for (long i : order) {
+    if (!packets[i].shown) continue;
     const std::int64_t ts = packets[i].ts;
     if (countsFrames && !presentation.empty()) {
       // Sorted, so ts >= back(); unsigned arithmetic keeps extreme stamps from overflowing.
@@ -208,8 +245,29 @@ MCIERROR VideoDecoder::State::buildIndex() {
     presentation.push_back(ts);
     packetOfPosition.push_back(i);
   }
+  // A packet that is no position (a key frame before the first one shown, say) stands for the
+  // position shown next.
+  for (std::size_t i = 0; i < packets.size(); ++i) {
+    if (packets[i].shown) continue;
+    const auto at = std::lower_bound(presentation.begin(), presentation.end(), packets[i].ts);
+    positionOfPacketIndex[i] = std::min(static_cast<long>(at - presentation.begin()), count() - 1);
+  }
   framePalette = clipPalette;
   return 0;
+}
+
+// Marks the packets that are no positions; false when no packet is left that could show.
+bool VideoDecoder::State::hideUndecodablePackets() {
+  // Pictures before the first key frame refer to pictures the file does not hold. A file whose
+  // packets carry no key marks at all is taken as it is.
+  const auto firstKey = std::find_if(packets.begin(), packets.end(),
+                                     [](const PacketEntry& p) { return p.key; });
+  if (firstKey != packets.end())
+    for (auto p = packets.begin(); p != firstKey; ++p) p->shown = false;
+  hidesPackets = std::any_of(packets.begin(), packets.end(),
+                             [](const PacketEntry& p) { return !p.shown; });
+  return std::any_of(packets.begin(), packets.end(),
+                     [](const PacketEntry& p) { return p.shown && !p.damaged; });
 }
 
 // AVI stamps packets in decode order only. When the codec shows pictures in another order (B
@@ -218,12 +276,24 @@ MCIERROR VideoDecoder::State::buildIndex() {
 bool VideoDecoder::State::needsWorkedOutOrder() const {
   bool unstamped = false;
   bool bidirectional = false;
+  bool stampsAreDecodeStamps = true;
   for (const PacketEntry& p : packets) {
     unstamped = unstamped || !p.stamped;
     bidirectional = bidirectional || p.kind == PictureKind::Bidirectional;
+    stampsAreDecodeStamps = stampsAreDecodeStamps && p.ts == p.seekTs;
   }
-  const bool reorders = bidirectional || media.stream()->codecpar->video_delay > 0 ||
-                        codec()->has_b_frames > 0;
+  // A raw elementary stream (.m4v) stamps each packet's presentation alike to its decode: with B
+  // pictures such stamps cannot be right, and say nothing of the order.
+  if (bidirectional && stampsAreDecodeStamps) unstamped = true;
+  bool countsReorder = false;
+  std::optional<std::int64_t> lastKey;
+  for (const auto& key : orderKeys) {
+    if (!key) continue;
+    countsReorder = countsReorder || (lastKey && *key < *lastKey);
+    lastKey = key;
+  }
+  const bool reorders = bidirectional || countsReorder ||
+                        media.stream()->codecpar->video_delay > 0 || codec()->has_b_frames > 0;
   if (!unstamped || !reorders) return false;
   // Packets are told apart by their decode stamps, so those must rise.
   for (std::size_t i = 1; i < packets.size(); ++i)
@@ -231,22 +301,38 @@ bool VideoDecoder::State::needsWorkedOutOrder() const {
   return true;
 }
 
-// Gives every packet the stamp of its place in presentation order, counted from the first
-// decode stamp, so positions stay frame numbers. MPEG-1/2/4 part 2 pictures say it by their
-// types; other codecs (H.264) are decoded once, each packet tagged, and the tags read back in
-// the order the frames come out.
+// Gives every packet the stamp of its place in presentation order, taken from the decode stamps,
+// so positions stay frame numbers and a gap in the stamps (frames the writer dropped) stays a
+// gap. MPEG-1/2/4 part 2 pictures say the order by their types, H.264 and HEVC by the
+// count in their slice headers; otherwise the stream is decoded once, each packet tagged, and
+// the tags read back in the order the frames come out.
 bool VideoDecoder::State::workOutPresentationStamps() {
   std::vector<long> rank;
+  const bool counted = std::any_of(orderKeys.begin(), orderKeys.end(),
+                                   [](const auto& key) { return key.has_value(); });
   if (orderFollowsPictureTypes(codec()->codec_id)) {
     std::vector<PictureKind> kinds;
     kinds.reserve(packets.size());
     for (const PacketEntry& p : packets) kinds.push_back(p.kind);
     rank = presentationRanks(kinds);
+  } else if (counted) {
+    rank = ranksFromOrderKeys(orderKeys);
   } else if (!ranksFromDecoding(rank)) {
     return false;
   }
-  const std::int64_t base = packets.front().seekTs;
-  for (std::size_t i = 0; i < packets.size(); ++i) packets[i].ts = base + rank[i];
+  // A writer stamps each packet with the presentation stamp of the picture `delay` places
+  // before it in presentation order, `delay` being how far the stream reorders (the most any
+  // picture is decoded after its presentation rank): so the picture of rank r is shown at the
+  // decode stamp of packet r + delay, and a gap in the decode stamps falls where it was made.
+  const long total = static_cast<long>(packets.size());
+  long delay = 0;
+  for (long i = 0; i < total; ++i) delay = std::max(delay, i - rank[i]);
+  const std::int64_t last = packets.back().seekTs;
+  for (long i = 0; i < total; ++i) {
+    const long at = rank[i] + delay;
+    packets[i].ts = at < total ? packets[at].seekTs
+                               : (last <= INT64_MAX - total ? last + (at - (total - 1)) : last);
+  }
   return true;
 }
 
@@ -274,17 +360,11 @@ bool VideoDecoder::State::ranksFromDecoding(std::vector<long>& rank) {
   counters = before;
   if (shown == 0) return false;
 
-  // A packet that gave no frame (empty, damaged) keeps its place after the one decoded before it.
-  std::vector<std::pair<long, long>> keys(total);  // (sort key, packet)
-  long key = -1;
-  for (long i = 0; i < total; ++i) {
-    key = outputRank[i] >= 0 ? 2 * outputRank[i] : key + 1;
-    keys[i] = {key, i};
-  }
-  std::stable_sort(keys.begin(), keys.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  rank.assign(total, 0);
-  for (long r = 0; r < total; ++r) rank[keys[r].second] = r;
+  // A packet that gave no frame (empty, damaged) takes its own place in decode order.
+  std::vector<std::optional<std::int64_t>> keys(total);
+  for (long i = 0; i < total; ++i)
+    if (outputRank[i] >= 0) keys[i] = outputRank[i];
+  rank = ranksFromOrderKeys(keys);
   return true;
 }
 
@@ -300,8 +380,24 @@ void VideoDecoder::State::restamp(AVPacket& p) const {
   const long index = p.dts != AV_NOPTS_VALUE ? packetOfSeekTs(p.dts) : -1;
   if (index < 0)
     p.pts = AV_NOPTS_VALUE;
+  else if (stamping == Stamping::ByPacket)
+    p.pts = index;
   else
-    p.pts = stamping == Stamping::ByPacket ? index : packets[index].ts;
+    p.pts = packets[index].shown ? packets[index].ts : kHiddenTs;
+}
+
+// An uncompressed picture far too short for its size: damage, or a header that lies.
+bool VideoDecoder::State::damaged(const AVPacket& p) const {
+  return p.size > 0 && p.size < rawBytes;
+}
+
+// Readies a packet for the codec; false for one it must not see.
+bool VideoDecoder::State::sendsToCodec(AVPacket& p) {
+  if (restorePalette && !paletteChanges.empty()) attachPaletteInEffect(p);
+  restorePalette = false;
+  if (damaged(p)) return false;
+  restamp(p);
+  return true;
 }
 
 void VideoDecoder::State::buildTimes() {
@@ -338,6 +434,8 @@ long VideoDecoder::State::positionOfFrame(const AVFrame& frame) const {
       stamping == Stamping::WorkedOut ? frame.pts : frame.best_effort_timestamp;
   const long next = decodedUpTo + 1;
   if (ts == AV_NOPTS_VALUE) return std::min(next, count() - 1);
+  // A picture decoded for reference only.
+  if (ts == kHiddenTs || (hidesPackets && ts < presentation.front())) return kNoPosition;
   // Damaged files may stamp several frames alike: such a frame is the next one.
   if (next < count() && presentation[next] == ts) return next;
   return positionOfTs(ts);
@@ -364,13 +462,20 @@ void VideoDecoder::State::attachPaletteInEffect(AVPacket& p) {
 }
 
 bool VideoDecoder::State::receiveNext(AVFrame& frame) {
-  const bool decoded = av::decodeNextFrame(media, *packet, frame, draining, [this](AVPacket& p) {
-    if (restorePalette && !paletteChanges.empty()) attachPaletteInEffect(p);
-    restorePalette = false;
-    restamp(p);
-  });
+  const bool decoded = av::decodeNextFrame(media, *packet, frame, draining,
+                                           [this](AVPacket& p) { return sendsToCodec(p); });
   if (decoded) ++counters.framesDecoded;
   return decoded;
+}
+
+// The next frame the codec gives that is a position's, and that position; false at the end.
+bool VideoDecoder::State::receiveShown(AVFrame& frame, long& framePosition) {
+  while (receiveNext(frame)) {
+    framePosition = positionOfFrame(frame);
+    if (framePosition != kNoPosition) return true;
+    av_frame_unref(&frame);
+  }
+  return false;
 }
 
 void VideoDecoder::State::show(AVFrame& frame, long framePosition) {
@@ -378,6 +483,7 @@ void VideoDecoder::State::show(AVFrame& frame, long framePosition) {
   av_frame_move_ref(current.get(), &frame);
   ++currentSerial;
   decodedUpTo = framePosition;
+  heldPosition = framePosition;
   if (current->format == AV_PIX_FMT_PAL8 && current->data[1])
     framePalette = paletteFromArgb(current->data[1]);
 }
@@ -394,9 +500,8 @@ Outcome VideoDecoder::State::decodeForward(long target, bool stopAtFirst, bool& 
       framePosition = pendingPosition;
       pendingPosition = -1;
     } else {
-      if (!receiveNext(*scratch)) return Outcome::Ended;
+      if (!receiveShown(*scratch, framePosition)) return Outcome::Ended;
       frame = scratch.get();
-      framePosition = positionOfFrame(*frame);
     }
     if (framePosition > target && !stopAtFirst) {
       if (frame != pending.get()) {
@@ -459,8 +564,8 @@ MCIERROR VideoDecoder::State::seekFromKey(long target, SeekMode mode) {
 // The decode-ahead job: the frame after the one shown, kept as pending for the next seek.
 void VideoDecoder::State::decodeNextAhead() {
   if (!decoderValid || pendingPosition >= 0) return;
-  if (!receiveNext(*scratch)) return;
-  const long framePosition = positionOfFrame(*scratch);
+  long framePosition = 0;
+  if (!receiveShown(*scratch, framePosition)) return;
   av_frame_unref(pending.get());
   av_frame_move_ref(pending.get(), scratch.get());
   pendingPosition = framePosition;
@@ -534,6 +639,18 @@ const VideoPalette& VideoDecoder::palette() const {
 
 long VideoDecoder::position() const { return state_ ? state_->position : -1; }
 bool VideoDecoder::hasPicture() const { return state_ && state_->current->data[0]; }
+
+bool VideoDecoder::pictureIsOwn() const {
+  if (!hasPicture() || state_->position < 0 || state_->heldPosition < 0) return false;
+  const State& s = *state_;
+  if (s.heldPosition > s.position) return false;
+  // Positions after the held one may repeat it: a gap in the stamps shares its packet, an
+  // empty packet repeats the picture before.
+  const long held = s.packetOfPosition[s.heldPosition];
+  for (long p = s.position; p > s.heldPosition; --p)
+    if (s.packetOfPosition[p] != held && !s.packets[s.packetOfPosition[p]].empty) return false;
+  return true;
+}
 std::uint64_t VideoDecoder::pictureSerial() const { return state_ ? state_->currentSerial : 0; }
 
 MCIERROR VideoDecoder::seek(long frame, SeekMode mode) {

@@ -77,6 +77,9 @@ class VideoDecoder {
   // decoded shows the last good one. MCIERR_OUTOFRANGE outside 0..lastFrame().
   MCIERROR seek(long frame, SeekMode mode = SeekMode::Exact);
   bool hasPicture() const;
+  // Whether the picture held is the current position's own: false when that position's picture
+  // could not be decoded (a damaged packet) and another frame's stands in for it.
+  bool pictureIsOwn() const;
   // Changes whenever the held picture does, so a caller can tell it still has this picture
   // drawn. Counts from 0 again after open().
   std::uint64_t pictureSerial() const;

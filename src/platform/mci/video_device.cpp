@@ -19,8 +19,9 @@ MCIERROR VideoDevice::open(const std::string& hostFile) {
   if (video_.frameCount() <= 0) return MCIERR_INVALID_FILE;
   video_.setDecodeAhead(true);
   file_ = hostFile;
-  // The first frame is there to draw from the start.
+  // The first frame is there to draw from the start; a clip that gives none is no video.
   if (const MCIERROR err = video_.seek(0)) return err;
+  if (!video_.hasPicture()) return MCIERR_NO_PICTURE_DECODED;
   source_ = {0, 0, video_.width(), video_.height()};
   destination_ = source_;
   painter_.prepare(video_);
@@ -234,6 +235,7 @@ MCIERROR VideoDevice::status(const MciCommand& c, MciAnswer& answer) {
       answer.integer(static_cast<DWORD>(volume_));
       return 0;
     case MCI_DGV_STATUS_SEEK_EXACTLY: answer.integer(seekExactly_ ? TRUE : FALSE); return 0;
+    case MCI_DGV_STATUS_PICTURE_DECODED: answer.boolean(video_.pictureIsOwn()); return 0;
     case MCI_DGV_STATUS_HPAL:
       if (!painter_.palette()) return MCIERR_UNSUPPORTED_FUNCTION;
       answer.integer(painter_.palette().value());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 using namespace win16;
@@ -51,6 +52,25 @@ TEST(PictureOrder, PictureTypesAreReadFromTheirHeaders) {
   EXPECT_EQ(pictureKind(AV_CODEC_ID_H264, vopB.data(), vopB.size()), U);
   EXPECT_TRUE(orderFollowsPictureTypes(AV_CODEC_ID_MPEG4));
   EXPECT_FALSE(orderFollowsPictureTypes(AV_CODEC_ID_H264));
+}
+
+TEST(PictureOrder, OrderKeysPlacePicturesAndMissingOnesFillTheGapsInTheirCount) {
+  constexpr std::int64_t kPeriod = std::int64_t{1} << 32;  // a count restarted at an IDR picture
+  const std::optional<std::int64_t> none;
+  struct Case {
+    std::vector<std::optional<std::int64_t>> keys;
+    std::vector<long> ranks;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{0, 6, 2, 4, 12, 8, 10}, {0, 3, 1, 2, 6, 4, 5}},        // I P B B, counted in twos
+      {{0, 6, 2, none, 12, 8, 10}, {0, 3, 1, 2, 6, 4, 5}},     // a lost B fills its gap
+      {{0, none, 2, 4, 12, 8, 10}, {0, 3, 1, 2, 6, 4, 5}},     // so does a lost P
+      {{0, 2, none, 4}, {0, 1, 2, 3}},                          // no gap: its own decode place
+      {{0, 4, 2, kPeriod, kPeriod + 4, kPeriod + 2}, {0, 2, 1, 3, 5, 4}},  // two periods
+      {{0, 4, 2, kPeriod, none, kPeriod + 2}, {0, 2, 1, 3, 4, 5}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ranksFromOrderKeys(c.keys), c.ranks);
 }
 
 }  // namespace

@@ -101,6 +101,9 @@ inline constexpr DWORD MCI_DGV_STATUS_HPAL = 0x00004002;
 inline constexpr DWORD MCI_DGV_STATUS_SPEED = 0x00004003;
 inline constexpr DWORD MCI_DGV_STATUS_SEEK_EXACTLY = 0x00004011;
 inline constexpr DWORD MCI_DGV_STATUS_VOLUME = 0x00004019;
+// This platform's own status item: whether the picture shown is the position's own (false when
+// its packet could not be decoded and the frame before stands in for it).
+inline constexpr DWORD MCI_DGV_STATUS_PICTURE_DECODED = 0x00004101;
 inline constexpr DWORD MCI_DGV_SET_SEEK_EXACTLY = 0x00010000;
 inline constexpr DWORD MCI_DGV_SET_SPEED = 0x00020000;
 inline constexpr DWORD MCI_DGV_PLAY_REVERSE = 0x00020000;
@@ -174,6 +177,10 @@ inline constexpr MCIERROR MCIERR_SET_DRIVE = MCIERR_BASE + 53;
 inline constexpr MCIERROR MCIERR_DEVICE_LENGTH = MCIERR_BASE + 54;
 inline constexpr MCIERROR MCIERR_DEVICE_ORD_LENGTH = MCIERR_BASE + 55;
 inline constexpr MCIERROR MCIERR_NO_INTEGER = MCIERR_BASE + 56;
+// Errors of this platform's own drivers start here.
+inline constexpr MCIERROR MCIERR_CUSTOM_DRIVER_BASE = MCIERR_BASE + 256;
+// The video device: no packet of the file's video gives a picture.
+inline constexpr MCIERROR MCIERR_NO_PICTURE_DECODED = MCIERR_CUSTOM_DRIVER_BASE + 1;
 
 inline constexpr MCIDEVICEID MCI_ALL_DEVICE_ID = 0xFFFF;
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace quenzar::testing {
@@ -101,6 +103,13 @@ std::vector<BgrFrame> ffmpegFrames(const std::string& path) {
            &bytes))
     return {};
   return framesOfBmpStream(bytes);
+}
+
+BgrFrame readBmpFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<BgrFrame> frames = framesOfBmpStream(bytes);
+  return frames.size() == 1 ? std::move(frames.front()) : BgrFrame{};
 }
 
 double psnr(const BgrFrame& a, const BgrFrame& b) {

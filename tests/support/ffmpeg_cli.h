@@ -23,6 +23,9 @@ struct BgrFrame {
 // when ffmpeg fails.
 std::vector<BgrFrame> ffmpegFrames(const std::string& path);
 
+// A 24-bit BMP file's picture (such as one of our own exported frames); empty when it is not one.
+BgrFrame readBmpFile(const std::string& path);
+
 // Peak signal-to-noise ratio of `b` against `a` in dB (infinity when equal); 0 when the sizes
 // differ.
 double psnr(const BgrFrame& a, const BgrFrame& b);

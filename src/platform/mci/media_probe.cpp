@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "mci/av_handles.h"
+#include "mci/display_turn.h"
 #include "mci/library_log.h"
 #include "mci/media_stream.h"
 
@@ -83,7 +84,8 @@ std::optional<VideoFrameSize> videoFrameSizeOf(const std::string& path) {
     av::PacketPtr first = av::makePacket();
     if (!first || !av::readStreamPacket(stream, *first) || first->size < bytes) return std::nullopt;
   }
-  return VideoFrameSize{p->width, p->height};
+  const DisplayTurn turn = displayTurnOf(*stream.stream());
+  return VideoFrameSize{turn.turnedWidth(p->width, p->height), turn.turnedHeight(p->width, p->height)};
 }
 
 }  // namespace win16

@@ -17,8 +17,9 @@ MediaKind mediaKindOf(const std::string& path);
 // The content's kind alone, whatever the extension says.
 MediaKind mediaKindOfContent(const std::string& path);
 
-// The picture size of a file's video stream, without opening a device; none when the file has
-// no video stream that can be opened. Lets a host size the screen before the session starts.
+// The picture size of a file's video stream as shown (turned as its display matrix says),
+// without opening a device; none when the file has no video stream that can be opened. Lets a
+// host size the screen before the session starts.
 struct VideoFrameSize {
   int width = 0;
   int height = 0;

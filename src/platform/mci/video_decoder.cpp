@@ -7,7 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "mci/colour_details.h"
 #include "mci/decode_ahead.h"
+#include "mci/display_turn.h"
 #include "mci/media_stream.h"
 #include "mci/picture_numbers.h"
 #include "mci/picture_order.h"
@@ -25,6 +27,8 @@ constexpr double kFallbackFramesPerSecond = 25.0;
 constexpr double kMaxMs = 1e11;
 // Longer runs of missing time stamps are damage, not repeated frames.
 constexpr std::uint64_t kMaxRepeatedFrames = 1000;
+// The scaler writes rows in blocks of pixels and may pass a row's end by up to a block.
+constexpr std::size_t kRowOverrunBytes = 256;
 
 constexpr std::size_t kPaletteBytes = 1024;  // 256 native-endian ARGB words
 // The stamp given to packets that are decoded for reference only, so their frames are known.
@@ -81,9 +85,12 @@ struct VideoDecoder::State {
   std::vector<long> positionOfPacketIndex;  // and back
   std::vector<long> msOfPosition;
   double fps = kFallbackFramesPerSecond;
-  // As opened; the codec's own fields may change under the decode-ahead worker.
+  // As opened and stored; the codec's own fields may change under the decode-ahead worker.
   int width = 0;
   int height = 0;
+  DisplayTurn turn;             // how the stream's pictures are shown
+  TurnedPicture turned;         // the picture on show, turned
+  std::vector<BYTE> unturned;   // rows converted before turning, for formats not turned as YUV
   bool palettised = false;
   bool soundTrack = false;
   VideoPalette clipPalette{};
@@ -115,6 +122,7 @@ struct VideoDecoder::State {
   // every call (twice a frame, about a twelfth of a 640x480 export).
   struct ScaleKey {
     int sourceWidth, sourceHeight, sourceFormat, width, height, format;
+    ColourDetails colour;
     bool operator==(const ScaleKey&) const = default;
   };
   ScaleKey scalerKey{};
@@ -161,6 +169,11 @@ struct VideoDecoder::State {
   Outcome decodeForward(long target, bool stopAtFirst, bool& tookAny);
   bool seekStream(long packetIndex);
   MCIERROR seekFromKey(long target, SeekMode mode);
+
+  bool convert(const AVFrame& frame, BYTE* pixels, int outWidth, int outHeight,
+               std::ptrdiff_t stride, FramePixels format);
+  bool convertThenTurn(const AVFrame& frame, BYTE* pixels, int outWidth, int outHeight,
+                       std::ptrdiff_t stride, FramePixels format);
 };
 
 MCIERROR VideoDecoder::State::buildIndex() {
@@ -579,6 +592,7 @@ MCIERROR VideoDecoder::open(const std::string& path) {
   state->height = codec->height;
   if (const MCIERROR err = state->buildIndex()) return err;
   state->buildTimes();
+  state->turn = displayTurnOf(*state->media.stream());
   state->palettised = codec->pix_fmt == AV_PIX_FMT_PAL8;
   state->soundTrack =
       av_find_best_stream(state->format(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
@@ -590,8 +604,12 @@ void VideoDecoder::close() { state_.reset(); }
 bool VideoDecoder::isOpen() const { return state_ != nullptr; }
 
 long VideoDecoder::frameCount() const { return state_ ? state_->count() : 0; }
-int VideoDecoder::width() const { return state_ ? state_->width : 0; }
-int VideoDecoder::height() const { return state_ ? state_->height : 0; }
+int VideoDecoder::width() const {
+  return state_ ? state_->turn.turnedWidth(state_->width, state_->height) : 0;
+}
+int VideoDecoder::height() const {
+  return state_ ? state_->turn.turnedHeight(state_->width, state_->height) : 0;
+}
 double VideoDecoder::framesPerSecond() const { return state_ ? state_->fps : 0.0; }
 
 long VideoDecoder::durationMs() const {
@@ -673,44 +691,83 @@ void VideoDecoder::setDecodeAhead(bool on) {
   state_->decodeAheadOn = on;
 }
 
+namespace {
+
+bool renderIndices(const AVFrame& frame, BYTE* pixels, int width, int height,
+                   std::ptrdiff_t stride) {
+  if (frame.format != AV_PIX_FMT_PAL8 || stride < width) return false;
+  if (width == frame.width && height == frame.height) {
+    for (int y = 0; y < height; ++y)
+      std::memcpy(pixels + y * stride, frame.data[0] + std::ptrdiff_t{y} * frame.linesize[0],
+                  static_cast<std::size_t>(width));
+    return true;
+  }
+  // Indices cannot be interpolated: nearest neighbour.
+  std::vector<int> sourceColumn(width);
+  for (int x = 0; x < width; ++x)
+    sourceColumn[x] = static_cast<int>(std::int64_t{x} * frame.width / width);
+  for (int y = 0; y < height; ++y) {
+    const int sy = static_cast<int>(std::int64_t{y} * frame.height / height);
+    const std::uint8_t* src = frame.data[0] + std::ptrdiff_t{sy} * frame.linesize[0];
+    BYTE* dst = pixels + y * stride;
+    for (int x = 0; x < width; ++x) dst[x] = src[sourceColumn[x]];
+  }
+  return true;
+}
+
+}  // namespace
+
+bool VideoDecoder::State::convert(const AVFrame& frame, BYTE* pixels, int outWidth, int outHeight,
+                                  std::ptrdiff_t stride, FramePixels format) {
+  const bool packed24 = format == FramePixels::Bgr24;
+  if (stride < std::ptrdiff_t{outWidth} * (packed24 ? 3 : 4) || stride > INT32_MAX) return false;
+  const AVPixelFormat target = packed24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGR0;
+  const ScaleKey key{frame.width, frame.height, frame.format, outWidth, outHeight, target,
+                     colourDetailsOf(frame)};
+  if (!scaler || !(scalerKey == key)) {
+    // ffmpeg's filter: at the same size a 4:2:0 picture takes swscale's unscaled conversion
+    // whatever the filter, but deeper and 4:2:2 pictures widen their chroma with it.
+    scaler.reset(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+                                outWidth, outHeight, target, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (scaler) applyColourDetails(*scaler, key.colour);
+    scalerKey = key;
+  }
+  if (!scaler) return false;
+  std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
+  const int strides[4] = {static_cast<int>(stride), 0, 0, 0};
+  return sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides) > 0;
+}
+
+// For pictures whose planes cannot be turned as they are: converted at the stored size first.
+bool VideoDecoder::State::convertThenTurn(const AVFrame& frame, BYTE* pixels, int outWidth,
+                                          int outHeight, std::ptrdiff_t stride, FramePixels format) {
+  if (format == FramePixels::Indexed8) return false;
+  const int bytes = format == FramePixels::Bgr24 ? 3 : 4;
+  if (stride < std::ptrdiff_t{outWidth} * bytes) return false;
+  const int storedWidth = turn.swapsAxes() ? outHeight : outWidth;
+  const int storedHeight = turn.swapsAxes() ? outWidth : outHeight;
+  const std::ptrdiff_t storedStride = std::ptrdiff_t{storedWidth} * bytes;
+  unturned.resize(static_cast<std::size_t>(storedStride) * static_cast<std::size_t>(storedHeight) +
+                  kRowOverrunBytes);
+  if (!convert(frame, unturned.data(), storedWidth, storedHeight, storedStride, format))
+    return false;
+  turnElements(unturned.data(), storedStride, storedWidth, storedHeight, bytes, pixels, stride,
+               turn);
+  return true;
+}
+
 bool VideoDecoder::render(BYTE* pixels, int width, int height, std::ptrdiff_t stride,
                           FramePixels format) {
   if (!hasPicture() || !pixels || width <= 0 || height <= 0) return false;
   State& s = *state_;
-  const AVFrame& frame = *s.current;
-  if (format == FramePixels::Indexed8) {
-    if (frame.format != AV_PIX_FMT_PAL8 || stride < width) return false;
-    if (width == frame.width && height == frame.height) {
-      for (int y = 0; y < height; ++y)
-        std::memcpy(pixels + y * stride, frame.data[0] + std::ptrdiff_t{y} * frame.linesize[0], static_cast<std::size_t>(width));
-      return true;
-    }
-    // Indices cannot be interpolated: nearest neighbour.
-    std::vector<int> sourceColumn(width);
-    for (int x = 0; x < width; ++x)
-      sourceColumn[x] = static_cast<int>(std::int64_t{x} * frame.width / width);
-    for (int y = 0; y < height; ++y) {
-      const int sy = static_cast<int>(std::int64_t{y} * frame.height / height);
-      const std::uint8_t* src = frame.data[0] + std::ptrdiff_t{sy} * frame.linesize[0];
-      BYTE* dst = pixels + y * stride;
-      for (int x = 0; x < width; ++x) dst[x] = src[sourceColumn[x]];
-    }
-    return true;
+  const AVFrame* frame = s.current.get();
+  if (!s.turn.isNone()) {
+    // The stored planes are turned before the conversion, as ffmpeg's frame export turns them.
+    frame = s.turned.of(*frame, s.currentSerial, s.turn);
+    if (!frame) return s.convertThenTurn(*s.current, pixels, width, height, stride, format);
   }
-  const bool packed24 = format == FramePixels::Bgr24;
-  if (stride < std::ptrdiff_t{width} * (packed24 ? 3 : 4) || stride > INT32_MAX) return false;
-  const AVPixelFormat target = packed24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGR0;
-  const State::ScaleKey key{frame.width, frame.height, frame.format, width, height, target};
-  if (!s.scaler || !(s.scalerKey == key)) {
-    s.scaler.reset(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width, height,
-                                  target, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    s.scalerKey = key;
-  }
-  SwsContext* scaler = s.scaler.get();
-  if (!scaler) return false;
-  std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
-  const int strides[4] = {static_cast<int>(stride), 0, 0, 0};
-  return sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, planes, strides) > 0;
+  if (format == FramePixels::Indexed8) return renderIndices(*frame, pixels, width, height, stride);
+  return s.convert(*frame, pixels, width, height, stride, format);
 }
 
 const VideoDecoder::Counters& VideoDecoder::counters() const {

@@ -55,6 +55,7 @@ class VideoDecoder {
 
   long frameCount() const;
   long lastFrame() const { return frameCount() - 1; }
+  // The picture's size as shown: turned as the stream's display matrix says.
   int width() const;
   int height() const;
   double framesPerSecond() const;
@@ -87,8 +88,9 @@ class VideoDecoder {
   // open.
   void setDecodeAhead(bool on);
 
-  // Converts the held picture, scaled to width x height, into `pixels`. False when there is no
-  // picture, the buffer is unusable or Indexed8 is asked of a true-colour clip.
+  // Converts the held picture, turned as shown and scaled to width x height, into `pixels`, with
+  // the stream's own colour matrix and range (those ffmpeg assumes where it has none). False
+  // when there is no picture, the buffer is unusable or Indexed8 is asked of a true-colour clip.
   bool render(BYTE* pixels, int width, int height, std::ptrdiff_t stride, FramePixels format);
 
   const Counters& counters() const;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "batch_fixture.h"
+#include "ffmpeg_cli.h"
 #include "media_fixtures.h"
 
 namespace {
@@ -98,6 +100,40 @@ TEST_F(BatchConvert, AScreenSmallerThanTheClipWarnsOnceThatFramesAreCut) {
   EXPECT_NE(first, std::string::npos) << cut.err;
   EXPECT_EQ(cut.err.find(warning, first + 1), std::string::npos) << "said once";
   EXPECT_EQ(quenzar("--convert wide.avi --out out").err, "") << "a screen chosen for the clip";
+}
+
+// A phone's upright clip is stored on its side with a display matrix: its frames are written
+// upright, as ffmpeg's are, and the screen is sized for the upright picture.
+TEST_F(BatchConvert, AClipStoredOnItsSideExportsUpright) {
+  using namespace quenzar::testing;
+  const std::string stored = path("stored.mp4").string();
+  const std::string phone = path("phone.mp4").string();
+  ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=480x320:r=25:d=0.12", "-pix_fmt", "yuv420p", "-c:v",
+                         "libx264", stored}));
+  ASSERT_TRUE(runFfmpeg({"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=90", phone}));
+  const std::vector<BgrFrame> reference = ffmpegFrames(phone);
+  ASSERT_EQ(reference.size(), 3u);
+  ASSERT_EQ(reference[0].width, 320);
+
+  fs::create_directory(dir.path() / "out");
+  const ProgramRun r = quenzar("--convert phone.mp4 --out out --screen 800x600x24");
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(files("out").size(), reference.size());
+  for (std::size_t n = 0; n < reference.size(); ++n) {
+    const BgrFrame ours = readBmpFile(path("out/FRAM000" + std::to_string(n) + ".bmp").string());
+    EXPECT_EQ(ours.width, 320);
+    EXPECT_EQ(ours.height, 480);
+    EXPECT_EQ(psnr(reference[n], ours), INFINITY) << "frame " << n;
+  }
+
+  // Lying down, the picture would fit a screen too short for it upright.
+  fs::create_directory(dir.path() / "chosen");
+  const ProgramRun chosen = quenzar("--convert phone.mp4 --out chosen");
+  EXPECT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_EQ(chosen.err, "") << "a screen chosen for the upright clip";
+  const std::string header = readText(path("chosen/FRAM0000.bmp")).substr(18, 8);
+  ASSERT_EQ(header.size(), 8u);
+  EXPECT_EQ(header, std::string("\x40\x01\0\0\xe0\x01\0\0", 8)) << "320 x 480";
 }
 
 TEST_F(BatchConvert, BadOptionsAnswer64WithTheUsage) {

@@ -27,6 +27,7 @@ namespace {
 constexpr POINT kWindowAt{100, 50};
 constexpr int kClientWidth = 120;
 constexpr int kClientHeight = 90;
+constexpr std::size_t kScalerOverrunPixels = 64;  // 256 bytes, as the painter leaves
 
 HWND popup(int x, int y, int width, int height) {
   WNDCLASS wc;
@@ -66,9 +67,10 @@ class FramePainterTest : public HarnessTest, public ::testing::WithParamInterfac
     harness.runUntilIdle();
   }
 
-  // The decoder's rows for a destination: what the copying path puts on the screen.
+  // The decoder's rows for a destination: what the copying path puts on the screen. The scaler
+  // may write up to a block of pixels past the last row's end: room is left for it.
   std::vector<std::uint32_t> plainRows(int width, int height) {
-    std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height);
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height + kScalerOverrunPixels);
     EXPECT_TRUE(video.render(reinterpret_cast<BYTE*>(rows.data()), width, height, width * 4, FramePixels::Bgrx32));
     return rows;
   }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "batch_watch.h"
+#include "export/background_writer.h"
 #include "export/export_driver.h"
 #include "export/export_settings.h"
 #include "kernel/session.h"
@@ -217,6 +218,8 @@ void ExitProgram() {
 int RunBatchConvert(const HostOptions& options) {
   const ConvertOptions& convert = *options.convert;
   CatchStopSignals();
+  // A stop signal ends the export also while it waits for a frame file.
+  BackgroundWriter::WatchForStopSignal(StopSignal);
   Session session(BatchSession(options));
   const HINSTANCE instance = CreateProgramInstance();
   appState.mediaControls = options.controls;

@@ -31,6 +31,11 @@ void EndExport();
 // program's.
 bool FinishFrameWrites();
 
+// Lets go of the running export's lock on its directory and base name once the export, its
+// commands and its final command are over (an export refused because another holds that lock
+// never held it). Called wherever an export may end.
+void ReleaseExportLockIfOver();
+
 // Cuts the media window's title at its first "|", leaving the space before it.
 void StripProgressMark(win16::HWND media);
 

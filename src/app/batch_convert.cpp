@@ -140,7 +140,8 @@ void PrintSummary(int status, bool onTerminal) {
   const ExportTally& t = exportTally;
   std::string line = "quenzar: " + std::to_string(t.framesWritten) + " of " + std::to_string(t.framesChosen) +
                      " frames written";
-  if (StopSignal() == 0 && status == kExitIncomplete) line += "; the export ended early or skipped a frame";
+  if (t.refused) line += "; another export was writing these frames, so this one did not start";
+  else if (StopSignal() == 0 && status == kExitIncomplete) line += "; the export ended early or skipped a frame";
   if (t.commandsFailed > 0)
     line += "; " + std::to_string(t.commandsFailed) + (t.commandsFailed == 1 ? " command" : " commands") + " failed";
   if (StopSignal() != 0) {

@@ -165,6 +165,7 @@ std::string ClipTitle(HWND media) {
 // the program's error box naming the other.
 void RefuseExport(const std::string& frames, const ExportLock::Holder& holder) {
   appState.nextFrame = -1;
+  exportTally.refused = true;
   std::string who = holder.pid > 0 ? "process " + std::to_string(holder.pid) : "a process that has not named itself yet";
   if (!holder.clip.empty()) who += ", converting " + holder.clip;
   const std::string text = "Another export (" + who + ") is writing the frames named " + frames +

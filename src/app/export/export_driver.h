@@ -60,6 +60,7 @@ struct ExportTally {
   bool started = false;
   bool reachedEnd = false;   // the last position was stepped over
   bool writerFailed = false; // ended early by a file that could not be written
+  bool refused = false;      // did not start: another export was writing the same frames
   std::int64_t commandsFailed = 0;  // commands that could not start, or were ended unfinished
 };
 

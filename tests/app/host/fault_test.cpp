@@ -190,6 +190,9 @@ TEST_F(Faults, ASecondExportOfTheSameFramesRefusesToStartWhileTheFirstRuns) {
                                        ", converting clip.avi) is writing the frames named out/FRAM, so this one "
                                        "does not start."))
       << second.err;
+  EXPECT_TRUE(contains(second.err, "quenzar: 0 of 3 frames written; another export was writing these frames, so this "
+                                       "one did not start (exit status 3)\n"))
+      << second.err;
   const ProgramRun beside = quenzar("--convert other.avi --out out --base SIDE");
   EXPECT_EQ(beside.status, 0) << beside.err;
   int raw = 0;

@@ -386,6 +386,7 @@ TEST_F(ExportRun, AnExportOfFramesAnotherExportIsWritingIsRefusedWithABoxNamingI
                 "name.\n");
   EXPECT_EQ(writtenFiles(), (std::vector<std::string>{".FRAM.quenzar-lock"}));
   EXPECT_EQ(exportTally.framesWritten, 0);
+  EXPECT_TRUE(exportTally.refused);
   EXPECT_EQ(appState.nextFrame, -1);
   EXPECT_EQ(GetMenu(appState.frameWindow), appState.mainMenu);
 

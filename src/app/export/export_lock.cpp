@@ -83,9 +83,13 @@ ExportLock::Attempt ExportLock::Acquire(const std::string& hostStem, const std::
   const std::string path = directory + FileName(base, HostNameMax(directory));
 
   Attempt attempt;
+  bool replaced = false;
   for (int tries = 0; tries < kAttempts; ++tries) {
     attempt.heldBy.reset();
-    const int fd = ::open(path.c_str(), kOpenFlags | O_CREAT, 0644);
+    int fd = ::open(path.c_str(), kOpenFlags | O_CREAT, 0644);
+    // Another user's lock file: it can still be locked, and read, through a read-only open.
+    const bool readOnly = fd < 0 && errno == EACCES;
+    if (readOnly) fd = ::open(path.c_str(), (kOpenFlags & ~O_RDWR) | O_RDONLY);
     if (fd < 0) return attempt;
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
@@ -108,9 +112,15 @@ ExportLock::Attempt ExportLock::Acquire(const std::string& hostStem, const std::
       ::close(fd);
       continue;
     }
+    if (readOnly && !replaced && ::unlink(path.c_str()) == 0) {
+      // Left by another user's export that is over: made afresh, so that it can name this one.
+      replaced = true;
+      ::close(fd);
+      continue;
+    }
     // Named for the export that is refused; the lock holds all the same if this fails.
     const std::string holder = std::to_string(::getpid()) + "\n" + clip + "\n";
-    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, holder.data(), holder.size(), 0);
+    if (!readOnly && ::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, holder.data(), holder.size(), 0);
     attempt.lock.reset(new ExportLock(fd, path));
     return attempt;
   }
@@ -134,7 +144,7 @@ void RemoveStaleExportLocks(const std::string& hostDirectory) {
       continue;
     }
     const std::string path = it->path().string();
-    const int fd = ::open(path.c_str(), kOpenFlags);
+    const int fd = ::open(path.c_str(), (kOpenFlags & ~O_RDWR) | O_RDONLY);
     if (fd < 0) continue;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, path)) ::unlink(path.c_str());
     ::close(fd);

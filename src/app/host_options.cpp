@@ -125,7 +125,8 @@ std::string hostHelp() {
          "  0   the desktop was closed; or every chosen frame was written and every command ran\n"
          "  1   no display to show on, or one SDL cannot use (use --convert to export without one)\n"
          "  2   the file to convert could not be opened, or it holds no video\n"
-         "  3   the export ended early or skipped a frame\n"
+         "  3   the export ended early or skipped a frame, or did not start because another\n"
+         "      export was writing frames of the same directory and base name\n"
          "  4   every chosen frame was written, but a command could not start or ran too long\n"
          "  64  bad options\n";
 }

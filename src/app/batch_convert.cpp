@@ -12,6 +12,7 @@
 #include <string>
 
 #include "batch_watch.h"
+#include "export/background_writer.h"
 #include "export/export_driver.h"
 #include "export/export_settings.h"
 #include "kernel/session.h"
@@ -139,7 +140,8 @@ void PrintSummary(int status, bool onTerminal, const CommandFailures& failures) 
   const ExportTally& t = exportTally;
   std::string line = "quenzar: " + std::to_string(t.framesWritten) + " of " + std::to_string(t.framesChosen) +
                      " frames written";
-  if (StopSignal() == 0 && status == kExitIncomplete) line += "; the export ended early or skipped a frame";
+  if (t.refused) line += "; another export was writing these frames, so this one did not start";
+  else if (StopSignal() == 0 && status == kExitIncomplete) line += "; the export ended early or skipped a frame";
   if (t.framesUndecoded > 0) {
     line += "; the picture of " + std::string(t.framesUndecoded == 1 ? "frame " : "frames ");
     for (std::size_t i = 0; i < t.undecodedPositions.size(); ++i)
@@ -226,6 +228,8 @@ void ExitProgram() {
 int RunBatchConvert(const HostOptions& options) {
   const ConvertOptions& convert = *options.convert;
   CatchStopSignals();
+  // A stop signal ends the export also while it waits for a frame file.
+  BackgroundWriter::WatchForStopSignal(StopSignal);
   Session session(BatchSession(options));
   const HINSTANCE instance = CreateProgramInstance();
   appState.mediaControls = options.controls;

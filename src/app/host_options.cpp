@@ -154,8 +154,10 @@ std::string hostHelp() {
          "Exit status:\n"
          "  0   the desktop was closed; or every chosen frame was written and every command succeeded\n"
          "  1   no display to show on, or one SDL cannot use (use --convert to export without one)\n"
-         "  2   the file to convert could not be opened, or it holds no video\n"
-         "  3   the export ended early or skipped a frame\n"
+         "  2   the file to convert could not be opened, it holds no video, or none of its\n"
+         "      pictures decodes\n"
+         "  3   the export ended early or skipped a frame, or did not start because another\n"
+         "      export was writing frames of the same directory and base name\n"
          "  4   every chosen frame was written, but a command failed: it could not start, exited\n"
          "      with a status other than 0, was killed by a signal, or was ended at the timeout\n"
          "  64  bad options\n";

@@ -1,5 +1,7 @@
 #include "background_writer.h"
 
+#include <csignal>
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -8,6 +10,47 @@
 #include "win16/kernel.h"
 
 using namespace win16;
+
+namespace {
+
+int (*watchedStopSignal)() = nullptr;  // set before any writer's thread starts
+std::chrono::milliseconds stopGrace{2000};
+
+// How often a wait looks at the stop signal.
+constexpr std::chrono::milliseconds kStopLook{50};
+
+}  // namespace
+
+void BackgroundWriter::WatchForStopSignal(int (*stopSignal)(), std::chrono::milliseconds grace) {
+  watchedStopSignal = stopSignal;
+  stopGrace = grace;
+}
+
+void BackgroundWriter::awaitResult(std::unique_lock<std::mutex>& lock) {
+  const auto written = [this] { return result_.has_value(); };
+  if (!watchedStopSignal) {
+    changed_.wait(lock, written);
+    return;
+  }
+  // A signal does not wake a condition variable's wait: it is looked for between short waits.
+  std::optional<std::chrono::steady_clock::time_point> giveUp;
+  while (!changed_.wait_for(lock, kStopLook, written)) {
+    const int signal = watchedStopSignal();
+    if (signal == 0) continue;
+    const auto now = std::chrono::steady_clock::now();
+    if (!giveUp) giveUp = now + stopGrace;
+    if (now < *giveUp) continue;
+    // The writer is held by something that does not end (a file system that does not answer):
+    // the program ends as the signal asked, its thread with it. The next copy removes the
+    // temporary file it leaves.
+    std::fprintf(stderr, "quenzar: stopped by signal %d while %s was still being written; ending without waiting for it\n",
+                 signal, hostPath(fileName_.c_str()).c_str());
+    std::fflush(stderr);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+  }
+}
 
 BackgroundWriter::~BackgroundWriter() {
   collect();
@@ -22,6 +65,7 @@ BackgroundWriter::~BackgroundWriter() {
 void BackgroundWriter::start(const char* fileName, HGLOBAL dib, std::uint16_t outputType) {
   collect();
   dib_ = dib;
+  fileName_ = fileName;
   FrameWriteJob job{fileName, static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib)), GlobalSize(dib), outputType,
                     appState.lastFramePath};
   {
@@ -34,7 +78,7 @@ void BackgroundWriter::start(const char* fileName, HGLOBAL dib, std::uint16_t ou
     } catch (const std::system_error&) {
       // No thread to be had: the file is written here and now, its outcome kept for collect().
       std::lock_guard lock(mutex_);
-      result_ = WriteFrameFileQuietly(*std::exchange(job_, std::nullopt));
+      result_ = write_(*std::exchange(job_, std::nullopt));
       return;
     }
   }
@@ -46,7 +90,7 @@ std::optional<FrameWriteResult> BackgroundWriter::collect() {
   std::optional<FrameWriteResult> result;
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return result_.has_value(); });
+    awaitResult(lock);
     result = std::exchange(result_, std::nullopt);
   }
   GlobalUnlock(dib_);
@@ -67,7 +111,7 @@ void BackgroundWriter::run() {
     if (quit_) return;
     const FrameWriteJob job = std::move(*std::exchange(job_, std::nullopt));
     lock.unlock();
-    FrameWriteResult result = WriteFrameFileQuietly(job);
+    FrameWriteResult result = write_(job);
     lock.lock();
     result_ = std::move(result);
     changed_.notify_all();

@@ -4,9 +4,11 @@
 // hears how a file went when it collects it.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "imaging/frame_writer.h"
@@ -14,7 +16,10 @@
 
 class BackgroundWriter {
  public:
-  BackgroundWriter() = default;
+  // What writes one file; WriteFrameFileQuietly but in tests.
+  using WriteFunction = FrameWriteResult (*)(const FrameWriteJob&);
+
+  explicit BackgroundWriter(WriteFunction write = WriteFrameFileQuietly) : write_(write) {}
   // Waits for the file being written; its outcome goes untold.
   ~BackgroundWriter();
   BackgroundWriter(const BackgroundWriter&) = delete;
@@ -25,17 +30,27 @@ class BackgroundWriter {
   void start(const char* fileName, win16::HGLOBAL dib, std::uint16_t outputType);
 
   // Waits until the file last started is written and answers how it went; nothing when no file
-  // was started since the last collect().
+  // was started since the last collect(). A wait goes on watching for a stop signal (see
+  // WatchForStopSignal): when one has come and the file is still not written `grace` later, the
+  // program ends by that signal there and then, whatever the writer waits for.
   std::optional<FrameWriteResult> collect();
 
   bool busy() const { return dib_ != win16::HGLOBAL{}; }
   // Whether the file last started is written, so that collect() would not wait.
   bool written();
 
+  // Lets waits for a file learn that the program was asked to stop: `stopSignal` answers the
+  // signal once one has come, else 0. Unset (the desktop), a wait lasts until the file is written.
+  static void WatchForStopSignal(int (*stopSignal)(), std::chrono::milliseconds grace = std::chrono::seconds(2));
+
  private:
   void run();
+  // Waits for the worker's answer; ends the program as collect() says.
+  void awaitResult(std::unique_lock<std::mutex>& lock);
 
+  WriteFunction write_;
   win16::HGLOBAL dib_{};  // the block being written; touched by the program's thread only
+  std::string fileName_;  // its file's name, for the line that tells of a stop while it is written
   std::mutex mutex_;
   std::condition_variable changed_;
   std::optional<FrameWriteJob> job_;        // waiting for the worker

@@ -67,11 +67,13 @@ void OnCommandEnded() {
   } else if (appState.nextFrame == -1 && exportSettings.finalCommand[0] != '\0') {
     appState.finalPending = true;
   }
+  ReleaseExportLockIfOver();
 }
 
 void OnFinalCommandDue() {
   if (exportSettings.finalCommand[0] == '\0') {
     appState.finalPending = false;
+    ReleaseExportLockIfOver();
     return;
   }
   // Cleared while the start is tried, so that a failed final command, reported in a box whose
@@ -79,4 +81,5 @@ void OnFinalCommandDue() {
   appState.finalPending = false;
   RunCommand(exportSettings.finalCommand);
   if (appState.commandRunning) appState.finalPending = true;
+  ReleaseExportLockIfOver();
 }

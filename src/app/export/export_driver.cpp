@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "export/background_writer.h"
 #include "export/command_runner.h"
+#include "export/export_lock.h"
 #include "export/export_settings.h"
 #include "imaging/frame_writer.h"
 #include "imaging/imaging_file.h"
@@ -75,11 +78,19 @@ std::unique_ptr<BackgroundWriter>& FrameFileWriter() {
   return writer;
 }
 
+// The lock on the frames' directory and base name that the running export holds; kept until the
+// export, its commands and its final command are over.
+std::unique_ptr<ExportLock>& HeldExportLock() {
+  static std::unique_ptr<ExportLock> lock;
+  return lock;
+}
+
 void EndOnWriterFailure() {
   exportTally.writerFailed = true;
   appState.nextFrame = -1;
   UpdateMenus();
   StripProgressMark(appState.activeMedia);
+  ReleaseExportLockIfOver();
 }
 
 // Waits for the frame file last started and counts it, or tells of its failure and ends the
@@ -107,7 +118,9 @@ bool StartFrameWrite(std::int32_t position, HGLOBAL dib) {
   const std::string name = FrameFileName(position);
   if (name.size() >= kFileNameBuffer) {
     FreeDib(dib);
-    RefuseUnopenedFile(name.c_str());
+    RefuseUnopenedFile(name.c_str(), "the path is " + std::to_string(name.size()) +
+                                         " bytes long, and the program takes at most " +
+                                         std::to_string(kFileNameBuffer - 1));
     EndOnWriterFailure();
     return false;
   }
@@ -160,17 +173,53 @@ std::int32_t SeekToNextFrame(HWND media) {
   return landed;
 }
 
+// The clip a media window shows, by its title without the progress mark.
+std::string ClipTitle(HWND media) {
+  std::string title = WindowTitle(media);
+  title.resize(std::min(title.find('|'), title.size()));
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  return title;
+}
+
+// Another export writes frames of this directory and base name: this one does not start, with
+// the program's error box naming the other.
+void RefuseExport(const std::string& frames, const ExportLock::Holder& holder) {
+  appState.nextFrame = -1;
+  exportTally.refused = true;
+  std::string who = holder.pid > 0 ? "process " + std::to_string(holder.pid) : "a process that has not named itself yet";
+  if (!holder.clip.empty()) who += ", converting " + holder.clip;
+  const std::string text = "Another export (" + who + ") is writing the frames named " + frames +
+                           ", so this one does not start. Wait for it to end, or choose another "
+                           "output directory or base name.";
+  MessageBox(HWND{}, text.c_str(), "ERROR", MB_OK | MB_ICONHAND);
+  UpdateMenus();
+}
+
 void StartExport(std::int32_t length) {
   const HWND media = appState.activeMedia;
   const std::int32_t n = exportSettings.frameCount;
+  HeldExportLock().reset();  // an earlier export's, over by now
   appState.nextFrame = n == 0 ? MediaPosition(media) : 0;
   exportTally = ExportTally{};
   exportTally.started = true;
   exportTally.firstPosition = appState.nextFrame;
   exportTally.length = length;
   exportTally.framesChosen = CountChosenFrames(n, length, appState.nextFrame);
-  // Frame files a killed copy was writing when it ended.
-  RemoveLeftoverFiles(exportSettings.outputDir, {}, StagedFile::kMarker, StagedFile::kSuffix);
+
+  // The frames' own directory and base name: the base name may reach into a subdirectory.
+  const std::string dosStem = std::string(exportSettings.outputDir) + exportSettings.baseName;
+  const std::string stem = hostPath(dosStem.c_str());
+  const std::size_t slash = stem.rfind('/');
+  const std::string directory = slash == std::string::npos ? std::string(".") : stem.substr(0, slash + 1);
+  // Frame files that killed copies were writing when they ended, and locks no export holds.
+  RemoveLeftoverStagedFiles(directory);
+  RemoveStaleExportLocks(directory);
+  ExportLock::Attempt lock = ExportLock::Acquire(stem, ClipTitle(media));
+  if (lock.heldBy) {
+    RefuseExport(appState.hostPathsInMessages ? stem : dosStem, *lock.heldBy);
+    return;
+  }
+  HeldExportLock() = std::move(lock.lock);
   UpdateMenus();
 }
 
@@ -270,6 +319,7 @@ bool MediaHasVideo(HWND media) {
 bool FinishFrameWrites() {
   const bool written = CollectWrittenFrame();
   FrameFileWriter().reset();
+  ReleaseExportLockIfOver();
   return written;
 }
 
@@ -278,6 +328,11 @@ void EndExport() {
   appState.nextFrame = -1;
   UpdateMenus();
   StripProgressMark(appState.activeMedia);
+  ReleaseExportLockIfOver();
+}
+
+void ReleaseExportLockIfOver() {
+  if (appState.nextFrame == -1 && !appState.commandRunning && !appState.finalPending) HeldExportLock().reset();
 }
 
 void StripProgressMark(HWND media) {

@@ -32,6 +32,11 @@ void EndExport();
 // program's.
 bool FinishFrameWrites();
 
+// Lets go of the running export's lock on its directory and base name once the export, its
+// commands and its final command are over (an export refused because another holds that lock
+// never held it). Called wherever an export may end.
+void ReleaseExportLockIfOver();
+
 // Cuts the media window's title at its first "|", leaving the space before it.
 void StripProgressMark(win16::HWND media);
 
@@ -56,6 +61,7 @@ struct ExportTally {
   bool started = false;
   bool reachedEnd = false;   // the last position was stepped over
   bool writerFailed = false; // ended early by a file that could not be written
+  bool refused = false;      // did not start: another export was writing the same frames
   std::int64_t commandsNotStarted = 0;  // the host sees how started ones ended
   // Chosen positions whose own picture could not be decoded: no file was written for them (they
   // count as skipped). The first few are kept to be named.

@@ -252,6 +252,9 @@ FrameWriteResult FinishFrameFile(StagedFile& output, ImagingResult written) {
 // The staged output file stays empty for the encoder to fill. A true-colour frame goes through
 // the TGA file at the temporary path and the quantiser; that file is removed whatever the outcome.
 FrameWriteResult WriteGifFrame(StagedFile& output, const BITMAPINFOHEADER& dib, const char* temporaryPath) {
+  // The program's own name: whatever stands there (a FIFO would take the bytes and hold the
+  // writer) goes, and the file is made afresh.
+  RemoveFile(temporaryPath);
   FrameFile temporary(temporaryPath);
   if (!temporary.isOpen()) return FrameWriteResult::Unopened(temporaryPath);
   ImagingResult written;
@@ -271,9 +274,10 @@ FrameWriteResult WriteGifFrame(StagedFile& output, const BITMAPINFOHEADER& dib, 
 
 }  // namespace
 
-std::int16_t RefuseUnopenedFile(const char* path) {
+std::int16_t RefuseUnopenedFile(const char* path, const std::string& reason) {
   appState.nextFrame = -1;
-  MessageBox(HWND{}, PathForMessage(path).c_str(), "Couldn't Open File", MB_OK | MB_ICONHAND);
+  const std::string text = PathForMessage(path) + (reason.empty() ? "" : ": " + reason);
+  MessageBox(HWND{}, text.c_str(), "Couldn't Open File", MB_OK | MB_ICONHAND);
   return -1;
 }
 
@@ -289,6 +293,7 @@ FrameWriteResult WriteFrameFileQuietly(const FrameWriteJob& job) {
   // Written under a temporary name and renamed once whole: a file under its final name is always
   // complete, and a failed write leaves whatever that name held before.
   StagedFile staged(fileName);
+  if (!staged.made()) return FrameWriteResult::Unopened(fileName, staged.refusal());
   FrameFile output(staged.path());
   if (!output.isOpen()) return FrameWriteResult::Unopened(fileName);
   ImagingResult written;
@@ -306,7 +311,7 @@ FrameWriteResult WriteFrameFileQuietly(const FrameWriteJob& job) {
 std::int16_t ReportFrameWrite(const FrameWriteResult& result) {
   switch (result.outcome) {
     case FrameWriteResult::Outcome::kWritten: return 1;
-    case FrameWriteResult::Outcome::kUnopened: return RefuseUnopenedFile(result.failure.path.c_str());
+    case FrameWriteResult::Outcome::kUnopened: return RefuseUnopenedFile(result.failure.path.c_str(), result.reason);
     case FrameWriteResult::Outcome::kFailed: return ReportFailure(result.failure);
   }
   return -1;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "imaging_result.h"
 #include "win16/kernel.h"
@@ -33,9 +34,12 @@ struct FrameWriteResult {
   enum class Outcome { kWritten, kUnopened, kFailed };
   Outcome outcome = Outcome::kWritten;
   ImagingResult failure;  // the file that could not be opened, or what failed on which file
+  std::string reason;     // why a file was not opened, when more can be said than that it was not
 
-  static FrameWriteResult Unopened(const char* path) { return {Outcome::kUnopened, ImagingFailure(ImagingError::kCannotOpen, path)}; }
-  static FrameWriteResult Failed(ImagingResult failure) { return {Outcome::kFailed, std::move(failure)}; }
+  static FrameWriteResult Unopened(const char* path, std::string why = {}) {
+    return {Outcome::kUnopened, ImagingFailure(ImagingError::kCannotOpen, path), std::move(why)};
+  }
+  static FrameWriteResult Failed(ImagingResult failure) { return {Outcome::kFailed, std::move(failure), {}}; }
 };
 
 // WriteFrameFile's work without a word to the user or a change to the program's state: it
@@ -47,8 +51,9 @@ FrameWriteResult WriteFrameFileQuietly(const FrameWriteJob& job);
 std::int16_t ReportFrameWrite(const FrameWriteResult& result);
 
 // The answer for a file that cannot be opened: ends the export (appState.nextFrame = -1), shows
-// the "Couldn't Open File" box with the path as its text, and answers -1.
-std::int16_t RefuseUnopenedFile(const char* path);
+// the "Couldn't Open File" box with the path as its text, followed by ": " and the reason when
+// one is given, and answers -1.
+std::int16_t RefuseUnopenedFile(const char* path, const std::string& reason = {});
 
 // Writes count bytes with one call; answers count when every byte reached the file, 0 otherwise.
 win16::DWORD WriteBlock(win16::HFILE file, const void* data, win16::DWORD count);

@@ -37,9 +37,13 @@ class ImagingFile {
 
 // A file written under a temporary name beside its own and renamed to its name once whole, so
 // that a file under its final name is never partly written. Unless Commit() moved it into place,
-// the temporary file is removed; the final path is never touched on failure. A final path that
-// names something other than a plain file (a device, a pipe) is written in place, as a rename
-// would replace it.
+// the temporary file is removed; the final path is never touched on failure. Only regular files
+// are written: a final name held by anything else (a FIFO, a device, a socket, a directory) is
+// refused, as is a name longer than the host takes, before any file is made.
+//
+// The temporary name is hidden, marked as the program's own and never longer than the host
+// allows: ".NAME.quenzar-PID.part", NAME cut short where the whole would pass the host's limit.
+// The temporary file is made afresh as a regular file, so writing it never opens anything else.
 class StagedFile {
  public:
   explicit StagedFile(const char* dosPath);
@@ -47,7 +51,12 @@ class StagedFile {
   StagedFile& operator=(const StagedFile&) = delete;
   ~StagedFile();
 
-  // Where the writers write (DOS-style): the temporary name, or the final one when unstaged.
+  // Whether the temporary file was made; if not, refusal() says why when the reason is the name
+  // or what holds it (empty when the host's error says nothing more than that it failed).
+  bool made() const { return pending_; }
+  const std::string& refusal() const { return refusal_; }
+
+  // Where the writers write: the temporary file, as a host path the path mapping leaves as it is.
   const char* path() const { return temporary_.c_str(); }
   const char* finalPath() const { return final_.c_str(); }
 
@@ -55,18 +64,30 @@ class StagedFile {
   // rename fails.
   bool Commit();
 
-  // A temporary name is the final name, the marker, the writing process's id and the suffix, so
-  // that files left by a killed copy can be recognised.
-  static constexpr char kMarker = '~';
-  static constexpr const char* kSuffix = ".part";
+  // The temporary name for a final name (its last component) in a directory that takes names of
+  // up to nameMax bytes.
+  static std::string TemporaryName(std::string_view finalName, long pid, std::size_t nameMax);
+  // The process id a temporary name carries, or 0 when the name is not one of the program's own.
+  static long OwnerOf(std::string_view name);
+
+  static constexpr std::string_view kMarker = ".quenzar-";
+  static constexpr std::string_view kSuffix = ".part";
 
  private:
   std::string final_;
   std::string temporary_;
-  bool pending_ = false;  // a temporary file of ours may exist
+  std::string refusal_;
+  bool pending_ = false;  // our temporary file exists
 };
+
+// The longest name (one path component, in bytes) the host takes in a host directory.
+std::size_t HostNameMax(const std::string& hostDirectory);
 
 // Removes the temporary files that copies of the program which no longer run left in a directory
 // (DOS-style; empty for the current one): names "<stem><marker><process id><suffix>", with any
 // stem when `stem` is empty. Files of running processes, this one's included, stay.
 void RemoveLeftoverFiles(const char* dosDirectory, std::string_view stem, char marker, std::string_view suffix);
+
+// Removes the temporary frame files (StagedFile's names, nothing else) that copies of the program
+// which no longer run left in a host directory. A person's own "holiday~99999.part" stays.
+void RemoveLeftoverStagedFiles(const std::string& hostDirectory);

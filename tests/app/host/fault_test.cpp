@@ -2,9 +2,13 @@
 // told, and the exit status says what happened.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,25 +77,153 @@ TEST_F(Faults, AKilledExportLeavesNoPartialFrameFile) {
   kill(pid, SIGKILL);
   ASSERT_TRUE(waitForEnd(pid, std::chrono::seconds(10)).has_value());
   for (const std::string& name : files("out")) {
-    if (name.ends_with(".part")) continue;  // a temporary name, never a frame's
+    if (name.ends_with(".part") || name == ".FRAM.quenzar-lock") continue;  // a temporary name, the lock
     const quenzar::testing::DecodedGif gif =
         quenzar::testing::DecodeGif(quenzar::testing::readBytes((path("out") / name).string()));
     EXPECT_EQ(gif.error, "") << name;
   }
 
-  // What a killed copy leaves, as it may stand at any moment: its temporary TGA and a frame file
-  // under its temporary name.
+  // What a killed copy leaves, as it may stand at any moment: its temporary TGA, a frame file
+  // under its temporary name and its lock, which holds nothing any more. Beside them, a person's
+  // files that only look like temporary names stay.
   makeClip(2);
   fs::create_directories(path("home"));
-  const std::string stale = "_lastfrm-" + std::to_string(pid) + ".tga";
+  const std::string killed = std::to_string(pid);
+  const std::string stale = "_lastfrm-" + killed + ".tga";
   std::ofstream(path("home") / stale) << "left by the killed copy";
-  std::ofstream(path("out") / ("FRAM0007.gif~" + std::to_string(pid) + ".part")) << "half";
-  std::ofstream(path("out") / "notes~12.txt") << "not ours";
+  std::ofstream(path("out") / (".FRAM0007.gif.quenzar-" + killed + ".part")) << "half";
+  EXPECT_TRUE(fs::exists(path("out") / ".FRAM.quenzar-lock"));
+  const std::vector<std::string> persons = {"notes~12.txt", "holiday~" + killed + ".part",
+                                            "FRAM0007.gif~" + killed + ".part"};
+  for (const std::string& name : persons) std::ofstream(path("out") / name) << "not ours";
   const ProgramRun r = quenzar("--convert clip.avi --out out --base NEXT");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(fs::exists(path("home") / stale));
-  for (const std::string& name : files("out")) EXPECT_FALSE(name.ends_with(".part")) << name;
-  EXPECT_TRUE(fs::exists(path("out") / "notes~12.txt"));
+  for (const std::string& name : files("out")) {
+    EXPECT_FALSE(name.starts_with('.')) << name << ": a temporary file or a lock, left";
+  }
+  for (const std::string& name : persons) EXPECT_EQ(quenzar::testing::readText(path("out") / name), "not ours") << name;
+}
+
+// Frames bigger than a pipe holds, so that a write into the FIFO would wait as well as its open.
+void MakeBigClip(const fs::path& file) {
+  quenzar::testing::writeRawAvi(file.string(), quenzar::testing::ClipShape{200, 150, 5, 25}, 24);
+}
+
+// A FIFO under a frame's name held the export for ever, and with it every signal. It is refused at
+// once, named with the reason; it stays as it was, and so do the frames before it.
+TEST_F(Faults, AFifoUnderAFramesNameEndsTheExportAtOnceSayingWhy) {
+  MakeBigClip(path("big.avi"));
+  for (const std::string format : {"bmp", "png", "gif"}) {
+    SCOPED_TRACE(format);
+    fs::remove_all(path("out"));
+    fs::create_directory(path("out"));
+    const std::string fifo = "FRAM0002." + format;
+    ASSERT_EQ(mkfifo((path("out") / fifo).c_str(), 0600), 0);
+    const pid_t pid = startQuenzar("--convert big.avi --out out --format " + format);
+    ASSERT_GT(pid, 0);
+    const std::optional<int> status = waitForEnd(pid, std::chrono::seconds(60));
+    ASSERT_TRUE(status.has_value()) << "the export hung";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 3) << *status;
+    const std::string err = quenzar::testing::readText(path("stderr.txt"));
+    EXPECT_TRUE(contains(err, "Couldn't Open File: out/" + fifo +
+                                  ": a FIFO is there, not a regular file; frames are written only as regular files\n"))
+        << err;
+    EXPECT_EQ(files("out"), (std::vector<std::string>{"FRAM0000." + format, "FRAM0001." + format, fifo}));
+    EXPECT_TRUE(fs::is_fifo(path("out") / fifo));
+  }
+}
+
+// A stop signal ends an export in the middle of its frames, by that signal, leaving no temporary
+// file or lock behind.
+TEST_F(Faults, AStopSignalEndsAnExportInTheMiddleOfItsFrames) {
+  const std::string clip = path("big.avi").string();
+  ASSERT_TRUE(quenzar::testing::encodeClip(clip, quenzar::testing::VideoCodec::Mpeg4, {640, 480, 100, 25}));
+  const pid_t pid = startQuenzar("--convert big.avi --out out --format png");
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(eventually([&] { return files("out").size() >= 3; }, std::chrono::seconds(60)));
+  kill(pid, SIGTERM);
+  const std::optional<int> status = waitForEnd(pid, std::chrono::seconds(30));
+  ASSERT_TRUE(status.has_value()) << "the signal was not acted on";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+  const std::vector<std::string> written = files("out");
+  EXPECT_LT(written.size(), 100u);
+  for (const std::string& name : written) EXPECT_FALSE(name.ends_with(".part")) << name;
+}
+
+// A frame name of up to 255 bytes, the host's limit, is written: its temporary name is never
+// longer. A longer one ends the export, saying why.
+TEST_F(Faults, FrameNamesUpToTheHostsLimitAreWrittenAndALongerOneSaysWhy) {
+  makeClip(2);
+  for (const std::size_t length : {246u, 250u, 255u}) {
+    SCOPED_TRACE(length);
+    fs::remove_all(path("out"));
+    fs::create_directory(path("out"));
+    const std::string base(length - 8, 'b');
+    const ProgramRun r = quenzar("--convert clip.avi --out out --base " + base);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(files("out"), (std::vector<std::string>{base + "0000.bmp", base + "0001.bmp"}));
+  }
+  fs::remove_all(path("out"));
+  fs::create_directory(path("out"));
+  const std::string base(248, 'b');
+  const ProgramRun r = quenzar("--convert clip.avi --out out --base " + base);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_TRUE(contains(r.err, "Couldn't Open File: out/" + base +
+                                  "0000.bmp: the name is 256 bytes long, and the host takes at most 255\n"))
+      << r.err;
+  EXPECT_TRUE(files("out").empty());
+}
+
+// Two exports into one directory with one base name would mix their frames: the second refuses
+// to start while the first runs, naming it. Other base names run side by side.
+TEST_F(Faults, ASecondExportOfTheSameFramesRefusesToStartWhileTheFirstRuns) {
+  makeClip(8);
+  quenzar::testing::writeRawAvi(path("other.avi").string(), quenzar::testing::ClipShape{32, 24, 3, 25}, 24);
+  const pid_t first = startQuenzar("--convert clip.avi --out out --command 'sleep 0.5'");
+  ASSERT_GT(first, 0);
+  ASSERT_TRUE(eventually([&] { return fs::exists(path("out") / ".FRAM.quenzar-lock"); }, std::chrono::seconds(30)));
+
+  const ProgramRun second = quenzar("--convert other.avi --out out");
+  EXPECT_EQ(second.status, 3);
+  EXPECT_TRUE(contains(second.err, "ERROR: Another export (process " + std::to_string(first) +
+                                       ", converting clip.avi) is writing the frames named out/FRAM, so this one "
+                                       "does not start."))
+      << second.err;
+  EXPECT_TRUE(contains(second.err, "quenzar: 0 of 3 frames written; another export was writing these frames, so this "
+                                       "one did not start (exit status 3)\n"))
+      << second.err;
+  const ProgramRun beside = quenzar("--convert other.avi --out out --base SIDE");
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  int raw = 0;
+  EXPECT_EQ(waitpid(first, &raw, WNOHANG), 0) << "the first export was over too soon for this test";
+
+  const std::optional<int> status = waitForEnd(first, std::chrono::seconds(60));
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  std::vector<std::string> expected;
+  for (int p = 0; p <= 7; ++p) expected.push_back("FRAM000" + std::to_string(p) + ".bmp");
+  for (int p = 0; p <= 2; ++p) expected.push_back("SIDE000" + std::to_string(p) + ".bmp");
+  EXPECT_EQ(files("out"), expected) << "the lock goes with the export";
+  // Every FRAM file is the first clip's (64 x 48); the second wrote none.
+  for (int p = 0; p <= 7; ++p)
+    EXPECT_EQ(fs::file_size(path("out") / expected[static_cast<std::size_t>(p)]), fs::file_size(path("out/FRAM0000.bmp")));
+  EXPECT_NE(fs::file_size(path("out/SIDE0000.bmp")), fs::file_size(path("out/FRAM0000.bmp")));
+}
+
+// The lock goes with its process: a killed export blocks no later one.
+TEST_F(Faults, AKilledExportsLockBlocksNoLaterExport) {
+  makeClip(8);
+  const pid_t killed = startQuenzar("--convert clip.avi --out out --command 'sleep 0.5'");
+  ASSERT_GT(killed, 0);
+  ASSERT_TRUE(eventually([&] { return fs::exists(path("out") / ".FRAM.quenzar-lock"); }, std::chrono::seconds(30)));
+  kill(killed, SIGKILL);
+  ASSERT_TRUE(waitForEnd(killed, std::chrono::seconds(10)).has_value());
+  const ProgramRun next = quenzar("--convert clip.avi --out out");
+  EXPECT_EQ(next.status, 0) << next.err;
+  std::vector<std::string> expected;
+  for (int p = 0; p <= 7; ++p) expected.push_back("FRAM000" + std::to_string(p) + ".bmp");
+  EXPECT_EQ(files("out"), expected) << "no lock or temporary file left";
 }
 
 TEST_F(Faults, AClipCorruptHalfWayStillExportsEveryPosition) {
@@ -173,6 +305,8 @@ TEST_F(Faults, PathsLongerThanEveryBufferAreRefusedCleanly) {
                                       std::string(299, 'b'));
   EXPECT_EQ(longName.status, 3);
   EXPECT_TRUE(contains(longName.err, "Couldn't Open File")) << longName.err;
+  EXPECT_TRUE(contains(longName.err, "0000.bmp: the path is 562 bytes long, and the program takes at most 499\n"))
+      << longName.err;
   const ProgramRun tooLong = quenzar("--convert clip.avi --base " + std::string(300, 'b'));
   EXPECT_EQ(tooLong.status, 64);
   // No room left for the directory's closing backslash.

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +17,7 @@
 
 #include "export/export_settings.h"
 #include "gif_reader.h"
+#include "imaging/imaging_file.h"
 #include "imaging/packed_dib.h"
 #include "imaging/window_capture.h"
 #include "kernel/dos_path.h"
@@ -122,6 +125,7 @@ class FrameWriter : public ScreenTest {
     const std::string boxesPath = dir.file("boxes.txt");
     const pid_t child = fork();
     if (child == 0) {
+      ::alarm(60);  // a writer that hangs fails the test rather than holding it
       const int boxesFile = ::open(boxesPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(boxesFile, STDERR_FILENO);
       std::signal(SIGXFSZ, SIG_IGN);
@@ -135,6 +139,9 @@ class FrameWriter : public ScreenTest {
     const std::vector<std::uint8_t> said = ReadFileBytes(boxesPath);
     boxes.assign(said.begin(), said.end());
     return WIFEXITED(status) ? WEXITSTATUS(status) - 1 : -99;
+  }
+  int WriteInChild(std::uint16_t type, const std::string& path, HGLOBAL dib) {
+    return WriteWithFileSizeLimit(type, path, dib, RLIM_INFINITY);
   }
 
   bool TemporaryFileExists() const { return fs::exists(temporaryPath); }
@@ -296,8 +303,9 @@ TEST_F(FrameWriter, EndsTheExportWithABoxWhenAFileCannotBeCreated) {
   FreeDib(dib);
 }
 
-// Drive F is the host's /dev, so "F:\full" is a file on which every write finds the disk full.
-TEST_F(FrameWriter, EndsTheExportWithABoxNamingTheFileOnAFullDisk) {
+// Drive F is the host's /dev: "F:\full" names a device, which a frame never replaces or writes
+// into. The box says why, and nothing is made.
+TEST_F(FrameWriter, RefusesADeviceUnderAFramesNameSayingWhy) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   dosPaths().setDriveDirectory('F', "/dev");
   const HGLOBAL trueColour = MakeFrame(kFrames[0]);
@@ -305,17 +313,131 @@ TEST_F(FrameWriter, EndsTheExportWithABoxNamingTheFileOnAFullDisk) {
   const struct {
     std::uint16_t type;
     HGLOBAL dib;
-  } cases[] = {{kOutputBmp, trueColour}, {kOutputTga, palette}, {kOutputGif, trueColour}, {kOutputGif, palette}};
+  } cases[] = {{kOutputBmp, trueColour}, {kOutputTga, palette}, {kOutputGif, trueColour}, {kOutputGif, palette},
+               {kOutputPng, trueColour}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     appState.nextFrame = 7;
     EXPECT_EQ(Write(c.type, "F:\\full", c.dib), -1);
-    EXPECT_EQ(boxes, "ERROR: Couldn't write file: F:\\full\n");
+    EXPECT_EQ(boxes, "Couldn't Open File: F:\\full: a character device is there, not a regular file; frames are "
+                     "written only as regular files\n");
     EXPECT_EQ(appState.nextFrame, -1);
     EXPECT_FALSE(TemporaryFileExists());
   }
   FreeDib(trueColour);
   FreeDib(palette);
+}
+
+// A FIFO under a frame's name would take the bytes and hold the writer until a reader came, for
+// ever without one (opening it for writing alone waits): it is refused at once and left as it was.
+TEST_F(FrameWriter, RefusesAFifoUnderAFramesNameWithoutWaitingForAReader) {
+  const HGLOBAL big = MakeFrame(FrameCase{"Big", 640, 480, 24, 54});  // more than a pipe holds
+  for (const std::uint16_t type : {kOutputBmp, kOutputTga, kOutputGif, kOutputPng}) {
+    SCOPED_TRACE(type);
+    const std::string fifo = dir.file("FRAM0001");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(WriteInChild(type, fifo, big), -1) << "-99: the writer hung or crashed";
+    EXPECT_EQ(boxes, "Couldn't Open File: " + fifo +
+                         ": a FIFO is there, not a regular file; frames are written only as regular files\n");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_FALSE(TemporaryFileExists());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2) << "the FIFO and the boxes";
+    fs::remove(fifo);
+  }
+  FreeDib(big);
+}
+
+// The temporary TGA of the GIF path has a name of the program's own: whatever stands there (here
+// a FIFO, which would hold the writer) gives way to a fresh file, which goes afterwards.
+TEST_F(FrameWriter, TheTemporaryTgaIsMadeAfreshWhateverHeldItsName) {
+  const HGLOBAL big = MakeFrame(FrameCase{"Big", 640, 480, 24, 54});
+  ASSERT_EQ(::mkfifo(temporaryPath.c_str(), 0600), 0);
+  EXPECT_EQ(WriteInChild(kOutputGif, dir.file("FRAM0001.gif"), big), 1) << boxes;
+  EXPECT_EQ(boxes, "");
+  EXPECT_FALSE(fs::exists(temporaryPath));
+  EXPECT_EQ(DecodeGif(ReadFileBytes(dir.file("FRAM0001.gif"))).error, "");
+  FreeDib(big);
+}
+
+// Frame names up to the host's limit of 255 bytes are written (their temporary names are never
+// longer); a longer one is refused with the reason, and nothing is made.
+TEST_F(FrameWriter, NamesUpToTheHostsLimitAreWrittenAndLongerOnesRefusedSayingWhy) {
+  const HGLOBAL frame = MakeFrame(kFrames[0]);
+  for (std::size_t length = 246; length <= 255; ++length) {
+    SCOPED_TRACE(length);
+    for (const std::uint16_t type : {kOutputBmp, kOutputPng}) {
+      const std::string name = std::string(length - 4, 'n') + (type == kOutputBmp ? ".bmp" : ".png");
+      EXPECT_EQ(Write(type, dir.file(name), frame), 1) << boxes;
+      EXPECT_TRUE(fs::is_regular_file(dir.file(name)));
+      fs::remove(dir.file(name));
+    }
+  }
+  // Multi-byte characters are cut whole in the temporary name.
+  std::string accented;
+  while (accented.size() + 2 <= 251) accented += "\xC3\xA9";  // "é"
+  EXPECT_EQ(Write(kOutputBmp, dir.file(accented + ".bmp"), frame), 1) << boxes;
+  fs::remove(dir.file(accented + ".bmp"));
+
+  appState.nextFrame = 7;
+  const std::string tooLong = dir.file(std::string(252, 'n') + ".bmp");
+  EXPECT_EQ(Write(kOutputBmp, tooLong, frame), -1);
+  EXPECT_EQ(boxes, "Couldn't Open File: " + tooLong + ": the name is 256 bytes long, and the host takes at most 255\n");
+  EXPECT_EQ(appState.nextFrame, -1);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  FreeDib(frame);
+}
+
+TEST(StagedFileNames, AreHiddenMarkedAndNeverLongerThanTheHostTakes) {
+  EXPECT_EQ(StagedFile::TemporaryName("FRAM0007.gif", 1234, 255), ".FRAM0007.gif.quenzar-1234.part");
+  for (std::size_t length = 1; length <= 255; ++length) {
+    const std::string name = StagedFile::TemporaryName(std::string(length, 'x'), 4194304, 255);
+    EXPECT_LE(name.size(), 255u) << length;
+    EXPECT_EQ(StagedFile::OwnerOf(name), 4194304) << name;
+  }
+  EXPECT_LE(StagedFile::TemporaryName(std::string(255, 'x'), 12, 64).size(), 64u);
+  // Never cut inside a character.
+  std::string accented;
+  for (int i = 0; i < 127; ++i) accented += "\xC3\xA9";
+  const std::string name = StagedFile::TemporaryName(accented, 999, 255);  // room for 237 bytes: 236 kept
+  EXPECT_EQ(name.size(), 1 + 236 + std::string_view(".quenzar-999.part").size()) << name;
+}
+
+TEST(StagedFileNames, OnlyTheProgramsOwnNamesHaveAnOwner) {
+  EXPECT_EQ(StagedFile::OwnerOf(".FRAM0007.gif.quenzar-1234.part"), 1234);
+  EXPECT_EQ(StagedFile::OwnerOf("..quenzar-77.part"), 77);  // a name cut to nothing
+  for (const char* other : {"holiday~99999.part", "FRAM0007.gif~1234.part", ".holiday~99999.part",
+                            ".quenzar-12.part", ".x.quenzar-.part", ".x.quenzar-0.part", ".x.quenzar-012.part",
+                            ".x.quenzar-1234567890.part", ".x.quenzar-12.part.txt", "x.quenzar-12.part",
+                            ".x.quenzar-1a2.part", ".x-12.part"}) {
+    EXPECT_EQ(StagedFile::OwnerOf(other), 0) << other;
+  }
+}
+
+// The cleanup removes the temporary frame files of copies that no longer run, and nothing else:
+// not a person's files that look like the old temporary names, not a running copy's.
+TEST(StagedFileNames, TheCleanupRemovesOnlyLeftoversOfCopiesThatAreGone) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone);
+  const std::string live = std::to_string(::getpid());
+  TempDir dir;
+  const std::vector<std::string> kept = {"holiday~" + dead + ".part", "FRAM0007.gif~" + dead + ".part",
+                                         ".FRAM0001.bmp.quenzar-" + live + ".part", "FRAM0001.bmp",
+                                         "notes.quenzar-" + dead + ".part"};
+  for (const std::string& name : kept) WriteFileBytes(dir.file(name), {'k'});
+  WriteFileBytes(dir.file(".FRAM0002.bmp.quenzar-" + dead + ".part"), {'h', 'a', 'l', 'f'});
+  WriteFileBytes(dir.file("..quenzar-" + dead + ".part"), {'h'});
+  fs::create_directory(dir.file(".sub.quenzar-" + dead + ".part"));  // not a file: stays
+  RemoveLeftoverStagedFiles(dir.path().string());
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+  std::vector<std::string> expected = kept;
+  expected.push_back(".sub.quenzar-" + dead + ".part");
+  std::sort(left.begin(), left.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
 }
 
 // A disk that fills part-way through any of the writes: the frame file itself, the temporary TGA,

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -86,7 +89,7 @@ TEST_F(ExportRun, TheAskedNumberOfFramesWaitsForPositionZeroThenSpreadsOverTheCl
   SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
   harness.advance(1000);
   EXPECT_EQ(GetMenu(appState.frameWindow), appState.cancelMenu);
-  EXPECT_TRUE(writtenFiles().empty());
+  EXPECT_EQ(writtenFiles(), std::vector<std::string>{".FRAM.quenzar-lock"}) << "the export's lock, no frame yet";
   SendMessage(media, MCI_SEEK, 0, kMediaStart);
   runUntilExportOver(20000);
   EXPECT_EQ(writtenFiles(), (std::vector<std::string>{"FRAM0000.bmp", "FRAM0005.bmp", "FRAM0010.bmp",
@@ -142,7 +145,7 @@ TEST_F(ExportRun, ACoveringWindowHoldsTheExportUntilItGoes) {
   ASSERT_TRUE(cover);
   SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
   harness.advance(1000);
-  EXPECT_TRUE(writtenFiles().empty());
+  EXPECT_EQ(writtenFiles(), std::vector<std::string>{".FRAM.quenzar-lock"}) << "the export's lock, no frame yet";
   DestroyWindow(cover);
   runUntilExportOver(10000);
   EXPECT_EQ(writtenFiles().size(), 5u);
@@ -340,7 +343,8 @@ TEST_F(ExportRun, AFileThatFailsMidwayEndsTheExportThereWithOneBox) {
     EXPECT_EQ(writtenFiles(), (std::vector<std::string>{std::string("FRAM0000") + extension, std::string("FRAM0001") + extension,
                                                         std::string("FRAM0002") + extension, std::string("FRAM0003") + extension}));
     EXPECT_TRUE(fs::is_directory(workPath("out/FRAM0003") + extension));
-    EXPECT_EQ(boxes, "Couldn't Open File: " + workPath("out") + "/FRAM0003" + extension + "\n");
+    EXPECT_EQ(boxes, "Couldn't Open File: " + workPath("out") + "/FRAM0003" + extension +
+                         ": a directory is there, not a regular file; frames are written only as regular files\n");
     EXPECT_EQ(exportTally.framesWritten, 3);
     EXPECT_TRUE(exportTally.writerFailed);
     EXPECT_FALSE(exportTally.reachedEnd);
@@ -359,6 +363,54 @@ TEST_F(ExportRun, ANameLongerThanItsBufferIsRefusedNotCut) {
   EXPECT_NE(boxes.find("Couldn't Open File: " + longDir), std::string::npos);
   EXPECT_TRUE(writtenFiles().empty());
   EXPECT_TRUE(exportTally.writerFailed);
+}
+
+// Another export (here the test itself, holding the lock as an export does) writes frames of this
+// directory and base name: Convert to Frames does not start, with the usual error box naming it.
+// Another base name exports beside it; once the other export is over, this one runs.
+TEST_F(ExportRun, AnExportOfFramesAnotherExportIsWritingIsRefusedWithABoxNamingIt) {
+  openMovie(3);
+  const std::string lockPath = outFile(".FRAM.quenzar-lock");
+  const int held = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const std::string holder = std::to_string(::getpid()) + "\nother.avi\n";
+  ASSERT_EQ(::write(held, holder.data(), holder.size()), static_cast<ssize_t>(holder.size()));
+
+  ::testing::internal::CaptureStderr();
+  convert();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ERROR: Another export (process " + std::to_string(::getpid()) +
+                ", converting other.avi) is writing the frames named " + workPath("out") +
+                "/FRAM, so this one does not start. Wait for it to end, or choose another output directory or base "
+                "name.\n");
+  EXPECT_EQ(writtenFiles(), (std::vector<std::string>{".FRAM.quenzar-lock"}));
+  EXPECT_EQ(exportTally.framesWritten, 0);
+  EXPECT_TRUE(exportTally.refused);
+  EXPECT_EQ(appState.nextFrame, -1);
+  EXPECT_EQ(GetMenu(appState.frameWindow), appState.mainMenu);
+
+  setCommand(exportSettings.baseName, "SIDE");
+  convert();
+  EXPECT_EQ(writtenFiles(),
+            (std::vector<std::string>{".FRAM.quenzar-lock", "SIDE0000.bmp", "SIDE0001.bmp", "SIDE0002.bmp"}));
+
+  ::close(held);  // the other export is over, its lock file left as a killed export leaves it
+  setCommand(exportSettings.baseName, "FRAM");
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdHome, 0);
+  convert();
+  EXPECT_EQ(writtenFiles(), (std::vector<std::string>{"FRAM0000.bmp", "FRAM0001.bmp", "FRAM0002.bmp", "SIDE0000.bmp",
+                                                      "SIDE0001.bmp", "SIDE0002.bmp"}));
+}
+
+// The lock is held while the frames are written and while the final command runs, which may
+// still read them; it goes when the export is over.
+TEST_F(ExportRun, TheLockIsHeldUntilTheFinalCommandHasEnded) {
+  openMovie(3);
+  setCommand(exportSettings.finalCommand, "sh -c \"LC_ALL=C ls -A " + workPath("out") + " > " + workPath("log") + "\"");
+  convert();
+  EXPECT_EQ(logLines(), (std::vector<std::string>{".FRAM.quenzar-lock", "FRAM0000.bmp", "FRAM0001.bmp", "FRAM0002.bmp"}));
+  EXPECT_EQ(writtenFiles(), (std::vector<std::string>{"FRAM0000.bmp", "FRAM0001.bmp", "FRAM0002.bmp"}));
 }
 
 // Clips whose pictures are stored out of presentation order: each file holds the frame of its

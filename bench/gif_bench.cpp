@@ -5,8 +5,10 @@
 //                                 many colours) for the side-by-side run
 //   gif_bench bmp-to-gif IN OUT   one BMP frame through WriteFrameFile as a GIF, the way an
 //                                 export writes it; bench/run times this beside ffmpeg
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -145,6 +147,31 @@ int throughput() {
   return 0;
 }
 
+// The mean number of distinct 24-bit colours a frame among raw BGR frames of width x height on
+// standard input, so a reader sees what each clip of the bench measures.
+int distinctColours(int width, int height) {
+  const std::size_t frameBytes = static_cast<std::size_t>(width) * height * 3;
+  if (frameBytes == 0) return 2;
+  std::vector<std::uint8_t> frame(frameBytes);
+  std::vector<std::uint64_t> seen((std::size_t{1} << 24) / 64);
+  double total = 0;
+  long frames = 0;
+  while (std::fread(frame.data(), 1, frameBytes, stdin) == frameBytes) {
+    std::fill(seen.begin(), seen.end(), 0);
+    long distinct = 0;
+    for (std::size_t i = 0; i < frameBytes; i += 3) {
+      const std::uint32_t c = frame[i] | (frame[i + 1] << 8) | (std::uint32_t{frame[i + 2]} << 16);
+      const std::uint64_t bit = std::uint64_t{1} << (c % 64);
+      distinct += (seen[c / 64] & bit) == 0;
+      seen[c / 64] |= bit;
+    }
+    total += static_cast<double>(distinct);
+    ++frames;
+  }
+  std::printf("%.0f\n", frames ? total / static_cast<double>(frames) : 0.0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +182,8 @@ int main(int argc, char** argv) {
   if (mode == "make-bmp" && argc == 3) return makeBmp(argv[2]);
   if (mode == "bmp-to-gif" && argc == 4) return bmpToGif(argv[2], argv[3]);
   if (mode == "throughput") return throughput();
-  std::fputs("usage: gif_bench [throughput | make-bmp OUT.bmp | bmp-to-gif IN.bmp OUT.gif]\n", stderr);
+  if (mode == "colours" && argc == 4) return distinctColours(std::atoi(argv[2]), std::atoi(argv[3]));
+  std::fputs("usage: gif_bench [throughput | make-bmp OUT.bmp | bmp-to-gif IN.bmp OUT.gif | colours W H < BGR]\n",
+             stderr);
   return 2;
 }

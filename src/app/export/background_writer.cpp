@@ -62,12 +62,13 @@ BackgroundWriter::~BackgroundWriter() {
   if (thread_.joinable()) thread_.join();
 }
 
-void BackgroundWriter::start(const char* fileName, HGLOBAL dib, std::uint16_t outputType) {
+void BackgroundWriter::start(const char* fileName, HGLOBAL dib, std::uint16_t outputType,
+                             const std::string& lastFramePath, bool commitLater) {
   collect();
   dib_ = dib;
   fileName_ = fileName;
   FrameWriteJob job{fileName, static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib)), GlobalSize(dib), outputType,
-                    appState.lastFramePath};
+                    lastFramePath.empty() ? std::string(appState.lastFramePath) : lastFramePath, commitLater};
   {
     std::lock_guard lock(mutex_);
     job_ = std::move(job);

@@ -1,7 +1,9 @@
 #include "export_driver.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,11 +73,24 @@ bool MessageIsWaiting() {
   return PeekMessage(&m, HWND{}, 0, 0, PM_NOREMOVE | PM_NOYIELD);
 }
 
-// The frame file being written while the export goes on; made by an export's first write and
-// ended with the export, so that no thread outlives it.
-std::unique_ptr<BackgroundWriter>& FrameFileWriter() {
-  static std::unique_ptr<BackgroundWriter> writer;
-  return writer;
+// The frame files being written while the export goes on, each by a writer of its own, oldest
+// first. Writers are made by an export's first writes and ended with the export, so that no thread
+// outlives it.
+struct FrameWriters {
+  std::array<std::unique_ptr<BackgroundWriter>, 2> writers;
+  std::deque<std::size_t> inFlight;  // writers with a file not yet collected, in order started
+};
+
+FrameWriters& FrameFileWriters() {
+  static FrameWriters writers;
+  return writers;
+}
+
+// Files written at once: two where encoding a frame costs more than decoding it (GIF, PNG), so
+// that both cores encode; one where the disk is the cost.
+std::size_t FrameWritesAtOnce() {
+  const std::uint16_t type = exportSettings.outputType;
+  return type == kOutputGif || type == kOutputPng ? 2 : 1;
 }
 
 // The lock on the frames' directory and base name that the running export holds; kept until the
@@ -93,22 +108,45 @@ void EndOnWriterFailure() {
   ReleaseExportLockIfOver();
 }
 
-// Waits for the frame file last started and counts it, or tells of its failure and ends the
-// export as the writer always has. False when it failed.
-bool WrittenFrameIsReady() {
-  const std::unique_ptr<BackgroundWriter>& writer = FrameFileWriter();
-  return writer && writer->written();
+// Whether the oldest frame file in flight is written, so that collecting it would not wait.
+bool OldestFrameIsWritten() {
+  const FrameWriters& w = FrameFileWriters();
+  return !w.inFlight.empty() && w.writers[w.inFlight.front()]->written();
 }
 
-bool CollectWrittenFrame() {
-  const std::unique_ptr<BackgroundWriter>& writer = FrameFileWriter();
-  const std::optional<FrameWriteResult> result = writer ? writer->collect() : std::nullopt;
+// Waits for the oldest frame file in flight, moves it to its name and counts it, or tells of its
+// failure and ends the export as the writer always has. False when it failed. Once the export has
+// ended so, the files still in flight are dropped untold: one box tells the failure, and no frame
+// after it reaches its name.
+bool CollectOldestFrame() {
+  FrameWriters& w = FrameFileWriters();
+  if (w.inFlight.empty()) return true;
+  const std::size_t oldest = w.inFlight.front();
+  w.inFlight.pop_front();
+  std::optional<FrameWriteResult> result = w.writers[oldest]->collect();
   if (!result) return true;
+  // A file written beside one that failed stays under its temporary name, which goes with it.
+  if (exportTally.writerFailed) return false;
+  result->Commit();
   if (ReportFrameWrite(*result) == -1) {
     EndOnWriterFailure();
     return false;
   }
   ++exportTally.framesWritten;
+  return true;
+}
+
+// Waits for every frame file in flight, in order. False when one failed.
+bool CollectWrittenFrames() {
+  bool written = true;
+  while (!FrameFileWriters().inFlight.empty()) written = CollectOldestFrame() && written;
+  return written;
+}
+
+// Collects the oldest files until another may start. False when one failed.
+bool MakeRoomForFrameWrite() {
+  while (FrameFileWriters().inFlight.size() >= FrameWritesAtOnce())
+    if (!CollectOldestFrame()) return false;
   return true;
 }
 
@@ -124,9 +162,15 @@ bool StartFrameWrite(std::int32_t position, HGLOBAL dib) {
     EndOnWriterFailure();
     return false;
   }
-  std::unique_ptr<BackgroundWriter>& writer = FrameFileWriter();
+  FrameWriters& w = FrameFileWriters();
+  std::size_t free = 0;
+  while (std::find(w.inFlight.begin(), w.inFlight.end(), free) != w.inFlight.end()) ++free;
+  std::unique_ptr<BackgroundWriter>& writer = w.writers[free];
   if (!writer) writer = std::make_unique<BackgroundWriter>();
-  writer->start(name.c_str(), dib, exportSettings.outputType);
+  // Each writer turns a GIF's frame into its own temporary TGA file.
+  writer->start(name.c_str(), dib, exportSettings.outputType,
+                free == 0 ? appState.lastFramePath : appState.spareFramePath, FrameWritesAtOnce() > 1);
+  w.inFlight.push_back(free);
   return true;
 }
 
@@ -238,13 +282,15 @@ bool ExportStep(std::int32_t length) {
     NoteUndecodedFrame(position);
     if (position >= length && !FinishFrameWrites()) return false;
   } else if (chosen) {
-    // A file already on disk gives its block back before the capture takes one of its own, so
-    // that two frames' blocks are held at once only while a write is still going on.
-    if (WrittenFrameIsReady() && !CollectWrittenFrame()) return false;
+    // Files already on disk give their blocks back before the capture takes one of its own, so
+    // that frames' blocks are held at once only while their writes are still going on.
+    while (OldestFrameIsWritten())
+      if (!CollectOldestFrame()) return false;
     const HGLOBAL dib = CaptureClientDib(media);
-    // The file before this one is collected only now, so that it went to disk while this frame
-    // was drawn and captured; its failure is told before anything about this one.
-    if (!CollectWrittenFrame()) {
+    // The files before this one are collected only as the writers are needed, so that they went
+    // to disk while this frame was drawn and captured; a failure is told before anything about
+    // this one.
+    if (!MakeRoomForFrameWrite()) {
       FreeDib(dib);
       return false;
     }
@@ -256,7 +302,7 @@ bool ExportStep(std::int32_t length) {
     } else if (!StartFrameWrite(position, dib)) {
       return false;
     } else if (position >= length ? !FinishFrameWrites()
-                                  : exportSettings.frameCommand[0] != '\0' && !CollectWrittenFrame()) {
+                                  : exportSettings.frameCommand[0] != '\0' && !CollectWrittenFrames()) {
       // The last step ends the export, and the frame command reads the file: both wait for it.
       return false;
     }
@@ -317,8 +363,8 @@ bool MediaHasVideo(HWND media) {
 }
 
 bool FinishFrameWrites() {
-  const bool written = CollectWrittenFrame();
-  FrameFileWriter().reset();
+  const bool written = CollectWrittenFrames();
+  for (std::unique_ptr<BackgroundWriter>& writer : FrameFileWriters().writers) writer.reset();
   ReleaseExportLockIfOver();
   return written;
 }

@@ -242,16 +242,23 @@ ImagingResult EncodeDibAsGif(const char* fileName, const BITMAPINFOHEADER& dib) 
                        });
 }
 
-// Moves a whole file to its name; a failure is told under the name the user gave.
-FrameWriteResult FinishFrameFile(StagedFile& output, ImagingResult written) {
-  if (written.ok() && !output.Commit()) written = ImagingFailure(ImagingError::kCannotWrite, output.finalPath());
-  if (written.path == output.path()) written.path = output.finalPath();
+// Moves a whole file to its name, or hands it on to be moved later; a failure is told under the
+// name the user gave.
+FrameWriteResult FinishFrameFile(std::unique_ptr<StagedFile>& output, ImagingResult written, bool commitLater) {
+  if (written.ok() && commitLater) {
+    FrameWriteResult result;
+    result.uncommitted = std::move(output);
+    return result;
+  }
+  if (written.ok() && !output->Commit()) written = ImagingFailure(ImagingError::kCannotWrite, output->finalPath());
+  if (written.path == output->path()) written.path = output->finalPath();
   return written.ok() ? FrameWriteResult{} : FrameWriteResult::Failed(std::move(written));
 }
 
 // The staged output file stays empty for the encoder to fill. A true-colour frame goes through
 // the TGA file at the temporary path and the quantiser; that file is removed whatever the outcome.
-FrameWriteResult WriteGifFrame(StagedFile& output, const BITMAPINFOHEADER& dib, const char* temporaryPath) {
+FrameWriteResult WriteGifFrame(std::unique_ptr<StagedFile>& output, const BITMAPINFOHEADER& dib,
+                               const char* temporaryPath, bool commitLater) {
   // The program's own name: whatever stands there (a FIFO would take the bytes and hold the
   // writer) goes, and the file is made afresh.
   RemoveFile(temporaryPath);
@@ -260,16 +267,16 @@ FrameWriteResult WriteGifFrame(StagedFile& output, const BITMAPINFOHEADER& dib, 
   ImagingResult written;
   if (IsPaletteBitCount(dib.biBitCount)) {
     temporary.Close();
-    written = EncodeDibAsGif(output.path(), dib);
+    written = EncodeDibAsGif(output->path(), dib);
   } else {
     // The quantiser reads the bytes just written rather than the file.
     const TgaBytes tga = MakeTga(dib);
     written = WriteTga(temporary.handle(), tga, temporaryPath);
     if (!temporary.Close() && written.ok()) written = ImagingFailure(ImagingError::kCannotWrite, temporaryPath);
-    if (written.ok()) written = QuantizeTgaBytesToGif(tga.view(), temporaryPath, output.path());
+    if (written.ok()) written = QuantizeTgaBytesToGif(tga.view(), temporaryPath, output->path());
   }
   RemoveFile(temporaryPath);
-  return FinishFrameFile(output, written);
+  return FinishFrameFile(output, written, commitLater);
 }
 
 }  // namespace
@@ -292,20 +299,30 @@ FrameWriteResult WriteFrameFileQuietly(const FrameWriteJob& job) {
 
   // Written under a temporary name and renamed once whole: a file under its final name is always
   // complete, and a failed write leaves whatever that name held before.
-  StagedFile staged(fileName);
-  if (!staged.made()) return FrameWriteResult::Unopened(fileName, staged.refusal());
-  FrameFile output(staged.path());
+  auto staged = std::make_unique<StagedFile>(fileName);
+  if (!staged->made()) return FrameWriteResult::Unopened(fileName, staged->refusal());
+  FrameFile output(staged->path());
   if (!output.isOpen()) return FrameWriteResult::Unopened(fileName);
   ImagingResult written;
   switch (job.outputType) {
     case kOutputBmp: written = WriteBmp(output.handle(), *header, blockBytes, fileName); break;
     case kOutputTga: written = WriteTga(output.handle(), MakeTga(*header), fileName); break;
-    case kOutputGif: output.Close(); return WriteGifFrame(staged, *header, job.lastFramePath.c_str());
-    case kOutputPng: output.Close(); return FinishFrameFile(staged, WritePng(staged.path(), *header, fileName));
+    case kOutputGif:
+      output.Close();
+      return WriteGifFrame(staged, *header, job.lastFramePath.c_str(), job.commitLater);
+    case kOutputPng:
+      output.Close();
+      return FinishFrameFile(staged, WritePng(staged->path(), *header, fileName), job.commitLater);
     default: break;  // the settings hold no other type; the file stays empty
   }
   if (!output.Close() && written.ok()) written = ImagingFailure(ImagingError::kCannotWrite, fileName);
-  return FinishFrameFile(staged, written);
+  return FinishFrameFile(staged, written, job.commitLater);
+}
+
+void FrameWriteResult::Commit() {
+  if (!uncommitted) return;
+  const std::unique_ptr<StagedFile> staged = std::move(uncommitted);
+  if (!staged->Commit()) *this = Failed(ImagingFailure(ImagingError::kCannotWrite, staged->finalPath()));
 }
 
 std::int16_t ReportFrameWrite(const FrameWriteResult& result) {

@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "imaging_file.h"
 #include "imaging_result.h"
 #include "win16/kernel.h"
 #include "win16/gdi.h"
@@ -27,6 +29,9 @@ struct FrameWriteJob {
   win16::DWORD blockBytes = 0;               // the block's size
   std::uint16_t outputType = 0;              // as exportSettings.outputType
   std::string lastFramePath;                 // the GIF path's temporary TGA file
+  // The whole file stays under its temporary name, for the result's Commit: files written side
+  // by side reach their names in order, and none after one that failed.
+  bool commitLater = false;
 };
 
 // What writing a frame came to. Nothing is said to the user until ReportFrameWrite.
@@ -35,11 +40,19 @@ struct FrameWriteResult {
   Outcome outcome = Outcome::kWritten;
   ImagingResult failure;  // the file that could not be opened, or what failed on which file
   std::string reason;     // why a file was not opened, when more can be said than that it was not
+  // A whole file still under its temporary name (FrameWriteJob::commitLater); removed unless
+  // committed.
+  std::unique_ptr<StagedFile> uncommitted;
+
+  // Moves an uncommitted file to its name; a rename that fails makes the result a failure.
+  void Commit();
 
   static FrameWriteResult Unopened(const char* path, std::string why = {}) {
-    return {Outcome::kUnopened, ImagingFailure(ImagingError::kCannotOpen, path), std::move(why)};
+    return {Outcome::kUnopened, ImagingFailure(ImagingError::kCannotOpen, path), std::move(why), nullptr};
   }
-  static FrameWriteResult Failed(ImagingResult failure) { return {Outcome::kFailed, std::move(failure), {}}; }
+  static FrameWriteResult Failed(ImagingResult failure) {
+    return {Outcome::kFailed, std::move(failure), {}, nullptr};
+  }
 };
 
 // WriteFrameFile's work without a word to the user or a change to the program's state: it

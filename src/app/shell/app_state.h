@@ -16,6 +16,8 @@ struct AppState {
   win16::HACCEL accelerators;
   std::uint16_t timerId = 0;
   char lastFramePath[500] = {};
+  // A second export writer's temporary TGA file (GIF frames are encoded two at a time).
+  char spareFramePath[500] = {};
   char openFileName[128] = {};
   std::uint16_t menuState = 2;
   // The device mode the media commands were last enabled for (menuState 1), so that a clip

@@ -25,6 +25,7 @@ namespace {
 constexpr UINT kFrameTimerPeriod = 100;
 // The temporary frame file: "_lastfrm-PID.tga", PID the id of the copy that writes it.
 constexpr const char* kLastFrameStem = "_lastfrm";
+constexpr const char* kSpareFrameStem = "_lastfr2";
 constexpr char kLastFrameMarker = '-';
 constexpr const char* kLastFrameExtension = ".tga";
 constexpr UINT kFirstChildId = 942;
@@ -135,6 +136,8 @@ void BuildLastFramePath() {
   const char* separator = n > 0 && path[n - 1] == '\\' ? "" : "\\";
   std::snprintf(path + n, sizeof appState.lastFramePath - n, "%s%s%c%ld%s", separator, kLastFrameStem,
                 kLastFrameMarker, static_cast<long>(getpid()), kLastFrameExtension);
+  std::snprintf(appState.spareFramePath, sizeof appState.spareFramePath, "%.*s%s%s%c%ld%s", static_cast<int>(n), path,
+                separator, kSpareFrameStem, kLastFrameMarker, static_cast<long>(getpid()), kLastFrameExtension);
 }
 
 void RemoveLeftoverFrameFiles() {
@@ -142,4 +145,5 @@ void RemoveLeftoverFrameFiles() {
   GetWindowsDirectory(directory, sizeof directory - 1);
   TrimTrailingSpace(directory);
   RemoveLeftoverFiles(directory, kLastFrameStem, kLastFrameMarker, kLastFrameExtension);
+  RemoveLeftoverFiles(directory, kSpareFrameStem, kLastFrameMarker, kLastFrameExtension);
 }

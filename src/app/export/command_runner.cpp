@@ -42,6 +42,17 @@ void TellStartFailure(const std::string& text, StartFailureBox box) {
   MessageBox(appState.frameWindow, text.c_str(), "Error", MB_OK);
 }
 
+// After the export: how many commands could not start, in one box, when some of those failures
+// were not told in a box of their own. The batch's summary line counts them instead.
+void TellUntoldStartFailures() {
+  const std::int64_t untold = std::exchange(exportTally.startFailuresUntold, 0);
+  if (untold == 0 || appState.hostPathsInMessages) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "%lld commands could not start.",
+                static_cast<long long>(exportTally.commandsNotStarted));
+  MessageBox(appState.frameWindow, text, "Error", MB_OK);
+}
+
 }  // namespace
 
 void RunCommand(const char* commandLine, StartFailureBox box) {
@@ -60,15 +71,6 @@ void RunCommand(const char* commandLine, StartFailureBox box) {
   NotifyUnRegister(HTASK{});
   FreeProcInstance(appState.notifyThunk);
   TellStartFailure(StartFailureText(), box);
-}
-
-void TellUntoldStartFailures() {
-  const std::int64_t untold = std::exchange(exportTally.startFailuresUntold, 0);
-  if (untold == 0 || appState.hostPathsInMessages) return;
-  char text[64];
-  std::snprintf(text, sizeof text, "%lld commands could not start.",
-                static_cast<long long>(exportTally.commandsNotStarted));
-  MessageBox(appState.frameWindow, text, "Error", MB_OK);
 }
 
 BOOL NOTIFYREGISTERCALLBACK(WORD id, DWORD) {

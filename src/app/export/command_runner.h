@@ -13,16 +13,12 @@ inline win16::HINSTANCE GHINSTCHILD;
 
 // How a command that cannot start is told: each time in a box, or, for the command run after
 // every frame, in a box the first time in an export, and the later failures of the same kind
-// counted and told together when the export is over (TellUntoldStartFailures).
+// counted and told together when the export is over (command 20).
 enum class StartFailureBox { Each, FirstInExport };
 
 // Starts the command line and arranges for command 19 when its task ends. A failure to sign up
 // or to start is reported as `box` says, and nothing then waits.
 void RunCommand(const char* commandLine, StartFailureBox box = StartFailureBox::Each);
-
-// Shows how many commands could not start, in one box, when some of those failures were not
-// told in a box of their own; the batch's summary line counts them instead.
-void TellUntoldStartFailures();
 
 // Called by the system for every notification while the program is signed up; posts command 19
 // when the task that RunCommand started ends.

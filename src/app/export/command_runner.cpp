@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "export/export_driver.h"
 #include "export/export_settings.h"
+#include "export/open_boxes.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
 #include "win16/user.h"
@@ -25,14 +27,39 @@ std::string StartFailureText() {
   return text;
 }
 
+// Counts a command that could not start and tells it in a box, unless the per-frame command
+// already failed so in this export: a box at every frame would hold the export at each one until
+// closed.
+void TellStartFailure(const std::string& text, StartFailureBox box) {
+  ++exportTally.commandsNotStarted;
+  if (box == StartFailureBox::FirstInExport) {
+    if (text == exportTally.startFailureTold) {
+      ++exportTally.startFailuresUntold;
+      return;
+    }
+    exportTally.startFailureTold = text;
+  }
+  MessageBox(appState.frameWindow, text.c_str(), "Error", MB_OK);
+}
+
+// After the export: how many commands could not start, in one box, when some of those failures
+// were not told in a box of their own. The batch's summary line counts them instead.
+void TellUntoldStartFailures() {
+  const std::int64_t untold = std::exchange(exportTally.startFailuresUntold, 0);
+  if (untold == 0 || appState.hostPathsInMessages) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "%lld commands could not start.",
+                static_cast<long long>(exportTally.commandsNotStarted));
+  MessageBox(appState.frameWindow, text, "Error", MB_OK);
+}
+
 }  // namespace
 
-void RunCommand(const char* commandLine) {
+void RunCommand(const char* commandLine, StartFailureBox box) {
   GHTASKPARENT = GetCurrentTask();
   appState.notifyThunk = MakeProcInstance(NOTIFYREGISTERCALLBACK, appState.instance);
   if (!NotifyRegister(HTASK{}, appState.notifyThunk, NF_NORMAL)) {
-    ++exportTally.commandsNotStarted;
-    MessageBox(appState.frameWindow, "NotifyRegister Failed", "Error", MB_OK);
+    TellStartFailure("NotifyRegister Failed", box);
     FreeProcInstance(appState.notifyThunk);
     return;
   }
@@ -41,10 +68,9 @@ void RunCommand(const char* commandLine) {
   if (GHINSTCHILD.value() >= 32) return;
 
   appState.commandRunning = false;
-  ++exportTally.commandsNotStarted;
   NotifyUnRegister(HTASK{});
   FreeProcInstance(appState.notifyThunk);
-  MessageBox(appState.frameWindow, StartFailureText().c_str(), "Error", MB_OK);
+  TellStartFailure(StartFailureText(), box);
 }
 
 BOOL NOTIFYREGISTERCALLBACK(WORD id, DWORD) {
@@ -71,6 +97,9 @@ void OnCommandEnded() {
 }
 
 void OnFinalCommandDue() {
+  if (AnyBoxIsOpen()) return;
+  TellUntoldStartFailures();
+  if (!appState.finalPending) return;
   if (exportSettings.finalCommand[0] == '\0') {
     appState.finalPending = false;
     ReleaseExportLockIfOver();

@@ -11,9 +11,14 @@
 inline win16::HTASK GHTASKPARENT;
 inline win16::HINSTANCE GHINSTCHILD;
 
+// How a command that cannot start is told: each time in a box, or, for the command run after
+// every frame, in a box the first time in an export, and the later failures of the same kind
+// counted and told together when the export is over (command 20).
+enum class StartFailureBox { Each, FirstInExport };
+
 // Starts the command line and arranges for command 19 when its task ends. A failure to sign up
-// or to start is reported in a box, and nothing then waits.
-void RunCommand(const char* commandLine);
+// or to start is reported as `box` says, and nothing then waits.
+void RunCommand(const char* commandLine, StartFailureBox box = StartFailureBox::Each);
 
 // Called by the system for every notification while the program is signed up; posts command 19
 // when the task that RunCommand started ends.
@@ -22,5 +27,6 @@ win16::BOOL NOTIFYREGISTERCALLBACK(win16::WORD id, win16::DWORD data);
 // Command 19: the started command has ended.
 void OnCommandEnded();
 
-// Command 20: the final command is due.
+// Command 20: the export is over and the final command, or the count of commands that could not
+// start, is due. Held while a box of the program is open; the tick posts it again.
 void OnFinalCommandDue();

@@ -13,6 +13,7 @@
 #include "export/command_runner.h"
 #include "export/export_lock.h"
 #include "export/export_settings.h"
+#include "export/open_boxes.h"
 #include "imaging/frame_writer.h"
 #include "imaging/imaging_file.h"
 #include "imaging/packed_dib.h"
@@ -271,6 +272,9 @@ void StartExport(std::int32_t length) {
 bool ExportStep(std::int32_t length) {
   const HWND frame = appState.frameWindow;
   const HWND media = appState.activeMedia;
+  // A box of the program keeps the keyboard until it is closed; the frame is not made active
+  // over it.
+  if (AnyBoxIsOpen()) return true;
   if (!ScreenIsReady(frame, media)) return true;
   if (MessageIsWaiting()) return false;
   const std::int32_t position = MediaPosition(media);
@@ -321,7 +325,7 @@ bool ExportStep(std::int32_t length) {
     StripProgressMark(media);
   }
 
-  if (exportSettings.frameCommand[0] != '\0') RunCommand(exportSettings.frameCommand);
+  if (exportSettings.frameCommand[0] != '\0') RunCommand(exportSettings.frameCommand, StartFailureBox::FirstInExport);
   // After the last step the final command is due, at once when no frame command runs (none is
   // set, or it could not start), else when it has ended.
   if (appState.nextFrame == -1 && !appState.commandRunning) appState.finalPending = true;
@@ -332,8 +336,9 @@ bool ExportStep(std::int32_t length) {
 
 void ExportTick() {
   const HWND frame = appState.frameWindow;
-  if (appState.nextFrame == -1 && !appState.commandRunning && appState.finalPending)
-    PostMessage(frame, WM_COMMAND, kCmdFinalDue, 0);
+  // After the export: the final command, and the count of commands that could not start.
+  const bool endDue = appState.finalPending || exportTally.startFailuresUntold > 0;
+  if (appState.nextFrame == -1 && !appState.commandRunning && endDue) PostMessage(frame, WM_COMMAND, kCmdFinalDue, 0);
   if (appState.commandRunning) return;
   UpdateMenus();
   if (appState.nextFrame != -1) PostMessage(frame, WM_COMMAND, kCmdConvert, kExportStep);

@@ -63,6 +63,10 @@ struct ExportTally {
   bool writerFailed = false; // ended early by a file that could not be written
   bool refused = false;      // did not start: another export was writing the same frames
   std::int64_t commandsNotStarted = 0;  // the host sees how started ones ended
+  // A per-frame command that cannot start is told in a box once; later failures with the same
+  // text are counted here and told in one box when the export is over.
+  std::string startFailureTold;
+  std::int64_t startFailuresUntold = 0;
   // Chosen positions whose own picture could not be decoded: no file was written for them (they
   // count as skipped). The first few are kept to be named.
   std::int64_t framesUndecoded = 0;

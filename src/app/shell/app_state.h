@@ -33,7 +33,7 @@ struct AppState {
   bool mediaControls = false;
   // Message boxes print on a terminal (the batch export): files are named by their host paths,
   // not half DOS, half host, and a command that cannot start by its program and the host's
-  // reason.
+  // reason; how many could not start is left to the summary line.
   bool hostPathsInMessages = false;
 };
 

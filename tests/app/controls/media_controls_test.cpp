@@ -113,6 +113,41 @@ TEST_F(MediaControls, TheStripHoldsBothControlsAndTheButtonsFollowTheMode) {
   EXPECT_FALSE(enabled(MCI_STOP));
 }
 
+// Stop held down while the clip plays to its end: Stop is disabled and the strip rebuilt under
+// the held button; released, Stop is up and greyed, as a fresh paint draws it.
+TEST_F(MediaControls, StopHeldWhileTheClipEndsIsUpOnceReleased) {
+  harness.advance(60);
+  harness.click(buttonCentre(MCI_PLAY));
+  harness.advance(200);
+  ASSERT_EQ(mode(), static_cast<LRESULT>(MCI_MODE_PLAY));
+  const POINT stop = buttonCentre(MCI_STOP);
+  harness.mouseMove(stop);
+  harness.mouseDown(stop);
+  harness.advance(2000);  // the 40 frames end
+  ASSERT_EQ(mode(), static_cast<LRESULT>(MCI_MODE_STOP));
+  EXPECT_FALSE(enabled(MCI_STOP));
+  harness.mouseUp(stop);
+  harness.advance(100);
+  EXPECT_EQ(send(data->toolbar, TOOLBAR_ISPRESSED, MCI_STOP), 0);
+  RECT r;
+  send(data->toolbar, TOOLBAR_GETBUTTONRECT, send(data->toolbar, TOOLBAR_FINDCOMMAND, MCI_STOP),
+       reinterpret_cast<LPARAM>(&r));
+  const auto look = [&] {
+    std::vector<COLORREF> shown;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) shown.push_back(pixel(data->toolbar, x, y));
+    return shown;
+  };
+  const std::vector<COLORREF> released = look();
+  EXPECT_EQ(pixel(data->toolbar, r.left + 1, r.top + 1), GetSysColor(COLOR_BTNHIGHLIGHT)) << "the up face";
+  shot(window, "media_window_stop_released_at_the_end");
+  // A fresh paint: the toolbar drops its strip when a button's state changes.
+  send(data->toolbar, TOOLBAR_INDETERMINATE, MCI_STOP, 1);
+  send(data->toolbar, TOOLBAR_INDETERMINATE, MCI_STOP, 0);
+  harness.runUntilIdle();
+  EXPECT_EQ(released, look());
+}
+
 TEST_F(MediaControls, DraggingTheThumbSeeksFastAndExactlyAtTheEnd) {
   ASSERT_EQ(seekExactly(), "1");
   RECT channel;

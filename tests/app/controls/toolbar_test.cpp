@@ -10,6 +10,8 @@
 #include "controls/toolbar/toolbar_data.h"
 #include "controls/toolbar/toolbar_layout.h"
 #include "controls_fixture.h"
+#include "win16/gdi.h"
+#include "win16/kernel.h"
 #include "win16/user.h"
 
 namespace quenzar::testing {
@@ -48,9 +50,42 @@ class Toolbar : public ControlsTest {
     harness.runUntilIdle();
   }
   std::vector<Report> taken() { return std::exchange(reports, {}); }
+  // What the screen shows of the button, row by row.
+  std::vector<COLORREF> pixels(HWND toolbar, WPARAM position) {
+    const RECT r = rect(toolbar, position);
+    std::vector<COLORREF> shown;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) shown.push_back(pixel(toolbar, x, y));
+    return shown;
+  }
   static Report Down(WORD command) { return {WM_COMMAND, kToolbarId, MAKELPARAM(command, TOOLBAR_BUTTONDOWN)}; }
   static Report Up(WORD command) { return {WM_COMMAND, kToolbarId, MAKELPARAM(command, TOOLBAR_BUTTONUP)}; }
   static Report Command(WORD command) { return {WM_COMMAND, command, 0}; }
+};
+
+// The label font, measured as a person's program would: from the icon-title font.
+struct LabelFont {
+  LabelFont() {
+    LOGFONT logFont{};
+    SystemParametersInfo(SPI_GETICONTITLELOGFONT, sizeof logFont, &logFont, 0);
+    font = CreateFontIndirect(&logFont);
+    dc = CreateCompatibleDC(HDC{});
+    old = SelectObject(dc, font);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    height = metrics.tmHeight;
+  }
+  ~LabelFont() {
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+  }
+  int width(const char* text) const { return LOWORD(GetTextExtent(dc, text, static_cast<int>(std::strlen(text)))); }
+
+  HFONT font;
+  HDC dc;
+  HGDIOBJ old;
+  int height = 0;
 };
 
 ToolbarButton Push(std::int16_t image, std::uint16_t command, std::uint8_t state = BUTTON_ENABLED,
@@ -255,13 +290,84 @@ TEST_F(Toolbar, BitmapsAreSharedByInstanceAndResourceAndButtonsOnlyGrow) {
   EXPECT_EQ(send(toolbar, TOOLBAR_SETBITMAPSIZE, 0, MAKELPARAM(20, 20)), 1);
   EXPECT_EQ(rect(toolbar, 0), (RECT{8, 2, 35, 28}));
 
-  // Labels make room for a line of text under the images.
+  // Labels make room for a line of text under the images: as wide as the widest label (or the
+  // image), and one line of the label font taller, each with the button's margins.
+  const LabelFont font;
   const char labels[] = "Play\0A much longer label\0";
   EXPECT_EQ(send(toolbar, TOOLBAR_ADDLABELS, 0, reinterpret_cast<LPARAM>(labels)), 0);
+  const RECT wide = RECT{8, 2, 8 + font.width("A much longer label") + 7, 2 + 20 + font.height + 1 + 6};
+  EXPECT_EQ(rect(toolbar, 0), wide);
+  // Narrower labels added later keep the width.
   EXPECT_EQ(send(toolbar, TOOLBAR_ADDLABELS, 0, reinterpret_cast<LPARAM>("Stop\0")), 2);
-  const RECT withLabels = rect(toolbar, 0);
-  EXPECT_GT(withLabels.right - withLabels.left, 27);
-  EXPECT_GT(withLabels.bottom - withLabels.top, 26);
+  EXPECT_EQ(rect(toolbar, 0), wide);
+}
+
+TEST_F(Toolbar, LabelsThatYieldNoLabelStillSizeTheButtonsForALabelLine) {
+  const HWND toolbar = make({Push(0, 10)});
+  const LabelFont font;
+  // The first character separates the labels; text after the last separator is no label.
+  for (const char* text : {"|", "|no separator after"}) {
+    SCOPED_TRACE(text);
+    RegisterString(instance, 40, text);
+    EXPECT_EQ(send(toolbar, TOOLBAR_ADDLABELS, instance.value(), 40), 0);
+    EXPECT_EQ(rect(toolbar, 0), (RECT{8, 2, 8 + 16 + 7, 2 + 16 + font.height + 1 + 6}));
+  }
+  EXPECT_EQ(ToolbarDataOf(toolbar)->labelCount, 0);
+  RegisterString(instance, 41, "|Play|");
+  EXPECT_EQ(send(toolbar, TOOLBAR_ADDLABELS, instance.value(), 41), 0) << "the first real label";
+  EXPECT_EQ(send(toolbar, TOOLBAR_ADDLABELS, instance.value(), 42), -1) << "no such string";
+}
+
+// No buttons to add is no failure: the strip is dropped and the toolbar repainted all the same.
+TEST_F(Toolbar, AddingNoButtonsSucceedsOnceTheRecordSizeIsKnown) {
+  const HWND toolbar = child(kToolbarClass, 0, 0, 0, 300, 30, kToolbarId);
+  EXPECT_EQ(send(toolbar, TOOLBAR_ADDBUTTONS, 0, 0), 0) << "before TOOLBAR_SETRECORDSIZE";
+  send(toolbar, TOOLBAR_SETRECORDSIZE, sizeof(ToolbarButton));
+  harness.runUntilIdle();
+  EXPECT_EQ(send(toolbar, TOOLBAR_ADDBUTTONS, 0, 0), 1);
+  EXPECT_TRUE(GetUpdateRect(toolbar, nullptr, FALSE));
+  EXPECT_EQ(send(toolbar, TOOLBAR_GETCOUNT), 0);
+}
+
+// A press that ends without a click leaves the button up, as freshly drawn, even when the strip
+// of pre-drawn buttons was rebuilt, or the button disabled, while it was held (as when the clip
+// ends while Stop is held).
+TEST_F(Toolbar, AButtonChangedWhileHeldLooksUpOnceReleased) {
+  struct Case {
+    const char* what;
+    UINT message;
+    WPARAM command;
+    LPARAM value;
+    std::vector<Report> reports;
+  };
+  const Case cases[] = {
+      {"another button greyed", TOOLBAR_ENABLE, 11, 0, {Down(10), Up(10), Command(10)}},
+      {"another button hidden", TOOLBAR_HIDE, 11, 1, {Down(10), Up(10), Command(10)}},
+      {"the held button greyed", TOOLBAR_ENABLE, 10, 0, {Down(10), Up(10)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HWND toolbar = make({Push(0, 10), Push(1, 11), Push(2, 12)});
+    taken();
+    harness.advance(GetDoubleClickTime() + 1);
+    harness.mouseMove(onScreen(toolbar, {12, 10}));
+    harness.mouseDown(onScreen(toolbar, {12, 10}));
+    harness.runUntilIdle();
+    send(toolbar, c.message, c.command, c.value);
+    harness.runUntilIdle();  // the strip is rebuilt with the button held
+    harness.mouseUp(onScreen(toolbar, {12, 10}));
+    harness.runUntilIdle();
+    EXPECT_EQ(taken(), c.reports);
+    EXPECT_EQ(send(toolbar, TOOLBAR_ISPRESSED, 10), 0);
+    const std::vector<COLORREF> released = pixels(toolbar, 0);
+    EXPECT_EQ(pixel(toolbar, 9, 3), GetSysColor(COLOR_BTNHIGHLIGHT)) << "the up face's highlight";
+    // Drawn afresh: a state change drops the strip.
+    send(toolbar, TOOLBAR_INDETERMINATE, 10, 1);
+    send(toolbar, TOOLBAR_INDETERMINATE, 10, 0);
+    harness.runUntilIdle();
+    EXPECT_EQ(released, pixels(toolbar, 0));
+    DestroyWindow(toolbar);
+  }
 }
 
 }  // namespace

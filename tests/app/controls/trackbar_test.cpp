@@ -2,6 +2,7 @@
 // its message set and its thumb images.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "controls/control_messages.h"
@@ -85,6 +86,37 @@ TEST_F(Trackbar, AnEmptyRangeKeepsTheThumbAtTheLeftAndEveryDragAtTheMinimum) {
   release(90, 10);
   EXPECT_EQ(taken(), (std::vector<Report>{Scroll(trackbar, SB_THUMBTRACK, 7), Scroll(trackbar, SB_THUMBPOSITION, 7),
                                           Scroll(trackbar, SB_ENDSCROLL, 0)}));
+}
+
+// Sums of the mapping wrap at 32 bits where a product saturates or the range spans all of them:
+// the results stay what they always were, and nothing overflows.
+TEST_F(Trackbar, ExtremeRangesAndPositionsMapWithoutOverflow) {
+  // Range 0..1 and a tick far outside it: the product saturates at 2^31 - 1, and 4 plus that,
+  // taken to 16 bits, is pixel 3.
+  send(trackbar, TRKM_SETMAX, 1, 1);
+  send(trackbar, TRKM_CLEARTICKS, 1);
+  send(trackbar, TRKM_ADDTICK, 0, INT32_MAX);
+  EXPECT_EQ(send(trackbar, TRKM_GETTICKPIXEL, 0), 3);
+  // A selection that far out is painted the same way.
+  send(trackbar, TRKM_SETSELEND, 1, INT32_MAX);
+  harness.runUntilIdle();
+
+  // The whole 32-bit range: position 0 lies 2^31 into it, pixel 3 again.
+  send(trackbar, TRKM_SETMIN, 1, INT32_MIN);
+  send(trackbar, TRKM_SETMAX, 1, INT32_MAX);
+  harness.runUntilIdle();
+  send(trackbar, TRKM_CLEARTICKS, 1);
+  send(trackbar, TRKM_ADDTICK, 0, 0);
+  EXPECT_EQ(send(trackbar, TRKM_GETTICKPIXEL, 0), 3);
+  taken();
+  // Dragged from the channel's left end (the minimum) to the middle: the range's width wraps to
+  // -1, so the position is the minimum minus 1, which wraps to the maximum.
+  press(4, 10);
+  moveTo(54, 10);
+  release(54, 10);
+  EXPECT_EQ(taken(), (std::vector<Report>{Scroll(trackbar, SB_THUMBTRACK, 0), Scroll(trackbar, SB_THUMBTRACK, 0xFFFF),
+                                          Scroll(trackbar, SB_THUMBPOSITION, 0xFFFF), Scroll(trackbar, SB_ENDSCROLL, 0)}));
+  EXPECT_EQ(send(trackbar, TRKM_GETPOSITION), INT32_MAX);
 }
 
 TEST_F(Trackbar, ADragReportsOnlyPositionsThatChange) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -134,6 +136,65 @@ TEST_F(BatchConvert, AClipStoredOnItsSideExportsUpright) {
   const std::string header = readText(path("chosen/FRAM0000.bmp")).substr(18, 8);
   ASSERT_EQ(header.size(), 8u);
   EXPECT_EQ(header, std::string("\x40\x01\0\0\xe0\x01\0\0", 8)) << "320 x 480";
+}
+
+// A 24-bit BMP file's pixels, 4 bytes each (blue, green, red, 0), rows top-down.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bgrx;
+  std::uint32_t rgb(int x, int y) const {
+    const std::uint8_t* p = &bgrx[(static_cast<std::size_t>(y) * width + x) * 4];
+    return (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+  }
+};
+
+Picture readBmp24(const fs::path& file) {
+  const std::string b = readText(file);
+  const auto number = [&](std::size_t at) {
+    std::int32_t v = 0;
+    if (at + 4 <= b.size()) std::memcpy(&v, b.data() + at, 4);
+    return v;
+  };
+  Picture p;
+  if (b.size() < 54 || b.compare(0, 2, "BM") != 0 || (number(28) & 0xFFFF) != 24) return p;
+  const int width = number(18), height = number(22), offset = number(10);
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+  if (width <= 0 || height <= 0 || offset + stride * height > b.size()) return p;
+  p.width = width;
+  p.height = height;
+  p.bgrx.resize(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      std::memcpy(&p.bgrx[(static_cast<std::size_t>(y) * width + x) * 4],
+                  b.data() + offset + stride * (height - 1 - y) + x * 3, 3);
+  return p;
+}
+
+// With --controls each frame holds the window as it shows: the video, then the control strip
+// with the thumb where the position stood.
+TEST_F(BatchConvert, WithControlsEachFrameHoldsTheStripWithTheThumbAtItsPosition) {
+  quenzar::testing::writeRawAvi(path("wide.avi").string(), quenzar::testing::ClipShape{160, 120, 12, 25}, 24);
+  fs::create_directory(dir.path() / "out");
+  const ProgramRun r = quenzar("--convert wide.avi --controls --out out --screen 640x480x24");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> written = files("out");
+  ASSERT_EQ(written.size(), 12u);
+  for (int position = 0; position < 12; ++position) {
+    SCOPED_TRACE(written[position]);
+    const Picture frame = readBmp24(dir.path() / "out" / written[position]);
+    ASSERT_EQ(frame.width, 160);
+    ASSERT_EQ(frame.height, 120 + 26) << "the video and the 26-pixel strip under it";
+    EXPECT_EQ(quenzar::testing::readFramePattern(frame.bgrx.data(), 160, 120, 160 * 4), position);
+    // The thumb, on the row through its middle: its black outline, then two white columns. The
+    // channel starts 53 pixels in and is 99 wide: position p lies 98 p / 11 pixels on, rounded.
+    const int row = 120 + 4 + 10;
+    int thumbLeft = -1;
+    for (int x = 49; x + 2 < frame.width && thumbLeft < 0; ++x)
+      if (frame.rgb(x, row) == 0 && frame.rgb(x + 1, row) == 0xFFFFFF && frame.rgb(x + 2, row) == 0xFFFFFF)
+        thumbLeft = x;
+    EXPECT_EQ(thumbLeft + 4, 53 + (98 * position + 5) / 11);
+  }
 }
 
 TEST_F(BatchConvert, BadOptionsAnswer64WithTheUsage) {

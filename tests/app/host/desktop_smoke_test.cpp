@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -436,6 +438,63 @@ TEST_F(DesktopSmoke, SetupSavesAFormatAndAboutClosesWithEnter) {
   EXPECT_TRUE(eventually([&] { return !dialogShown(); }, 10s)) << "About did not close with Enter";
   xdotool("key ctrl+p");
   EXPECT_TRUE(eventually([&] { return frameNow() > 0; }, 10s)) << "the frame did not take keys after About";
+}
+
+// A per-frame command that cannot start: its box takes the keyboard and holds the export until
+// Enter closes it; the export then goes on without more boxes, Ctrl+C ends it, and one box tells
+// how many commands could not start, which Esc closes.
+TEST_F(DesktopSmoke, ACommandThatCannotStartIsToldOnceAndTheExportEndsInAFewKeys) {
+  const std::string out = dir_.file("out");
+  std::filesystem::create_directories(out);
+  std::filesystem::create_directories(dir_.file("home"));
+  std::ofstream(dir_.file("home") + "/_quenzar.ini")
+      << "[init]\nCommand=no_such_program --x\nOutput Dir=" << out << "/\n";
+  // Frame files only: the export's lock and temporary files are hidden.
+  const auto filesWritten = [&] {
+    return std::count_if(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator{},
+                         [](const auto& entry) { return !entry.path().filename().string().starts_with('.'); });
+  };
+  XClient x(xvfb().display(), kScreenWidth);
+  const XWindow window = launch(x);
+  ASSERT_NE(window, 0u);
+  FrameWatch frameNow{x, window};
+  ASSERT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the clip's first frame never showed";
+  const std::optional<Box> frameCaption = activeCaption(x, window);
+  ASSERT_TRUE(frameCaption.has_value());
+  // The active caption is the frame's, or a box's lower down.
+  const auto boxIsActive = [&] {
+    const std::optional<Box> c = activeCaption(x, window);
+    return c && c->top > frameCaption->top + 20;
+  };
+  const auto frameIsActive = [&] {
+    const std::optional<Box> c = activeCaption(x, window);
+    return c && c->top == frameCaption->top;
+  };
+
+  xdotool("mousemove --window " + std::to_string(window) + " 4 4");
+  xdotool("key ctrl+f");
+  ASSERT_TRUE(eventually(boxIsActive, 10s)) << "no active box for the command that cannot start";
+  // Ten ticks later the box is still the active window and the export still waits for it.
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(boxIsActive()) << "the box lost the keyboard";
+  EXPECT_EQ(filesWritten(), 1) << "the export stepped while the box was up";
+
+  xdotool("key Return");
+  EXPECT_TRUE(eventually([&] { return filesWritten() >= 5 && frameIsActive(); }, 10s))
+      << "Enter did not close the box, or the export did not go on without more boxes";
+  xdotool("key ctrl+c");
+  ASSERT_TRUE(eventually(boxIsActive, 10s)) << "the end of the export showed no count";
+  const auto written = filesWritten();
+  EXPECT_LT(written, 50) << "Ctrl+C did not end the export";
+  xdotool("key Escape");
+  EXPECT_TRUE(eventually(frameIsActive, 10s)) << "Esc did not close the box";
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(filesWritten(), written);
+
+  x.requestClose(window);
+  const std::optional<int> status = exitStatus(15s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
+  EXPECT_EQ(*status, 0);
 }
 
 // File > Open on a program started without a clip: the dialog starts in the program's

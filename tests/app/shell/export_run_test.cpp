@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display/display.h"
+#include "display/headless_display.h"
 #include "export/export_driver.h"
 #include "export/export_settings.h"
 #include "media/media_window.h"
@@ -16,6 +18,8 @@
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
 #include "shell/frame_window.h"
+#include "user/window_system.h"
+#include "win16/dialog.h"
 #include "win16/keys.h"
 #include "win16/mci.h"
 #include "win16/menu.h"
@@ -287,17 +291,100 @@ TEST_F(ExportRun, AFinalCommandAloneStartsAfterTheLastStep) {
   EXPECT_EQ(logLines(), (std::vector<std::string>{"3"}));
 }
 
-TEST_F(ExportRun, AMissingCommandIsReportedEachStepAndTheExportGoesOn) {
+// A command that cannot start is told once, the export goes on, and its end tells how many
+// could not start; the final command's failure has a box of its own.
+TEST_F(ExportRun, AMissingCommandIsToldOnceAndCountedAtTheEnd) {
   openMovie(3);
   setCommand(exportSettings.frameCommand, "no-such-program-anywhere");
+  setCommand(exportSettings.finalCommand, "no-such-final-program");
   ::testing::internal::CaptureStderr();
   convert();
   const std::string boxes = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(writtenFiles().size(), 3u);
-  std::size_t count = 0;
-  for (std::size_t at = 0; (at = boxes.find("Error: WinExec failed. Error code : 2", at)) != std::string::npos; ++at)
-    ++count;
-  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(boxes,
+            "Error: WinExec failed. Error code : 2\n"
+            "Error: 3 commands could not start.\n"
+            "Error: WinExec failed. Error code : 2\n");
+  EXPECT_EQ(exportTally.commandsNotStarted, 4);
+
+  // One failure alone needs no count at the end; a new export tells its first failure again.
+  ::testing::internal::CaptureStderr();
+  setCommand(exportSettings.finalCommand, "");
+  SendMessage(appState.frameWindow, WM_COMMAND, kCmdEnd, 0);
+  convert();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: WinExec failed. Error code : 2\n");
+}
+
+// Boxes shown on the screen, as at a desktop. A timer of the test's own looks at each box while
+// it is up, then closes it with a key, as a person would.
+struct BoxWatch {
+  struct Seen {
+    std::string text;
+    bool alwaysActive = true;
+    bool exportHeld = true;
+    bool closedByKey = true;
+  };
+  static inline std::vector<Seen> seen;
+  static inline HWND box;
+  static inline std::int32_t nextFrameAtOpen = 0;
+  static inline int ticks = 0;
+  static inline UINT key = VK_RETURN;
+
+  static void tick(HWND, UINT, UINT, DWORD) {
+    const HWND active = GetActiveWindow();
+    HWND open;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+      if (w != appState.frameWindow && IsWindowVisible(w)) open = w;
+    if (!open) return;
+    if (open != box) {
+      box = open;
+      ticks = 0;
+      nextFrameAtOpen = appState.nextFrame;
+      char text[128] = {};
+      GetDlgItemText(box, 0xFFFF, text, sizeof text);
+      seen.push_back(Seen{text});
+    }
+    Seen& s = seen.back();
+    s.alwaysActive &= active == box;
+    s.exportHeld &= appState.nextFrame == nextFrameAtOpen;
+    auto& headless = static_cast<HeadlessDisplay&>(display().backend());
+    if (++ticks == 10) {
+      headless.inject(InputEvent::keyDown(key));
+      headless.inject(InputEvent::keyUp(key));
+    } else if (ticks == 30) {
+      // The key did not reach it: closed here, so that the test ends.
+      s.closedByKey = false;
+      EndDialog(box, IDOK);
+    }
+  }
+};
+
+TEST_F(ExportRun, ABoxHoldsTheExportAndKeepsTheKeyboardUntilItIsClosed) {
+  openMovie(6);
+  windowSystem().messageBoxesOnScreen = true;
+  setCommand(exportSettings.frameCommand, "no-such-program-anywhere");
+  for (const UINT key : {VK_RETURN, VK_ESCAPE}) {
+    SCOPED_TRACE(key == VK_RETURN ? "Enter" : "Esc");
+    BoxWatch::seen.clear();
+    BoxWatch::box = HWND{};
+    BoxWatch::key = key;
+    // Not the tick's period: a timer due with the tick would count as a message waiting, and
+    // hold the step.
+    SetTimer(appState.frameWindow, 77, 70, BoxWatch::tick);
+    SendMessage(appState.frameWindow, WM_COMMAND, kCmdHome, 0);
+    convert();
+    KillTimer(appState.frameWindow, 77);
+    EXPECT_EQ(writtenFiles().size(), 6u);
+    ASSERT_EQ(BoxWatch::seen.size(), 2u);
+    EXPECT_EQ(BoxWatch::seen[0].text, "WinExec failed. Error code : 2");
+    EXPECT_EQ(BoxWatch::seen[1].text, "6 commands could not start.");
+    for (const BoxWatch::Seen& s : BoxWatch::seen) {
+      EXPECT_TRUE(s.alwaysActive) << s.text;
+      EXPECT_TRUE(s.exportHeld) << s.text;
+      EXPECT_TRUE(s.closedByKey) << s.text;
+    }
+    EXPECT_EQ(GetActiveWindow(), appState.frameWindow);
+  }
 }
 
 TEST_F(ExportRun, CancelDuringALongCommandEndsTheExportAndTheFinalCommandFollowsItsEnd) {

@@ -123,8 +123,9 @@ void UncheckGroup(HWND window, ToolbarData& toolbar, WPARAM command) {
 
 LRESULT InsertButtons(HWND window, WPARAM position, int count, const void* records) {
   ToolbarData* toolbar = ToolbarDataOf(window);
-  if (!toolbar->recordSize || count <= 0 || !records) return 0;
-  toolbar = GrowToolbarData(window, toolbar->buttonCount + count);
+  if (!toolbar->recordSize || (count > 0 && !records)) return 0;
+  // No buttons is no failure: the rest moves nothing, and the toolbar is repainted as ever.
+  if (count > 0) toolbar = GrowToolbarData(window, toolbar->buttonCount + count);
   if (!toolbar) return 0;
   const int at = PositionOf(position) > toolbar->buttonCount ? toolbar->buttonCount : PositionOf(position);
   ToolbarButton* buttons = toolbar->buttons();

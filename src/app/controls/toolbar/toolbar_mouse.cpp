@@ -67,6 +67,12 @@ void ToolbarButtonUp(HWND window, POINT point) {
   if (!toolbar || toolbar->tracked != i) return;
   ToolbarButton& b = toolbar->buttons()[i];
   if (!IsEnabled(b) || HitTest(*toolbar, point) != i) {
+    // No click; the button pops up, also one disabled while it was held, which mouse moves
+    // leave alone.
+    if (b.state & BUTTON_PRESSED) {
+      b.state &= static_cast<std::uint8_t>(~BUTTON_PRESSED);
+      InvalidateButton(window, *toolbar, i, false);
+    }
     toolbar->tracked = kNoButton;
     return;
   }

@@ -261,7 +261,13 @@ void PaintToolbar(HWND window, ToolbarData& toolbar) {
       x += b.bitmap;
       continue;
     }
-    if (buildStrip && useStrip) DrawButton(s.stripDC, stripX, 0, toolbar, b, useFaces);
+    if (buildStrip && useStrip) {
+      // The strip holds every button up: a pressed one is drawn directly, and the mouse's
+      // release does not drop the strip.
+      ToolbarButton up = b;
+      up.state &= static_cast<std::uint8_t>(~BUTTON_PRESSED);
+      DrawButton(s.stripDC, stripX, 0, toolbar, up, useFaces);
+    }
     const RECT r{x, toolbar.buttonTop, x + w, toolbar.buttonTop + h};
     if (RectVisible(dc, &r)) {
       if (useStrip && !(b.state & BUTTON_PRESSED))

@@ -29,6 +29,14 @@ bool ResizeButtons(ToolbarData& toolbar, int width, int height) {
   return true;
 }
 
+// The button size for labels as wide as `widest`: room for the image or the widest label, and a
+// line of label text under the image. Labels added before keep a wider button.
+bool ResizeForLabels(ToolbarData& toolbar, int widest, bool hadLabels) {
+  int width = widest + kImageMarginX;
+  if (hadLabels) width = std::max<int>(width, toolbar.buttonWidth);
+  return ResizeButtons(toolbar, width, toolbar.bitmapHeight + LabelLineHeight() + kImageMarginY);
+}
+
 int TextWidth(const char* text) {
   const HDC dc = toolbarShared.maskDC;
   const HGDIOBJ old = SelectObject(dc, toolbarShared.labelFont);
@@ -114,8 +122,9 @@ LRESULT AddLabels(ToolbarData& toolbar, HINSTANCE instance, LPARAM source) {
   if (!block) return -1;
   const int first = toolbar.labelCount;
   if (count == 0) {
+    // No label refers to the block; the buttons are sized for a line of labels all the same.
     LocalFree(block);
-    return first;
+    return ResizeForLabels(toolbar, toolbar.bitmapWidth, first > 0) ? first : -1;
   }
 
   const HLOCAL oldTable = toolbar.labels;
@@ -138,10 +147,7 @@ LRESULT AddLabels(ToolbarData& toolbar, HINSTANCE instance, LPARAM source) {
   }
   LocalUnlock(block);
 
-  int width = widest + kImageMarginX;
-  if (first > 0) width = std::max<int>(width, toolbar.buttonWidth);
-  const int height = toolbar.bitmapHeight + LabelLineHeight() + kImageMarginY;
-  if (!ResizeButtons(toolbar, width, height)) {
+  if (!ResizeForLabels(toolbar, widest, first > 0)) {
     if (first > 0) {
       LocalReAlloc(table, static_cast<UINT>(sizeof(LabelRef) * first), LMEM_MOVEABLE);
     } else {

@@ -16,8 +16,14 @@ std::int32_t Clamp(const TrackbarData& t, std::int32_t p) {
   return p;
 }
 
+// Sums and differences of the mapping wrap at 32 bits, so that a range spanning all of them or
+// a product saturated by LongMulDiv keeps its long-standing result instead of overflowing.
 std::int32_t Difference(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+std::int32_t Sum(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
 }  // namespace
@@ -25,13 +31,13 @@ std::int32_t Difference(std::int32_t a, std::int32_t b) {
 int PositionToPixel(const TrackbarData& t, std::int32_t p) {
   if (t.rangeMin == t.rangeMax) return t.channel.left;
   const std::int32_t offset = LongMulDiv(Difference(p, t.rangeMin), t.channelWidth - 1, Difference(t.rangeMax, t.rangeMin));
-  return static_cast<std::int16_t>(t.channel.left + offset);
+  return static_cast<std::int16_t>(Sum(t.channel.left, offset));
 }
 
 std::int32_t PixelToPosition(const TrackbarData& t, int x) {
   if (t.channelWidth <= 1 || x <= t.channel.left) return t.rangeMin;
   if (x >= t.channel.right) return t.rangeMax;
-  return t.rangeMin + LongMulDiv(x - t.channel.left, Difference(t.rangeMax, t.rangeMin), t.channelWidth - 1);
+  return Sum(t.rangeMin, LongMulDiv(x - t.channel.left, Difference(t.rangeMax, t.rangeMin), t.channelWidth - 1));
 }
 
 void LayOutChannel(TrackbarData& t) {

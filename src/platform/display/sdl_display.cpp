@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display/x11_errors.h"
 #include "key_mapping.h"
 
 namespace win16 {
@@ -54,7 +53,6 @@ std::string invisibleDriverReason() {
 }
 
 void setHostHints(const std::string& videoDriver) {
-  tolerateEventsToVanishedWindows();
   // Signals keep their usual meaning; SDL would otherwise turn Ctrl+C into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Closing the window is a request the window system answers, not the end of the program.
@@ -234,6 +232,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot) {
     whyNot = "SDL has no user event left for waking the loop";
     return false;
   }
+  x11Wait_ = X11EventWait::forWindow(window_.get());
   SDL_StartTextInput();
   return true;
 }
@@ -336,6 +335,10 @@ POINT SdlDisplay::toScreen(int x, int y) const {
 }
 
 void SdlDisplay::waitForInput(std::optional<Millis> timeout) {
+  if (x11Wait_) {
+    x11Wait_->wait(timeout);
+    return;
+  }
   // A null event waits without taking the event, which takeInput then translates.
   if (timeout) {
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<Millis>(*timeout, INT_MAX)));
@@ -345,6 +348,10 @@ void SdlDisplay::waitForInput(std::optional<Millis> timeout) {
 }
 
 void SdlDisplay::wake() {
+  if (x11Wait_) {
+    x11Wait_->wake();
+    return;
+  }
   SDL_Event event;
   std::memset(&event, 0, sizeof event);
   event.type = wakeEvent_;

@@ -13,6 +13,7 @@
 #include "display_backend.h"
 #include "sdl_resources.h"
 #include "sdl_sound_sink.h"
+#include "x11_event_wait.h"
 
 namespace win16 {
 
@@ -98,6 +99,7 @@ class SdlDisplay final : public DisplayBackend {
   SdlWindowPtr window_;
   SdlRendererPtr renderer_;
   SdlTexturePtr texture_;
+  std::optional<X11EventWait> x11Wait_;  // on an X server; elsewhere SDL's own wait serves
   Uint32 wakeEvent_ = 0;
   bool needsFullUpload_ = true;  // the host copy is stale everywhere (new or lost texture)
   bool needsRedraw_ = false;     // the host window lost its picture; the texture still has it

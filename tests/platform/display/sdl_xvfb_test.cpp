@@ -13,6 +13,7 @@
 #include "display/sdl_display.h"
 #include "temp_dir.h"
 #include "win16/keys.h"
+#include "x_window_events.h"
 #include "xvfb.h"
 
 // libdbus, which SDL's X11 driver opens for input methods, keeps one buffer it never frees; so
@@ -149,6 +150,32 @@ TEST_F(SdlOnXvfb, WindowShowsTheScreenTakesInputAndClosesCleanly) {
 }  // namespace
 
 namespace {
+
+// A window manager's close request ends a wait, and nothing but that request reaches the window.
+// SDL's own wait ended itself by sending the window an event over a second X connection; the
+// server, which keeps no order between connections, could handle it after the window was gone at
+// exit, and Xlib then ended the program with status 1 over the BadWindow error. Holding the
+// server while the wait ends keeps any such event from arriving before it is looked for.
+TEST_F(SdlOnXvfb, AWaitEndedByTheHostSendsTheWindowNothing) {
+  using namespace std::chrono_literals;
+  std::string whyNot;
+  auto display = SdlDisplay::create({64, 64, 24, "wait", 1, "x11"}, &whyNot);
+  ASSERT_NE(display, nullptr) << whyNot;
+  std::deque<InputEvent> in;
+  display->takeInput(in);  // the window's opening events
+
+  const auto start = std::chrono::steady_clock::now();
+  std::thread windowManager([&] {
+    std::this_thread::sleep_for(100ms);  // the display is waiting
+    quenzar::testing::sendCloseRequestHoldingTheServer(display->window(), 200ms);
+  });
+  display->waitForInput(Millis{60'000});
+  windowManager.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+  std::vector<std::string> others = quenzar::testing::takeClientMessages(display->window(), 300ms);
+  std::erase(others, "WM_PROTOCOLS");
+  EXPECT_EQ(others, std::vector<std::string>{}) << "messages the program sent its own window";
+}
 
 TEST_F(SdlOnXvfb, ClipboardTextGoesToTheHostAndBackInLatin1) {
   std::string whyNot;

@@ -115,6 +115,12 @@ bool OldestFrameIsWritten() {
   return !w.inFlight.empty() && w.writers[w.inFlight.front()]->written();
 }
 
+// Waits for the files still in flight after one failed and drops them: their temporary files go.
+void DropFramesInFlight() {
+  FrameWriters& w = FrameFileWriters();
+  for (; !w.inFlight.empty(); w.inFlight.pop_front()) w.writers[w.inFlight.front()]->collect();
+}
+
 // Waits for the oldest frame file in flight, moves it to its name and counts it, or tells of its
 // failure and ends the export as the writer always has. False when it failed. Once the export has
 // ended so, the files still in flight are dropped untold: one box tells the failure, and no frame
@@ -131,6 +137,7 @@ bool CollectOldestFrame() {
   result->Commit();
   if (ReportFrameWrite(*result) == -1) {
     EndOnWriterFailure();
+    DropFramesInFlight();
     return false;
   }
   ++exportTally.framesWritten;

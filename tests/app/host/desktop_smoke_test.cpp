@@ -471,6 +471,8 @@ TEST_F(DesktopSmoke, ACommandThatCannotStartIsToldOnceAndTheExportEndsInAFewKeys
     return c && c->top == frameCaption->top;
   };
 
+  // The keys go to the host window once it has the X input focus.
+  xdotool("windowfocus --sync " + std::to_string(window));
   xdotool("mousemove --window " + std::to_string(window) + " 4 4");
   xdotool("key ctrl+f");
   ASSERT_TRUE(eventually(boxIsActive, 10s)) << "no active box for the command that cannot start";

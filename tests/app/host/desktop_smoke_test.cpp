@@ -471,11 +471,16 @@ TEST_F(DesktopSmoke, ACommandThatCannotStartIsToldOnceAndTheExportEndsInAFewKeys
     return c && c->top == frameCaption->top;
   };
 
-  // The keys go to the host window once it has the X input focus.
   xdotool("windowfocus --sync " + std::to_string(window));
   xdotool("mousemove --window " + std::to_string(window) + " 4 4");
-  xdotool("key ctrl+f");
-  ASSERT_TRUE(eventually(boxIsActive, 10s)) << "no active box for the command that cannot start";
+  // A key sent the moment the first frame shows is now and then lost before the host window
+  // takes keys; Ctrl+F is sent again until the export has begun.
+  for (int tries = 0; tries < 3 && !boxIsActive() && filesWritten() == 0; ++tries) {
+    xdotool("key ctrl+f");
+    eventually([&] { return boxIsActive() || filesWritten() > 0; }, 3s);
+  }
+  ASSERT_TRUE(eventually(boxIsActive, 10s))
+      << "no active box for the command that cannot start; " << filesWritten() << " files written";
   // Ten ticks later the box is still the active window and the export still waits for it.
   std::this_thread::sleep_for(1s);
   EXPECT_TRUE(boxIsActive()) << "the box lost the keyboard";

@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "batch_watch.h"
 #include "export/background_writer.h"
@@ -217,6 +219,22 @@ std::optional<std::chrono::milliseconds> CommandTimeout(const ConvertOptions& c)
   return std::chrono::milliseconds(static_cast<long long>(*c.commandTimeout * 1000 + 0.5));
 }
 
+// Makes the output directory --out names, with its parents, where it is missing, so that each job
+// of a batch can write into a folder of its own (--out out/clip). False, having said why, when it
+// cannot be made.
+bool MakeOutputDirectory() {
+  std::string host = hostPath(exportSettings.outputDir);
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  std::error_code ec;
+  if (host.empty() || std::filesystem::is_directory(host, ec)) return true;
+  std::filesystem::create_directories(host, ec);
+  // Another job may have made it meanwhile.
+  std::error_code again;
+  if (!ec || std::filesystem::is_directory(host, again)) return true;
+  std::fprintf(stderr, "quenzar: cannot make the output directory %s: %s\n", host.c_str(), ec.message().c_str());
+  return false;
+}
+
 // Ends the program through "E&xit" and runs the loop out.
 void ExitProgram() {
   PostMessage(appState.frameWindow, WM_COMMAND, kCmdExit, 0);
@@ -250,6 +268,10 @@ int RunBatchConvert(const HostOptions& options) {
     std::fprintf(stderr, "quenzar: cannot open %s: %s\n", convert.file.c_str(), why.c_str());
     ExitProgram();
     return kExitNotOpened;
+  }
+  if (convert.outputDir && !MakeOutputDirectory()) {
+    ExitProgram();
+    return kExitIncomplete;
   }
   WarnIfFramesAreCut(media);
 

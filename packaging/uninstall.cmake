@@ -1,5 +1,5 @@
-# Removes the files the last install from a build put in place, as its manifest lists them (with
-# the DESTDIR that install used), and the program's own directories once they are empty. Shared
+# Removes the files the last install from a build put in place, as its manifest lists them, under
+# the same DESTDIR as that install, and the program's own directories once they are empty. Shared
 # directories such as share/icons/hicolor stay.
 #   cmake -DMANIFEST=BUILD/install_manifest.txt -P uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
@@ -8,6 +8,7 @@ endif()
 file(STRINGS "${MANIFEST}" installed)
 set(own_directories)
 foreach(file IN LISTS installed)
+  set(file "$ENV{DESTDIR}${file}")
   if(EXISTS "${file}" OR IS_SYMLINK "${file}")
     file(REMOVE "${file}")
     message(STATUS "Removed ${file}")

@@ -68,7 +68,9 @@ std::string roff(std::string_view text, bool metaInItalics) {
       if (token.find_first_of("_$/") != std::string_view::npos) out += "\\%";
     }
     const bool wordStart = i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_');
-    if (wordStart && text.substr(i).starts_with("--") && i + 2 < text.size() && std::islower(static_cast<unsigned char>(text[i + 2]))) {
+    const bool option = text.substr(i).starts_with("--") && i + 2 < text.size() &&
+                        std::islower(static_cast<unsigned char>(text[i + 2]));
+    if (wordStart && option) {
       std::size_t end = i + 2;
       while (end < text.size() && isOptionChar(text[end])) ++end;
       out += "\\fB";

@@ -8,10 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "batch_watch.h"
 #include "export/background_writer.h"
@@ -20,6 +18,7 @@
 #include "kernel/session.h"
 #include "mci/media_probe.h"
 #include "media/media_window.h"
+#include "output_directory.h"
 #include "program_instance.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
@@ -219,22 +218,6 @@ std::optional<std::chrono::milliseconds> CommandTimeout(const ConvertOptions& c)
   return std::chrono::milliseconds(static_cast<long long>(*c.commandTimeout * 1000 + 0.5));
 }
 
-// Makes the output directory --out names, with its parents, where it is missing, so that each job
-// of a batch can write into a folder of its own (--out out/clip). False, having said why, when it
-// cannot be made.
-bool MakeOutputDirectory() {
-  std::string host = hostPath(exportSettings.outputDir);
-  while (host.size() > 1 && host.back() == '/') host.pop_back();
-  std::error_code ec;
-  if (host.empty() || std::filesystem::is_directory(host, ec)) return true;
-  std::filesystem::create_directories(host, ec);
-  // Another job may have made it meanwhile.
-  std::error_code again;
-  if (!ec || std::filesystem::is_directory(host, again)) return true;
-  std::fprintf(stderr, "quenzar: cannot make the output directory %s: %s\n", host.c_str(), ec.message().c_str());
-  return false;
-}
-
 // Ends the program through "E&xit" and runs the loop out.
 void ExitProgram() {
   PostMessage(appState.frameWindow, WM_COMMAND, kCmdExit, 0);
@@ -269,7 +252,8 @@ int RunBatchConvert(const HostOptions& options) {
     ExitProgram();
     return kExitNotOpened;
   }
-  if (convert.outputDir && !MakeOutputDirectory()) {
+  MadeOutputDirectory outputDirectory;
+  if (convert.outputDir && !outputDirectory.make(hostPath(exportSettings.outputDir))) {
     ExitProgram();
     return kExitIncomplete;
   }
@@ -292,6 +276,7 @@ int RunBatchConvert(const HostOptions& options) {
   if (!quit) ExitProgram();
   // Whatever a signal found running, or what started while the program ended, ends with it.
   if (StopSignal() != 0) EndRunningCommands();
+  if (exportTally.framesWritten == 0) outputDirectory.removeUnused();
   CommandFailures failures = watch.failures();
   failures.add("could not start", exportTally.commandsNotStarted);
   const int status = ExitStatusOfExport(failures);

@@ -106,6 +106,9 @@ TEST_F(Package, NamesWhatItNeedsInstallsWithDpkgRunsFromItsPlaceAndRemovesCleanl
 
 // Lintian's notes that stay are explained in the README; an error or warning is a fault.
 TEST_F(Package, LintianFindsNoErrorOrWarning) {
+#ifdef QUENZAR_INSTRUMENTED
+  GTEST_SKIP() << "lintian judges the release build's package, not a sanitizer build's";
+#endif
   const ShellRun lint = run("lintian --fail-on error,warning " + shellQuoted(deb));
   EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
   EXPECT_EQ(lint.out.find("\nE: "), std::string::npos) << lint.out;

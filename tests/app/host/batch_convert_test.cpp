@@ -31,7 +31,7 @@ TEST_F(BatchConvert, WritesEveryFrameAndAnswersZero) {
 
 // A missing --out directory is made with its parents, so each job of a batch can have a folder of
 // its own; one that cannot be made ends the run before any frame, saying why. A clip that does
-// not open makes none.
+// not open makes none, and a run that writes no frame takes away what it made.
 TEST_F(BatchConvert, MakesTheOutputDirectoryWithItsParents) {
   makeClip(2);
   const ProgramRun nested = quenzar("--convert clip.avi --out 'out/a\\b'");
@@ -49,6 +49,11 @@ TEST_F(BatchConvert, MakesTheOutputDirectoryWithItsParents) {
   const ProgramRun notOpened = quenzar("--convert missing.avi --out never");
   EXPECT_EQ(notOpened.status, 2) << notOpened.err;
   EXPECT_FALSE(fs::exists(path("never")));
+
+  const ProgramRun nameTooLong = quenzar("--convert clip.avi --out out/fresh/dir --base " + std::string(248, 'b'));
+  EXPECT_EQ(nameTooLong.status, 3) << nameTooLong.err;
+  EXPECT_FALSE(fs::exists(path("out/fresh")));
+  EXPECT_TRUE(fs::is_directory(path("out/a/b"))) << "what was there before stays";
 }
 
 TEST_F(BatchConvert, FramesOptionChoosesThePositionsOfTheRule) {

@@ -33,9 +33,11 @@ std::string readText(const fs::path& p) {
 
 class Package : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // Builds the package into the scratch directory; CPack takes seconds, so once a test.
+  void buildPackage() {
     const ShellRun built = run("cpack -G DEB -B package --config " + shellQuoted(kBuild + "/CPackConfig.cmake"));
     ASSERT_EQ(built.status, 0) << built.out << built.err;
+    std::vector<std::string> debs;
     for (const auto& e : fs::directory_iterator(scratch.path() / "package"))
       if (e.path().extension() == ".deb") debs.push_back(e.path().string());
     ASSERT_EQ(debs.size(), 1u);
@@ -53,12 +55,11 @@ class Package : public ::testing::Test {
   }
 
   TempDir scratch;
-  std::vector<std::string> debs;
   std::string deb;
 };
 
-// One package built for all the checks: CPack takes seconds.
 TEST_F(Package, NamesWhatItNeedsInstallsWithDpkgRunsFromItsPlaceAndRemovesCleanly) {
+  ASSERT_NO_FATAL_FAILURE(buildPackage());
   EXPECT_EQ(field("Package"), "quenzar");
   EXPECT_EQ("quenzar " + field("Version") + "\n", run(shellQuoted(QUENZAR_BINARY) + " --version").out);
   EXPECT_EQ(fs::path(deb).filename().string(), "quenzar_" + field("Version") + "_" + field("Architecture") + ".deb");
@@ -109,6 +110,7 @@ TEST_F(Package, LintianFindsNoErrorOrWarning) {
 #ifdef QUENZAR_INSTRUMENTED
   GTEST_SKIP() << "lintian judges the release build's package, not a sanitizer build's";
 #endif
+  ASSERT_NO_FATAL_FAILURE(buildPackage());
   const ShellRun lint = run("lintian --fail-on error,warning " + shellQuoted(deb));
   EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
   EXPECT_EQ(lint.out.find("\nE: "), std::string::npos) << lint.out;

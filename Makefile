@@ -6,9 +6,10 @@ TSAN_DIR     ?= build-tsan
 FUZZ_SECONDS ?= 60
 FUZZ_TIMEOUT ?= 60
 JOBS         ?= 2
+PREFIX       ?= /usr/local
 GENERATOR    := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all setup build run test sanitize tsan fuzz bench clean
+.PHONY: all setup build run test sanitize tsan fuzz bench install uninstall deb clean
 
 all: build
 
@@ -63,6 +64,25 @@ fuzz: setup
 
 bench: setup
 	bench/run
+
+# The program, its desktop entry, icons, manual page and bash completion under PREFIX, inside
+# DESTDIR when that is set. Builds only what is installed, not the test suite.
+install: setup
+	$(CONFIGURE)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target quenzar install_files
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
+
+# Removes what the last install from this build put in place (give it the same DESTDIR).
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD_DIR)/install_manifest.txt -P packaging/uninstall.cmake
+
+# The Debian package, in BUILD_DIR, checked by lintian (notes that stay are explained in the README).
+deb: setup
+	$(CONFIGURE)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target quenzar install_files
+	rm -f $(BUILD_DIR)/quenzar_*.deb
+	cd $(BUILD_DIR) && cpack -G DEB
+	lintian --fail-on error,warning $(BUILD_DIR)/quenzar_*.deb
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(TSAN_DIR)

@@ -18,6 +18,7 @@
 #include "kernel/session.h"
 #include "mci/media_probe.h"
 #include "media/media_window.h"
+#include "output_directory.h"
 #include "program_instance.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
@@ -251,6 +252,11 @@ int RunBatchConvert(const HostOptions& options) {
     ExitProgram();
     return kExitNotOpened;
   }
+  MadeOutputDirectory outputDirectory;
+  if (convert.outputDir && !outputDirectory.make(hostPath(exportSettings.outputDir))) {
+    ExitProgram();
+    return kExitIncomplete;
+  }
   WarnIfFramesAreCut(media);
 
   SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
@@ -270,6 +276,7 @@ int RunBatchConvert(const HostOptions& options) {
   if (!quit) ExitProgram();
   // Whatever a signal found running, or what started while the program ended, ends with it.
   if (StopSignal() != 0) EndRunningCommands();
+  if (exportTally.framesWritten == 0) outputDirectory.removeUnused();
   CommandFailures failures = watch.failures();
   failures.add("could not start", exportTally.commandsNotStarted);
   const int status = ExitStatusOfExport(failures);

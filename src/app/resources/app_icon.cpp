@@ -104,7 +104,9 @@ std::array<std::byte, kIconBytes> buildIcon() {
 
 }  // namespace
 
-void RegisterAppIcon(HINSTANCE instance) {
+std::span<const std::byte> AppIconImage() {
   static const std::array<std::byte, kIconBytes> icon = buildIcon();
-  RegisterResource(instance, RT_ICON, "APPICON", std::span<const std::byte>(icon));
+  return icon;
 }
+
+void RegisterAppIcon(HINSTANCE instance) { RegisterResource(instance, RT_ICON, "APPICON", AppIconImage()); }

@@ -21,17 +21,41 @@ using quenzar::testing::readText;
 
 TEST_F(BatchConvert, WritesEveryFrameAndAnswersZero) {
   makeClip(12);
-  const ProgramRun r = quenzar("--convert clip.avi --out frames --format tga --base F");
-  fs::create_directory(dir.path() / "frames");
-  EXPECT_EQ(r.status, 3) << "no output directory yet: " << r.err;
   const ProgramRun ok = quenzar("--convert clip.avi --out frames --format tga --base F");
   EXPECT_EQ(ok.status, 0) << ok.err;
   EXPECT_EQ(ok.out, "");
+  EXPECT_EQ(ok.err, "");
   const std::vector<std::string> written = files("frames");
   ASSERT_EQ(written.size(), 12u);
   EXPECT_EQ(written.front(), "F0000.tga");
   EXPECT_EQ(written.back(), "F0011.tga");
-  EXPECT_NE(r.err.find("Couldn't Open File"), std::string::npos) << r.err;
+}
+
+// A missing --out directory is made with its parents, so each job of a batch can have a folder of
+// its own; one that cannot be made ends the run before any frame, saying why. A clip that does
+// not open makes none, and a run that writes no frame takes away what it made.
+TEST_F(BatchConvert, MakesTheOutputDirectoryWithItsParents) {
+  makeClip(2);
+  const ProgramRun nested = quenzar("--convert clip.avi --out 'out/a\\b'");
+  EXPECT_EQ(nested.status, 0) << nested.err;
+  EXPECT_EQ(files("out/a/b"), (std::vector<std::string>{"FRAM0000.bmp", "FRAM0001.bmp"}));
+
+  std::ofstream(path("plain-file")) << "x";
+  const ProgramRun blocked = quenzar("--convert clip.avi --out plain-file/sub");
+  EXPECT_EQ(blocked.status, 3);
+  EXPECT_NE(blocked.err.find("quenzar: cannot make the output directory plain-file/sub: Not a directory\n"),
+            std::string::npos)
+      << blocked.err;
+  EXPECT_EQ(readText(path("plain-file")), "x");
+
+  const ProgramRun notOpened = quenzar("--convert missing.avi --out never");
+  EXPECT_EQ(notOpened.status, 2) << notOpened.err;
+  EXPECT_FALSE(fs::exists(path("never")));
+
+  const ProgramRun nameTooLong = quenzar("--convert clip.avi --out out/fresh/dir --base " + std::string(248, 'b'));
+  EXPECT_EQ(nameTooLong.status, 3) << nameTooLong.err;
+  EXPECT_FALSE(fs::exists(path("out/fresh")));
+  EXPECT_TRUE(fs::is_directory(path("out/a/b"))) << "what was there before stays";
 }
 
 TEST_F(BatchConvert, FramesOptionChoosesThePositionsOfTheRule) {

@@ -24,7 +24,8 @@ TEST_F(CommandLine, HelpExplainsEveryOptionAndTheExitStatusesAndVersionPrintsThe
   for (const char* part : {"--screen", "--controls", "--convert FILE", "--format bmp|tga|gif|png", "--frames N",
                            "L / (N - 2)", "0 to 3, or more than the clip has", "--out DIR", "--base NAME",
                            "--command CMDLINE", "written or not", "--final CMDLINE", "--command-timeout SECONDS",
-                           "--headless", "--version", "before or after the file name"})
+                           "--headless", "--version", "before or after the file name", "_quenzar.ini",
+                           "QUENZAR_HOME", "XDG_CONFIG_HOME", "QUENZAR_DRIVE_X", "QUENZAR_DEBUG_FFMPEG"})
     EXPECT_TRUE(contains(help.out, part)) << part;
   for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  64 "})
     EXPECT_TRUE(contains(help.out, status)) << "exit status" << status;
@@ -90,9 +91,10 @@ TEST_F(CommandLine, WithoutADisplayOrWithHeadlessTheDesktopSaysToUseConvert) {
 // settings' backslashes.
 TEST_F(CommandLine, BatchMessagesNameFilesAsHostPaths) {
   makeClip(2);
-  const ProgramRun r = quenzar("--convert clip.avi --out 'missing\\sub' --base F");
+  fs::create_directories(path("out/sub/F0000.bmp"));
+  const ProgramRun r = quenzar("--convert clip.avi --out 'out\\sub' --base F");
   EXPECT_EQ(r.status, 3);
-  EXPECT_TRUE(contains(r.err, "Couldn't Open File: missing/sub/F0000.bmp\n")) << r.err;
+  EXPECT_TRUE(contains(r.err, "Couldn't Open File: out/sub/F0000.bmp: ")) << r.err;
   EXPECT_FALSE(contains(r.err, "\\")) << r.err;
 }
 

@@ -30,12 +30,12 @@ class Faults : public BatchConvert {
 
 TEST_F(Faults, AnOutputDirectoryThatCannotBeWrittenEndsTheExportAtOnce) {
   makeClip(5);
-  std::ofstream(path("plain-file")) << "x";
-  for (const char* out : {"no/such/dir", "plain-file/sub"}) {
-    const ProgramRun r = quenzar(std::string("--convert clip.avi --out ") + out);
-    EXPECT_EQ(r.status, 3) << out;
-    EXPECT_TRUE(contains(r.err, "Couldn't Open File")) << r.err;
-  }
+  // The settings' directory, unlike --out, is not made for the run.
+  fs::create_directories(path("home"));
+  std::ofstream(path("home") / "_quenzar.ini") << "[init]\nOutput Dir=no\\such\\dir\\\n";
+  const ProgramRun r = quenzar("--convert clip.avi");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_TRUE(contains(r.err, "Couldn't Open File: no/such/dir/FRAM0000.bmp")) << r.err;
 }
 
 // A file-size limit of 512 bytes stands in for a full disk: the first frame's write stops

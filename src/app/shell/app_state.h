@@ -16,7 +16,9 @@ struct AppState {
   win16::HACCEL accelerators;
   std::uint16_t timerId = 0;
   char lastFramePath[500] = {};
-  char openFileName[128] = {};
+  // Holds any path the host takes, in the program's 8-bit text: the Open dialog, the command line
+  // and the window titles name files alike.
+  char openFileName[win16::MAX_HOST_PATH_TEXT] = {};
   std::uint16_t menuState = 2;
   // The device mode the media commands were last enabled for (menuState 1), so that a clip
   // that stops by itself at its end gets Play back at the next tick.
@@ -29,9 +31,8 @@ struct AppState {
   // Media windows are made with their toolbar and trackbar (the host's --controls); by default
   // they are left out, so that exported frames hold only the video.
   bool mediaControls = false;
-  // Message boxes print on a terminal (the batch export): files are named by their host paths,
-  // not half DOS, half host, and a command that cannot start by its program and the host's
-  // reason.
+  // Message boxes print on a terminal (the batch export): a command that cannot start is named
+  // by its program and the host's reason.
   bool hostPathsInMessages = false;
 };
 

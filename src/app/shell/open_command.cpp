@@ -7,6 +7,7 @@
 #include "shell/open_failure.h"
 #include "shell/start_up.h"
 #include "win16/commdlg.h"
+#include "win16/kernel.h"
 #include "win16/user.h"
 
 using namespace win16;
@@ -21,9 +22,14 @@ constexpr UINT kFitFlags = SWP_NOACTIVATE | SWP_NOZORDER;
 void SizeFrame(HWND frame, int width, int height) { SetWindowPos(frame, HWND{}, 0, 0, width, height, kFitFlags | SWP_NOMOVE); }
 
 void RetitleWithFileName(HWND child, const char* fileName) {
-  char title[128] = {};
+  char title[MAX_HOST_NAME_TEXT] = {};
   GetFileTitle(fileName, title, sizeof title);
   SetWindowText(child, title);
+}
+
+// The dialog could not hand the chosen path back whole: said, rather than nothing happening.
+void ReportPathTooLong(HWND frame) {
+  MessageBox(frame, "The chosen file's path is too long to open.", "Couldn't Open File", MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -37,7 +43,10 @@ void OpenCommand(HWND frame) {
   ofn.nMaxFile = sizeof appState.openFileName;
   ofn.lpstrTitle = "Open";
   ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-  if (!GetOpenFileName(&ofn)) return;
+  if (!GetOpenFileName(&ofn)) {
+    if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) ReportPathTooLong(frame);
+    return;
+  }
   OpenChosenFile(frame, appState.openFileName);
 }
 

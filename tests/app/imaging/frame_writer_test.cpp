@@ -279,11 +279,13 @@ TEST_F(FrameWriter, AnswersZeroForANullFrameAndMakesNoFile) {
   EXPECT_EQ(appState.nextFrame, 7);
 }
 
+// The box names the file by its host path, in one form: a host directory with the backslash
+// the Setup dialog closes it with reads "missing/FRAM0001.bmp", not "missing\FRAM0001.bmp".
 TEST_F(FrameWriter, EndsTheExportWithABoxWhenAFileCannotBeCreated) {
   const HGLOBAL dib = MakeFrame(kFrames[0]);
   const std::string missing = dir.file("missing\\FRAM0001.bmp");
   EXPECT_EQ(Write(kOutputBmp, missing, dib), -1);
-  EXPECT_EQ(boxes, "Couldn't Open File: " + missing + "\n");
+  EXPECT_EQ(boxes, "Couldn't Open File: " + dir.file("missing/FRAM0001.bmp") + "\n");
   EXPECT_EQ(appState.nextFrame, -1);
 
   // GIF output makes the temporary file too; its path is the one the box names.
@@ -310,7 +312,7 @@ TEST_F(FrameWriter, EndsTheExportWithABoxNamingTheFileOnAFullDisk) {
     SCOPED_TRACE(c.type);
     appState.nextFrame = 7;
     EXPECT_EQ(Write(c.type, "F:\\full", c.dib), -1);
-    EXPECT_EQ(boxes, "ERROR: Couldn't write file: F:\\full\n");
+    EXPECT_EQ(boxes, "ERROR: Couldn't write file: /dev/full\n");
     EXPECT_EQ(appState.nextFrame, -1);
     EXPECT_FALSE(TemporaryFileExists());
   }

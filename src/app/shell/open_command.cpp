@@ -27,11 +27,6 @@ void RetitleWithFileName(HWND child, const char* fileName) {
   SetWindowText(child, title);
 }
 
-// The dialog could not hand the chosen path back whole: said, rather than nothing happening.
-void ReportPathTooLong(HWND frame) {
-  MessageBox(frame, "The chosen file's path is too long to open.", "Couldn't Open File", MB_OK | MB_ICONEXCLAMATION);
-}
-
 }  // namespace
 
 void OpenCommand(HWND frame) {
@@ -43,10 +38,7 @@ void OpenCommand(HWND frame) {
   ofn.nMaxFile = sizeof appState.openFileName;
   ofn.lpstrTitle = "Open";
   ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-  if (!GetOpenFileName(&ofn)) {
-    if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) ReportPathTooLong(frame);
-    return;
-  }
+  if (!GetOpenFileName(&ofn)) return;
   OpenChosenFile(frame, appState.openFileName);
 }
 

@@ -130,7 +130,10 @@ int ansiOfUnicode(char32_t code) {
 StandIn standInAt(std::string_view text) {
   if (text.starts_with("{U+")) {
     const auto code = hexBeforeBrace(text.substr(3), kFewestDigits, kMostDigits);
-    if (!code || *code == 0 || *code > kLastCode || isSurrogate(static_cast<char32_t>(*code))) return {};
+    if (!code || *code > kLastCode || isSurrogate(static_cast<char32_t>(*code))) return {};
+    // No ASCII but the brace itself: a stand-in never brings in a line break, a quote, a
+    // separator or a terminator that the text around it was checked for.
+    if (*code < 0x80 && *code != '{') return {};
     return StandIn{text.find('}') + 1, static_cast<char32_t>(*code), false};
   }
   if (text.starts_with("{x")) {

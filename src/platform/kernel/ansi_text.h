@@ -9,7 +9,8 @@
 // (ansiFromHost and hostFromAnsi in win16/kernel.h) that leads back to the host text exactly:
 // a character the set holds is its byte; any other is the stand-in "{U+XXXX}", its code point
 // in upper-case hex with at least four digits; a byte that is not part of UTF-8 is "{xXX}"; and
-// a "{" that would read as the start of a stand-in is itself "{U+007B}".
+// a "{" that would read as the start of a stand-in is itself "{U+007B}". No other ASCII
+// character has a stand-in, so none can slip past a check made on the 8-bit text.
 #pragma once
 
 #include <cstddef>

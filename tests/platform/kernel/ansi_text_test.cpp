@@ -52,9 +52,9 @@ TEST(AnsiText, HostNamesOfEveryKindTakeAnEightBitFormThatLeadsBack) {
       {"an overlong slash", "a\xC0\xAF" "b", "a{xC0}{xAF}b"},
       {"a surrogate", "\xED\xA0\x80", "{xED}{xA0}{x80}"},
       {"past U+10FFFF", "\xF4\x90\x80\x80", "{xF4}{x90}{x80}{x80}"},
-      {"braces that stand for nothing", "{a} {U+12} {x41} {U+D800}", "{a} {U+12} {x41} {U+D800}"},
-      {"braces that would read as stand-ins", "{U+03A9} {xE9} {{U+0041}",
-       "{U+007B}U+03A9} {U+007B}xE9} {{U+007B}U+0041}"},
+      {"braces that stand for nothing", "{a} {U+12} {x41} {U+D800} {U+0041}", "{a} {U+12} {x41} {U+D800} {U+0041}"},
+      {"braces that would read as stand-ins", "{U+03A9} {xE9} {{U+00E9} {U+007B}",
+       "{U+007B}U+03A9} {U+007B}xE9} {{U+007B}U+00E9} {U+007B}U+007B}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,8 +96,14 @@ TEST(AnsiText, TypedStandInsReadBackOnlyInTheirExactForm) {
       {"{U+3A9}", "{U+3A9}"},            // too few digits
       {"{U+0000041}", "{U+0000041}"},    // too many
       {"{U+110000}", "{U+110000}"},
+      {"{U+007B}", "{"},
+      // No other ASCII character: a line break, a separator, a quote or a terminator would slip
+      // past the checks made on the 8-bit text.
+      {"{U+000A}", "{U+000A}"},
+      {"{U+002F}", "{U+002F}"},
+      {"{U+0022}", "{U+0022}"},
       {"{U+0000}", "{U+0000}"},
-      {"{x7F}", "{x7F}"},                // an ASCII byte is never stood in for
+      {"{x7F}", "{x7F}"},
       {"{U+03A9", "{U+03A9"},
   };
   for (const auto& c : cases) EXPECT_EQ(hostFromAnsi(c.ansi), c.host) << c.ansi;

@@ -513,12 +513,24 @@ TEST_F(DesktopSmoke, FileOpenOpensLongPathsAndNamesBeyondAscii) {
       xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string((listLeft + 20) * s + s / 2) +
               " " + std::to_string((listTop + 7) * s + s / 2) + " click --repeat 2 --delay 60 1");
     } else {
-      // xdotool types a letter the keyboard map lacks by mapping a spare key to it, which the
-      // first such letters can outrun: a first round, then cleared, lets the real one through.
-      xdotool("type '" + c.typed + "'");
-      xdotool("key End shift+Home Delete");
-      xdotool("type '" + c.typed + "'");
-      xdotool("key Return");
+      // xdotool types a letter the keyboard map lacks by mapping a spare key to it, and the
+      // program may see the key before the new map: a letter lost so gives "File not found",
+      // and the name is typed again.
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        xdotool("key End shift+Home Delete");
+        xdotool("type '" + c.typed + "'");
+        xdotool("key Return");
+        if (eventually([&] { return frameNow() == 0; }, 10s)) break;
+        const std::optional<Box> now = activeCaption(x, window);
+        if (!now || now->top == caption->top) break;  // no box: nothing a retry would mend
+        xdotool("key Return");
+        eventually(
+            [&] {
+              const std::optional<Box> back = activeCaption(x, window);
+              return back && back->top == caption->top;
+            },
+            5s);
+      }
     }
     EXPECT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the clip did not open";
     x.requestClose(window);

@@ -57,8 +57,9 @@ SessionOptions BatchSession(const HostOptions& options) {
   return s;
 }
 
+// Option values are host text; the settings hold the program's 8-bit text.
 void CopySetting(char (&field)[300], const std::string& value) {
-  std::snprintf(field, sizeof field, "%s", value.c_str());
+  std::snprintf(field, sizeof field, "%s", ansiFromHost(value).c_str());
 }
 
 // The options given override the settings file's values for this run; nothing is saved.

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "win16/kernel.h"
+
 namespace {
 
 // The settings' texts hold at most this many characters.
@@ -90,14 +92,17 @@ std::string checkConvertOptions(const ConvertOptions& c) {
   // would put the files somewhere else.
   if (c.baseName && namesAPath(*c.baseName))
     return "--base needs the start of a file name, not a path: " + quoted(*c.baseName);
+  // The settings hold the texts in the program's 8-bit set, where a character it lacks takes
+  // the room of its stand-in.
   for (const auto* text : {&c.frames, &c.outputDir, &c.baseName, &c.frameCommand, &c.finalCommand})
-    if (*text && (*text)->size() > kLongestSettingText) return "an option's text is longer than 299 characters";
+    if (*text && win16::ansiFromHost(**text).size() > kLongestSettingText)
+      return "an option's text is longer than 299 characters";
   if (c.outputDir) {
     // The directory gets a closing backslash, which must fit too.
-    const std::size_t end = c.outputDir->find_last_not_of(" \t\n\v\f\r");
+    const std::string dir = win16::ansiFromHost(*c.outputDir);
+    const std::size_t end = dir.find_last_not_of(" \t\n\v\f\r");
     const std::size_t kept = end == std::string::npos ? 0 : end + 1;
-    if (kept >= kLongestSettingText && (*c.outputDir)[kept - 1] != '\\')
-      return "--out is longer than 298 characters";
+    if (kept >= kLongestSettingText && dir[kept - 1] != '\\') return "--out is longer than 298 characters";
   }
   return {};
 }

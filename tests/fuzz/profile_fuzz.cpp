@@ -108,7 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   switch (static_cast<Write>(control >> 6)) {
     case Write::Set:
       if (win16::WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), kFileName))
-        expect(read(section.c_str(), key.c_str(), 4096) == trimBlanks(value), "a written value reads back");
+        // The file holds UTF-8: a stand-in spelt otherwise than the program's own (a letter the
+        // 8-bit set has, bytes that make UTF-8 together) reads back as the program spells it.
+        expect(read(section.c_str(), key.c_str(), 4096) == win16::ansiFromHost(win16::hostFromAnsi(trimBlanks(value))),
+               "a written value reads back");
       break;
     case Write::EraseKey:
       win16::WritePrivateProfileString(section.c_str(), key.c_str(), nullptr, kFileName);

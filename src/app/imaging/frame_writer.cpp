@@ -83,11 +83,9 @@ void RemoveFile(const char* path) {
   OpenFile(path, &info, OF_DELETE);
 }
 
-// A file as a message names it.
-std::string PathForMessage(const char* path) {
-  if (!path) return {};
-  return appState.hostPathsInMessages ? hostPath(path) : path;
-}
+// A file as a message names it: by its host path, in one form, whatever mix of separators the
+// settings built it from ("out/dir\\FRAM0000.bmp" is out/dir/FRAM0000.bmp).
+std::string PathForMessage(const char* path) { return path ? hostPathText(path) : std::string(); }
 
 // Every failure ends the export before its box is shown, so that the frame timer's ticks,
 // which the box's message loop goes on dispatching, start no further export step.

@@ -115,6 +115,7 @@ StagedFile::StagedFile(const char* dosPath) : final_(dosPath ? dosPath : "") {
     if (fd >= 0) {
       ::close(fd);
       pending_ = true;
+      temporaryText_ = win16::ansiFromHost(temporary_);
       return;
     }
     if (errno != EEXIST) break;

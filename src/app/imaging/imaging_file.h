@@ -56,8 +56,9 @@ class StagedFile {
   bool made() const { return pending_; }
   const std::string& refusal() const { return refusal_; }
 
-  // Where the writers write: the temporary file, as a host path the path mapping leaves as it is.
-  const char* path() const { return temporary_.c_str(); }
+  // Where the writers write: the temporary file, as a rooted host path (or one from "./") in the
+  // program's 8-bit text, which the path mapping takes back to the host's spelling.
+  const char* path() const { return temporaryText_.c_str(); }
   const char* finalPath() const { return final_.c_str(); }
 
   // Moves the written file to its final name; false, with the temporary file removed, when the
@@ -75,7 +76,8 @@ class StagedFile {
 
  private:
   std::string final_;
-  std::string temporary_;
+  std::string temporary_;      // as the host spells it
+  std::string temporaryText_;  // in the program's 8-bit text, which maps back to it
   std::string refusal_;
   bool pending_ = false;  // our temporary file exists
 };

@@ -18,7 +18,9 @@ struct AppState {
   char lastFramePath[500] = {};
   // A second export writer's temporary TGA file (GIF frames are encoded two at a time).
   char spareFramePath[500] = {};
-  char openFileName[128] = {};
+  // Holds any path the host takes, in the program's 8-bit text: the Open dialog, the command line
+  // and the window titles name files alike.
+  char openFileName[win16::MAX_HOST_PATH_TEXT] = {};
   std::uint16_t menuState = 2;
   // The device mode the media commands were last enabled for (menuState 1), so that a clip
   // that stops by itself at its end gets Play back at the next tick.
@@ -31,9 +33,8 @@ struct AppState {
   // Media windows are made with their toolbar and trackbar (the host's --controls); by default
   // they are left out, so that exported frames hold only the video.
   bool mediaControls = false;
-  // Message boxes print on a terminal (the batch export): files are named by their host paths,
-  // not half DOS, half host, and a command that cannot start by its program and the host's
-  // reason; how many could not start is left to the summary line.
+  // Message boxes print on a terminal (the batch export): a command that cannot start is named
+  // by its program and the host's reason; how many could not start is left to the summary line.
   bool hostPathsInMessages = false;
 };
 

@@ -7,6 +7,7 @@
 #include "shell/open_failure.h"
 #include "shell/start_up.h"
 #include "win16/commdlg.h"
+#include "win16/kernel.h"
 #include "win16/user.h"
 
 using namespace win16;
@@ -21,7 +22,7 @@ constexpr UINT kFitFlags = SWP_NOACTIVATE | SWP_NOZORDER;
 void SizeFrame(HWND frame, int width, int height) { SetWindowPos(frame, HWND{}, 0, 0, width, height, kFitFlags | SWP_NOMOVE); }
 
 void RetitleWithFileName(HWND child, const char* fileName) {
-  char title[128] = {};
+  char title[MAX_HOST_NAME_TEXT] = {};
   GetFileTitle(fileName, title, sizeof title);
   SetWindowText(child, title);
 }

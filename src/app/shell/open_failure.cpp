@@ -4,6 +4,7 @@
 #include <string>
 
 #include "media/media_window.h"
+#include "win16/kernel.h"
 #include "win16/user.h"
 
 using namespace win16;
@@ -15,7 +16,8 @@ bool ReportIfNotOpened(HWND frame, HWND media, const char* fileName) {
   } else {
     std::snprintf(reason, sizeof reason, "%s", "No window could be made for it.");
   }
-  const std::string text = std::string(fileName ? fileName : "") + ": " + reason;
+  // Named by its host path, as every message names files.
+  const std::string text = hostPathText(fileName ? fileName : "") + ": " + reason;
   MessageBox(frame, text.c_str(), "Couldn't Open File", MB_OK | MB_ICONEXCLAMATION);
   return false;
 }

@@ -2,6 +2,7 @@
 // the settings file by Save.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "dialogs.h"
 #include "export/export_settings.h"
@@ -32,6 +33,7 @@ const EditField* EditFields() {
 }
 
 constexpr std::size_t kFieldSize = sizeof exportSettings.outputDir;
+constexpr const char* kSetupCaption = "QUENZAR - Setup";
 
 void ShowSettings(HWND dialog) {
   for (const int id : kFormatButtons) SendDlgItemMessage(dialog, id, BM_SETCHECK, 0, 0);
@@ -41,7 +43,7 @@ void ShowSettings(HWND dialog) {
     SendDlgItemMessage(dialog, f->id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(f->text));
 }
 
-// The output directory ends in a backslash; one that has no room left for it stays as typed.
+// The output directory ends in a backslash.
 void EndWithBackslash(char* dir) {
   TrimTrailingSpace(dir);
   const std::size_t n = std::strlen(dir);
@@ -49,6 +51,34 @@ void EndWithBackslash(char* dir) {
     dir[n] = '\\';
     dir[n + 1] = '\0';
   }
+}
+
+// The output directory as it will be kept: without trailing blanks, with its closing backslash.
+std::size_t KeptOutputDirLength(HWND dialog) {
+  const HWND edit = GetDlgItem(dialog, kSetupOutputDir);
+  std::string dir(static_cast<std::size_t>(GetWindowTextLength(edit)) + 1, '\0');
+  dir.resize(static_cast<std::size_t>(GetWindowText(edit, dir.data(), static_cast<int>(dir.size()))));
+  TrimTrailingSpace(dir.data());
+  dir.resize(std::strlen(dir.c_str()));
+  return dir.size() + (dir.empty() || dir.back() != '\\' ? 1 : 0);
+}
+
+// A directory with no room left in its field for the closing backslash (or cut to fit the field)
+// would run into the base name, and the files would go somewhere else: refused, with the reason,
+// and the dialog stays open on it.
+bool OutputDirFits(HWND dialog) {
+  const std::size_t length = KeptOutputDirLength(dialog);
+  if (length < kFieldSize) return true;
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "The output directory is too long: with its closing backslash it takes %zu characters, and "
+                "at most %zu fit.",
+                length, kFieldSize - 1);
+  MessageBox(dialog, text, kSetupCaption, MB_OK | MB_ICONEXCLAMATION);
+  const HWND edit = GetDlgItem(dialog, kSetupOutputDir);
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+  return false;
 }
 
 void TakeSettings(HWND dialog) {
@@ -66,11 +96,10 @@ void TakeSettings(HWND dialog) {
 void SaveOrSay(HWND dialog) {
   if (SaveSettings()) return;
   // The Windows directory is a host directory; the settings file lives right in it.
-  char dir[300];
-  GetWindowsDirectory(dir, sizeof dir);
-  char text[400];
-  std::snprintf(text, sizeof text, "The settings could not be saved to %s/%s.", dir, kSettingsFile);
-  MessageBox(dialog, text, "QUENZAR - Setup", MB_OK | MB_ICONEXCLAMATION);
+  std::string dir(GetWindowsDirectory(nullptr, 0), '\0');
+  dir.resize(GetWindowsDirectory(dir.data(), static_cast<UINT>(dir.size())));
+  const std::string text = "The settings could not be saved to " + dir + "/" + kSettingsFile + ".";
+  MessageBox(dialog, text.c_str(), kSetupCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -84,6 +113,7 @@ BOOL SETUP(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       switch (wParam) {
         case IDOK:
         case kSetupSave:
+          if (!OutputDirFits(dialog)) return TRUE;
           TakeSettings(dialog);
           if (wParam == kSetupSave) SaveOrSay(dialog);
           EndDialog(dialog, 1);

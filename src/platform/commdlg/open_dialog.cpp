@@ -14,6 +14,7 @@
 #include "kernel/dos_path.h"
 #include "win16/commdlg.h"
 #include "win16/gdi.h"
+#include "win16/kernel.h"
 
 namespace win16 {
 
@@ -40,12 +41,13 @@ OpenDialog* openDialogOf(HWND dialog) {
   return found == dialogs.end() ? nullptr : found->second;
 }
 
-std::string itemText(HWND dialog, int id) {
-  const HWND item = GetDlgItem(dialog, id);
-  std::string text(static_cast<std::size_t>(GetWindowTextLength(item)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowText(item, text.data(), static_cast<int>(text.size()))));
+std::string windowText(HWND window) {
+  std::string text(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowText(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
+
+std::string itemText(HWND dialog, int id) { return windowText(GetDlgItem(dialog, id)); }
 
 std::string trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -78,9 +80,7 @@ std::string patternText(const std::vector<std::string>& patterns) {
 // The warning box, captioned with the dialog's title; the user then corrects the name.
 void warn(HWND dialog, const std::string& name, const char* problem, const char* advice) {
   const std::string text = upperCase(name) + "\n" + problem + "\n" + advice;
-  char title[128] = {};
-  GetWindowText(dialog, title, sizeof title);
-  MessageBox(dialog, text.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(dialog, text.c_str(), windowText(dialog).c_str(), MB_OK | MB_ICONEXCLAMATION);
   selectFileName(dialog);
 }
 
@@ -146,7 +146,7 @@ std::string driveText(char letter) {
   const std::string& root = dosPaths().driveDirectory(letter);
   std::string text{letter, ':'};
   const std::size_t cut = root.find_last_of('/', root.size() > 1 ? root.size() - 2 : 0);
-  if (root != "/" && cut != std::string::npos) text += " " + root.substr(cut + 1);
+  if (root != "/" && cut != std::string::npos) text += " " + ansiFromHost(root.substr(cut + 1));
   if (!text.empty() && text.back() == '/') text.pop_back();
   return text;
 }

@@ -39,7 +39,7 @@ class DisplayBackend {
 
   virtual void setCursor(CursorShape) {}
 
-  // The host's clipboard text, in the platform's Latin-1; a display without a host clipboard has
+  // The host's clipboard text, in the platform's 8-bit set; a display without a host clipboard has
   // none and ignores what it is given.
   virtual std::optional<std::string> hostClipboardText() { return std::nullopt; }
   virtual void setHostClipboardText(const std::string&) {}

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/ansi_text.h"
 #include "key_mapping.h"
+#include "win16/kernel.h"
 
 namespace win16 {
 
@@ -90,41 +92,6 @@ std::optional<MouseButton> mouseButtonFor(Uint8 button) {
     case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
     default: return std::nullopt;
   }
-}
-
-// Host text comes as UTF-8; the platform's characters are Latin-1. Characters beyond it cannot
-// be typed into the program and are dropped.
-std::string latin1FromUtf8(const char* utf8) {
-  std::string out;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p) {
-    if (*p < 0x80) {
-      out += static_cast<char>(*p++);
-    } else if ((*p & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
-      const unsigned code = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-      if (code >= 0x80 && code <= 0xFF) out += static_cast<char>(code);
-      p += 2;
-    } else {
-      // A longer sequence (beyond Latin-1) or a stray byte: skip it whole.
-      ++p;
-      while ((*p & 0xC0) == 0x80) ++p;
-    }
-  }
-  return out;
-}
-
-std::string utf8FromLatin1(const std::string& latin1) {
-  std::string out;
-  for (char ch : latin1) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
 }
 
 SDL_Rect toSdlRect(const RECT& r) {
@@ -294,7 +261,7 @@ void SdlDisplay::translate(const SDL_Event& event, std::deque<InputEvent>& out,
       break;
     }
     case SDL_TEXTINPUT: {
-      std::string text = latin1FromUtf8(event.text.text);
+      std::string text = ansiFromTyped(event.text.text);
       if (!text.empty()) out.push_back(InputEvent::typed(std::move(text)));
       break;
     }
@@ -431,11 +398,13 @@ std::optional<std::string> SdlDisplay::hostClipboardText() {
   if (!SDL_HasClipboardText()) return std::nullopt;
   char* text = SDL_GetClipboardText();
   if (!text) return std::nullopt;
-  std::string latin1 = latin1FromUtf8(text);
+  // Pasted names keep their characters beyond the 8-bit set as stand-ins, so a pasted path
+  // still leads to its file.
+  std::string ansi = ansiFromHost(text);
   SDL_free(text);
-  return latin1;
+  return ansi;
 }
 
-void SdlDisplay::setHostClipboardText(const std::string& text) { SDL_SetClipboardText(utf8FromLatin1(text).c_str()); }
+void SdlDisplay::setHostClipboardText(const std::string& text) { SDL_SetClipboardText(hostFromAnsi(text).c_str()); }
 
 }  // namespace win16

@@ -8,22 +8,14 @@
 #include <cctype>
 #include <cstring>
 
+#include "kernel/ansi_text.h"
+
 namespace win16 {
 
 namespace {
 
 constexpr const char* kFontDirectory = "/usr/share/fonts/truetype/dejavu/";
 constexpr int kDefaultCellHeight = 16;
-
-// The ANSI code page: Latin-1 except for the printable characters placed in 0x80-0x9F.
-char32_t ansiToUnicode(BYTE ch) {
-  static constexpr char16_t k80[32] = {
-      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  if (ch >= 0x80 && ch < 0xA0) return k80[ch - 0x80];
-  return ch;
-}
 
 std::string lower(const char* text, std::size_t max) {
   std::string s(text, strnlen(text, max));
@@ -105,7 +97,7 @@ const Glyph& FontFace::glyph(BYTE ch) {
   slot.emplace();
   Glyph& g = *slot;
   if (!face_ || ch < 0x20) return g;
-  if (FT_Load_Char(face_, ansiToUnicode(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+  if (FT_Load_Char(face_, unicodeOfAnsi(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
     return g;
   const FT_GlyphSlot s = face_->glyph;
   g.advance = static_cast<int>((s->advance.x + 32) >> 6);

@@ -59,7 +59,7 @@ FoundProgram findExact(const std::string& word) {
     if (end == std::string::npos) end = search.size();
     std::string dir = search.substr(start, end - start);
     if (dir.empty()) dir = ".";
-    std::string candidate = dir + "/" + word;
+    std::string candidate = dir + "/" + hostFromAnsi(word);
     const int e = checkProgram(candidate);
     if (e == 0) return {std::move(candidate), 0};
     if (e == EACCES) error = EACCES;  // remembered, in case no later directory has it

@@ -76,20 +76,23 @@ const std::string& DosPaths::driveDirectory(char drive) const {
   return drives_[static_cast<std::size_t>(i >= 0 ? i : 'C' - 'A')];
 }
 
+// The names of a DOS path are in the 8-bit set; the drive directories they join are host paths
+// already, so only the part the program wrote is read back into UTF-8.
 std::string DosPaths::hostPath(std::string_view dosPath) const {
-  if (dosPath.starts_with(kVerbatimPrefix)) return std::string(dosPath.substr(kVerbatimPrefix.size()));
+  if (dosPath.starts_with(kVerbatimPrefix)) return hostFromAnsi(dosPath.substr(kVerbatimPrefix.size()));
   std::string path(dosPath);
   for (char& c : path)
     if (c == '\\') c = '/';
-  if (startsWithDrive(path)) return joinDrive(driveDirectory(path[0]), std::string_view(path).substr(2));
+  if (startsWithDrive(path)) return joinDrive(driveDirectory(path[0]), hostFromAnsi(std::string_view(path).substr(2)));
   // A path rooted with a backslash is on the current drive; one rooted with a slash is the host's.
-  if (!dosPath.empty() && dosPath[0] == '\\') return joinDrive(driveDirectory('C'), path);
-  return path;
+  if (!dosPath.empty() && dosPath[0] == '\\') return joinDrive(driveDirectory('C'), hostFromAnsi(path));
+  return hostFromAnsi(path);
 }
 
 std::string DosPaths::pathForHost(std::string_view host) const {
-  if (hostPath(host) == host) return std::string(host);
-  return std::string(kVerbatimPrefix) + std::string(host);
+  std::string text = ansiFromHost(host);
+  if (hostPath(text) == host) return text;
+  return std::string(kVerbatimPrefix) + text;
 }
 
 std::string DosPaths::dosPath(std::string_view host) const {
@@ -105,7 +108,7 @@ std::string DosPaths::dosPath(std::string_view host) const {
     if (holds && (best < 0 || better)) best = i, bestLength = root.size();
   }
   if (best < 0) return {};
-  const std::string below = normaliseBelowRoot(host.substr(bestLength == 1 ? 0 : bestLength));
+  const std::string below = ansiFromHost(normaliseBelowRoot(host.substr(bestLength == 1 ? 0 : bestLength)));
   std::string out{static_cast<char>('a' + best), ':', '\\'};
   for (char c : below) out += c == '/' ? '\\' : c;
   return out;
@@ -116,6 +119,8 @@ bool hasDirectoryPart(std::string_view path) {
 }
 
 std::string hostPath(const char* dosPath) { return dosPath ? dosPaths().hostPath(dosPath) : std::string(); }
+
+std::string hostPathText(const char* dosPath) { return ansiFromHost(hostPath(dosPath)); }
 
 std::string pathForHostFile(const char* hostFile) {
   return hostFile ? dosPaths().pathForHost(hostFile) : std::string();

@@ -18,10 +18,11 @@ class DosPaths final : public SessionPart {
   void setDriveDirectory(char drive, std::string directory);
   const std::string& driveDirectory(char drive) const;
 
-  // A path behind the prefix "\\?\" is a host path taken as it stands.
+  // A path behind the prefix "\\?\" is a host path taken as it stands, but for its characters:
+  // a DOS path's names are in the 8-bit set, and come out in UTF-8.
   std::string hostPath(std::string_view dosPath) const;
-  // A path that hostPath maps back to `host` exactly: `host` itself where the mapping leaves it
-  // alone, else `host` behind the prefix.
+  // A path that hostPath maps back to `host` exactly: `host` in the 8-bit set where the mapping
+  // leaves its separators alone, else behind the prefix.
   std::string pathForHost(std::string_view host) const;
   // The other way: an absolute host path as "c:\dir\name" on the drive whose directory holds
   // it most closely (C when several hold it equally); empty when no drive holds it.

@@ -94,7 +94,8 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
   if (m->isProgram) {
     char exe[4096];
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) path.assign(exe, static_cast<std::size_t>(n));
+    // A host path, in the program's 8-bit set.
+    if (n > 0) path = ansiFromHost(std::string_view(exe, static_cast<std::size_t>(n)));
   }
   return copyTruncated(path, buffer, size);
 }

@@ -279,7 +279,7 @@ std::optional<ProfileText> loadProfile(const char* fileName) {
   if (path.empty()) return std::nullopt;
   auto content = readProfileFile(path);
   if (!content) return std::nullopt;
-  return ProfileText(*content);
+  return ProfileText(ansiFromHost(*content));
 }
 
 }  // namespace
@@ -329,7 +329,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (path.empty()) return FALSE;
   const auto content = readProfileFile(path);
   if (!content) return FALSE;  // an unreadable file is kept as it is
-  ProfileText profile(*content);
+  // The file is host text (UTF-8); the program's values are in the 8-bit set. The way there and
+  // back keeps every byte of the lines the edit does not touch.
+  ProfileText profile(ansiFromHost(*content));
   bool changed;
   if (!key)
     changed = profile.eraseSection(section);
@@ -338,7 +340,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   else
     changed = profile.set(section, key, value);
   if (!changed) return TRUE;
-  return replaceFileAtomically(path, profile.text()) ? TRUE : FALSE;
+  return replaceFileAtomically(path, hostFromAnsi(profile.text())) ? TRUE : FALSE;
 }
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size) {

@@ -94,8 +94,9 @@ unsigned long long hostAvailableMemory() {
   return 0;
 }
 
+// A host directory, in the program's 8-bit set.
 UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
-  return copyOut(systemFacts().windowsDirectory(), buffer, size);
+  return copyOut(ansiFromHost(systemFacts().windowsDirectory()), buffer, size);
 }
 
 // There are no system files of our own: the system directory is the Windows directory.

@@ -140,15 +140,18 @@ HINSTANCE Tasks::start(const char* commandLine) {
   const std::vector<std::string> words = splitCommandLine(commandLine ? commandLine : "");
   if (words.empty()) return failStart({}, 0, kDosFileNotFound);
   // As the search below looks for it: a path is mapped, a bare name is searched for on PATH.
-  const std::string looked = hasDirectoryPart(words[0]) ? hostPath(words[0].c_str()) : words[0];
+  const std::string looked = hasDirectoryPart(words[0]) ? hostPath(words[0].c_str()) : hostFromAnsi(words[0]);
   const FoundProgram program = findProgram(words[0]);
   if (program.path.empty())
     return failStart(looked, program.error, dosErrorFromErrno(program.error, hostPath(words[0].c_str()).c_str()));
 
   const HINSTANCE instance = modules().reserveInstance();
   if (!instance) return failStart(looked, ENOMEM, kDosNotEnoughMemory);
+  // The program's words are in the 8-bit set; the host's programs read UTF-8.
+  std::vector<std::string> hostWords;
+  for (const std::string& w : words) hostWords.push_back(hostFromAnsi(w));
   std::vector<char*> argv;
-  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+  for (std::string& w : hostWords) argv.push_back(w.data());
   argv.push_back(nullptr);
 
   SpawnSetup setup;
@@ -308,7 +311,7 @@ HINSTANCE WinExec(LPCSTR commandLine, UINT) { return tasks().start(commandLine);
 
 WinExecFailure LastWinExecFailure() {
   const StartFailure& f = tasks().lastStartFailure();
-  return {f.program, f.error ? std::strerror(f.error) : "the command line names no program"};
+  return {ansiFromHost(f.program), f.error ? std::strerror(f.error) : "the command line names no program"};
 }
 
 BOOL NotifyRegister(HTASK task, LPFNNOTIFYCALLBACK callback, WORD) { return tasks().notifyRegister(task, callback); }

@@ -117,4 +117,33 @@ TEST_F(CommandLine, TheFileToConvertIsAHostPath) {
   EXPECT_EQ(missing.err, "quenzar: cannot open C:missing.avi: no such file\n");
 }
 
+// Names beyond the 8-bit set, in the file, --out and --base: the frames land under the host's own
+// names, messages print them as the host spells them, and an option's length is counted in the
+// program's 8-bit text, where such a letter takes the room of its stand-in.
+TEST_F(CommandLine, NamesOfEveryKindReachTheHostAsTheyAre) {
+  makeClip(2);
+  const std::string out = "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE \xC3\xBC";  // Cyrillic, then u-umlaut
+  fs::create_directory(path(out));
+  for (const char* name : {"\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 clip.avi", "\xCE\xA9\xCE\xBC.avi",
+                           "\xE6\x97\xA5\xE6\x9C\xAC.avi", "\xF0\x9F\x8E\xAC.avi", "caf\xE9.avi"}) {
+    SCOPED_TRACE(name);
+    fs::copy_file(path("clip.avi"), path(name));
+    const ProgramRun r = quenzar(std::string("--convert '") + name + "' --out '" + out + "' --base '\xCE\xA9'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(files(out), (std::vector<std::string>{"\xCE\xA9" "0000.bmp", "\xCE\xA9" "0001.bmp"}));
+    fs::remove_all(path(out));
+    fs::create_directory(path(out));
+  }
+  // --out makes its directory, under the host's own name.
+  const ProgramRun made = quenzar("--convert clip.avi --out '\xE6\x97\xA5/x' --base '\xCE\xA9'");
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(files("\xE6\x97\xA5/x"), (std::vector<std::string>{"\xCE\xA9" "0000.bmp", "\xCE\xA9" "0001.bmp"}));
+
+  std::string greek;
+  for (int i = 0; i < 40; ++i) greek += "\xCE\xB1";  // 80 bytes, 320 characters as stand-ins
+  const ProgramRun tooLong = quenzar("--convert clip.avi --base '" + greek + "'");
+  EXPECT_EQ(tooLong.status, 64);
+  EXPECT_TRUE(contains(tooLong.err, "an option's text is longer than 299 characters")) << tooLong.err;
+}
+
 }  // namespace

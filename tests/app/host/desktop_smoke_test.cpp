@@ -541,4 +541,134 @@ TEST_F(DesktopSmoke, FileOpenChoosesAClipByTypingItsNameOrByADoubleClick) {
   }
 }
 
+// File > Open takes what people's disks hold: a path far longer than 127 characters, typed; a
+// name with accented letters, typed on the keyboard; a Greek name, which the list shows as
+// stand-ins, double-clicked. Each opens and shows its first frame.
+TEST_F(DesktopSmoke, FileOpenOpensLongPathsAndNamesBeyondAscii) {
+  const std::string deep = std::string(70, 'd') + "/" + std::string(70, 'e');
+  std::filesystem::create_directories(dir_.file(deep));
+  const quenzar::testing::ClipShape shape{96, 72, 10, 25};
+  quenzar::testing::writeRawAvi(dir_.file(deep + "/clip.avi"), shape, 24);
+  const std::string latin = "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 clip.avi";
+  quenzar::testing::writeRawAvi(dir_.file(latin), shape, 24);
+  quenzar::testing::writeRawAvi(dir_.file("\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.avi"), shape, 24);
+  ASSERT_GT(dir_.file(deep + "/clip.avi").size(), 127u);
+  struct Case {
+    const char* what;
+    std::string typed;  // empty: the list's first row, the Greek name ("{" sorts before letters)
+  };
+  const Case cases[] = {{"long path", std::string(70, 'd') + "\\" + std::string(70, 'e') + "\\clip.avi"},
+                        {"accented name", latin},
+                        {"Greek name", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    XClient x(xvfb().display(), kScreenWidth);
+    const XWindow window = launch(x, {}, false);
+    ASSERT_NE(window, 0u);
+    const auto frameNow = [&] {
+      const std::optional<Shot> s = x.grab(window);
+      return s ? frameShown(*s) : -1;
+    };
+    ASSERT_TRUE(eventually([&] { return activeCaption(x, window).has_value(); }, 20s)) << "no active frame";
+    const std::optional<Box> caption = openDialogCaption(x, window);
+    ASSERT_TRUE(caption.has_value()) << "the Open dialog did not show";
+    if (c.typed.empty()) {
+      const int listLeft = caption->left + 6 * 6 / 4, listTop = caption->bottom + 32 * 13 / 8;
+      const int s = x.scale();
+      xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string((listLeft + 20) * s + s / 2) +
+              " " + std::to_string((listTop + 7) * s + s / 2) + " click --repeat 2 --delay 60 1");
+    } else {
+      // xdotool types a letter the keyboard map lacks by mapping a spare key to it, and the
+      // program may see the key before the new map: a letter lost so gives "File not found",
+      // and the name is typed again.
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        xdotool("key End shift+Home Delete");
+        xdotool("type '" + c.typed + "'");
+        xdotool("key Return");
+        if (eventually([&] { return frameNow() == 0; }, 10s)) break;
+        const std::optional<Box> now = activeCaption(x, window);
+        if (!now || now->top == caption->top) break;  // no box: nothing a retry would mend
+        xdotool("key Return");
+        eventually(
+            [&] {
+              const std::optional<Box> back = activeCaption(x, window);
+              return back && back->top == caption->top;
+            },
+            5s);
+      }
+    }
+    EXPECT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the clip did not open";
+    x.requestClose(window);
+    const std::optional<int> status = exitStatus(15s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
+    EXPECT_EQ(*status, 0);
+  }
+}
+
+// Setup, driven from the keyboard: an output directory of 299 characters, which has no room left
+// for its closing backslash, is refused with a box and not saved; the dialog stays open behind
+// the box. A directory that does not exist is taken, and the export into it ends with a box.
+TEST_F(DesktopSmoke, SetupRefusesADirectoryWithNoRoomForItsBackslash) {
+  XClient x(xvfb().display(), kScreenWidth);
+  const XWindow window = launch(x);
+  ASSERT_NE(window, 0u);
+  FrameWatch frameNow{x, window};
+  ASSERT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the clip's first frame never showed";
+  const std::optional<Box> frameCaption = activeCaption(x, window);
+  ASSERT_TRUE(frameCaption.has_value());
+  const auto captionMoved = [&](const Box& from) {
+    return [&x, window, from] {
+      const std::optional<Box> now = activeCaption(x, window);
+      return now && (now->top != from.top || now->left != from.left || now->right != from.right);
+    };
+  };
+
+  const auto frameActive = [&] {
+    const std::optional<Box> now = activeCaption(x, window);
+    return now && now->top == frameCaption->top && now->right == frameCaption->right;
+  };
+
+  const Box setup = menuBarItems(frameNow.shot)[3];
+  clickAt(window, setup.centreX(), setup.centreY(), x.scale());
+  ASSERT_TRUE(eventually(captionMoved(*frameCaption), 10s)) << "Setup did not open";
+  const std::optional<Box> setupCaption = activeCaption(x, window);
+  ASSERT_TRUE(setupCaption.has_value());
+  // Two tabs reach the output directory, five more the Save button.
+  xdotool("key Tab Tab");
+  xdotool("type --delay 2 " + std::string(299, 'd'));
+  xdotool("key Tab Tab Tab Tab Tab Return");
+  ASSERT_TRUE(eventually(captionMoved(*setupCaption), 10s)) << "no box refused the directory";
+  const std::string settings = dir_.file("home") + "/_quenzar.ini";
+  EXPECT_FALSE(std::filesystem::exists(settings)) << "the directory was saved";
+  xdotool("key Return");  // the box's OK
+  EXPECT_TRUE(eventually(
+      [&] {
+        const std::optional<Box> now = activeCaption(x, window);
+        return now && now->top == setupCaption->top && now->left == setupCaption->left;
+      },
+      10s))
+      << "Setup did not stay open behind the box";
+
+  // The field has the focus again, all of it selected: typing replaces it.
+  xdotool("type missing");
+  xdotool("key shift+Tab shift+Tab Tab Return");  // back to the frame command and on: OK
+  EXPECT_TRUE(eventually(frameActive, 10s)) << "Setup did not close with OK";
+  xdotool("key ctrl+f");
+  EXPECT_TRUE(eventually(captionMoved(*frameCaption), 10s)) << "no box said the file could not be written";
+  xdotool("key Return");
+  EXPECT_TRUE(eventually(frameActive, 10s)) << "the box did not close";
+  // The export is over once the main menu is back: while it runs, the frame has no Close.
+  EXPECT_TRUE(eventually(
+      [&] {
+        const std::optional<Shot> s = x.grab(window);
+        return s && menuBarItems(*s).size() > 1;  // not the export's lone Cancel
+      },
+      10s))
+      << "the export did not end";
+  x.requestClose(window);
+  const std::optional<int> status = exitStatus(15s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
+  EXPECT_EQ(*status, 0);
+}
+
 }  // namespace

@@ -286,11 +286,13 @@ TEST_F(FrameWriter, AnswersZeroForANullFrameAndMakesNoFile) {
   EXPECT_EQ(appState.nextFrame, 7);
 }
 
+// The box names the file by its host path, in one form: a host directory with the backslash
+// the Setup dialog closes it with reads "missing/FRAM0001.bmp", not "missing\FRAM0001.bmp".
 TEST_F(FrameWriter, EndsTheExportWithABoxWhenAFileCannotBeCreated) {
   const HGLOBAL dib = MakeFrame(kFrames[0]);
   const std::string missing = dir.file("missing\\FRAM0001.bmp");
   EXPECT_EQ(Write(kOutputBmp, missing, dib), -1);
-  EXPECT_EQ(boxes, "Couldn't Open File: " + missing + "\n");
+  EXPECT_EQ(boxes, "Couldn't Open File: " + dir.file("missing/FRAM0001.bmp") + "\n");
   EXPECT_EQ(appState.nextFrame, -1);
 
   // GIF output makes the temporary file too; its path is the one the box names.
@@ -319,7 +321,7 @@ TEST_F(FrameWriter, RefusesADeviceUnderAFramesNameSayingWhy) {
     SCOPED_TRACE(c.type);
     appState.nextFrame = 7;
     EXPECT_EQ(Write(c.type, "F:\\full", c.dib), -1);
-    EXPECT_EQ(boxes, "Couldn't Open File: F:\\full: a character device is there, not a regular file; frames are "
+    EXPECT_EQ(boxes, "Couldn't Open File: /dev/full: a character device is there, not a regular file; frames are "
                      "written only as regular files\n");
     EXPECT_EQ(appState.nextFrame, -1);
     EXPECT_FALSE(TemporaryFileExists());
@@ -372,11 +374,14 @@ TEST_F(FrameWriter, NamesUpToTheHostsLimitAreWrittenAndLongerOnesRefusedSayingWh
       fs::remove(dir.file(name));
     }
   }
-  // Multi-byte characters are cut whole in the temporary name.
-  std::string accented;
-  while (accented.size() + 2 <= 251) accented += "\xC3\xA9";  // "é"
+  // Multi-byte characters are cut whole in the temporary name: "é", one byte in the program's
+  // text, two on the host.
+  const std::string accented(125, '\xE9');
   EXPECT_EQ(Write(kOutputBmp, dir.file(accented + ".bmp"), frame), 1) << boxes;
-  fs::remove(dir.file(accented + ".bmp"));
+  std::string onHost;
+  for (int i = 0; i < 125; ++i) onHost += "\xC3\xA9";
+  EXPECT_TRUE(fs::is_regular_file(dir.file(onHost + ".bmp")));
+  fs::remove(dir.file(onHost + ".bmp"));
 
   appState.nextFrame = 7;
   const std::string tooLong = dir.file(std::string(252, 'n') + ".bmp");

@@ -152,6 +152,50 @@ TEST_F(DialogRun, OkPutsTheOutputDirectoryIntoEffectEndingInABackslash) {
   EXPECT_EQ(settingsText().find("C:\\OUT"), std::string::npos) << "OK writes no settings file";
 }
 
+// A directory that has no room left for its closing backslash (or would be cut to fit) would run
+// into the base name and the files would go somewhere else: OK and Save refuse it with a box,
+// the dialog stays open on the field, and nothing changes until one that fits is given.
+TEST_F(DialogRun, AnOutputDirectoryWithNoRoomForItsBackslashIsRefused) {
+  struct Case {
+    std::string typed;
+    bool kept;
+  };
+  const std::string d298(298, 'd');
+  const Case cases[] = {{d298 + "d", false}, {d298 + std::string(52, 'd'), false}, {d298, true},
+                        {d298 + "\\", true}, {d298 + "     ", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.size());
+    for (const UINT button : {UINT{IDOK}, UINT{kSetupSave}}) {
+      std::snprintf(exportSettings.outputDir, sizeof exportSettings.outputDir, "%s", ".\\");
+      std::filesystem::remove(settingsFile());
+      bool stayed = false, onTheField = false;
+      ::testing::internal::CaptureStderr();
+      run(kCmdSetup, {[&] {
+                        SetDlgItemText(dialog(), kSetupOutputDir, c.typed.c_str());
+                        clickItem(static_cast<int>(button));
+                      },
+                      [&] {
+                        stayed = IsWindow(dialog()) && GetDlgItem(dialog(), kSetupOutputDir);
+                        onTheField = GetFocus() == GetDlgItem(dialog(), kSetupOutputDir);
+                        if (stayed) key(VK_ESCAPE);
+                      }});
+      const std::string boxes = ::testing::internal::GetCapturedStderr();
+      if (c.kept) {
+        EXPECT_EQ(boxes, "");
+        EXPECT_EQ(std::string(exportSettings.outputDir), d298 + "\\");
+        EXPECT_EQ(std::filesystem::exists(settingsFile()), button == kSetupSave);
+      } else {
+        EXPECT_EQ(boxes, "QUENZAR - Setup: The output directory is too long: with its closing backslash it takes " +
+                             std::to_string(c.typed.size() + 1) + " characters, and at most 299 fit.\n");
+        EXPECT_TRUE(stayed);
+        EXPECT_TRUE(onTheField);
+        EXPECT_STREQ(exportSettings.outputDir, ".\\");
+        EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+      }
+    }
+  }
+}
+
 TEST_F(DialogRun, TwelveXCountsTwelveAndOkKeepsTheTextWhileSaveWritesTheNumber) {
   auto typeFrameCount = [&](const char* text, int button) {
     run(kCmdSetup, {[&] {

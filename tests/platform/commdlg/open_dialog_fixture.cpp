@@ -83,6 +83,11 @@ void OpenDialogTest::type(const std::string& t) {
     else if (c == ';') key(VK_OEM_1);
     else if (c == ' ') key(VK_SPACE);
     else if (c == '*') keyWith(VK_SHIFT, '8');
+    else if (c == '{') keyWith(VK_SHIFT, VK_OEM_4);
+    else if (c == '}') keyWith(VK_SHIFT, VK_OEM_6);
+    else if (c == '+') keyWith(VK_SHIFT, VK_OEM_PLUS);
+    // Accented letters come as text, as the host's keyboard gives them.
+    else if (static_cast<unsigned char>(c) >= 0x80) headless().inject(InputEvent::typed(std::string(1, c)));
     else ADD_FAILURE() << "cannot type " << c;
   }
 }

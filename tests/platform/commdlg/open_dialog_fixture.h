@@ -31,6 +31,7 @@ class OpenDialogTest : public HarnessTest {
   // ---- Within a step ----
   static win16::HWND dialog() { return win16::GetActiveWindow(); }
   static win16::HWND item(int id) { return win16::GetDlgItem(dialog(), id); }
+  // Keys for ASCII, text input for the 8-bit set's letters beyond it.
   static void type(const std::string& text);
   static void key(win16::UINT vk);
   static void keyWith(win16::UINT modifier, win16::UINT vk);

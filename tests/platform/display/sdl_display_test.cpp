@@ -148,9 +148,9 @@ TEST_F(SdlDummyDisplay, HostEventsBecomeInputEventsInScreenCoordinates) {
   std::memset(&e, 0, sizeof e);
   e.type = SDL_TEXTINPUT;
   e.text.windowID = id;
-  std::strcpy(e.text.text, "\xC3\xA9\xE2\x82\xAC" "a");  // e-acute, euro sign, a
+  std::strcpy(e.text.text, "\xC3\xA9\xE2\x82\xAC\xCE\xA9" "a");  // e-acute, euro sign, omega, a
   push(e);
-  std::strcpy(e.text.text, "\xE2\x82\xAC");  // nothing Latin-1 can carry
+  std::strcpy(e.text.text, "\xCE\xA9");  // nothing Windows-1252 can carry
   push(e);
 
   std::memset(&e, 0, sizeof e);
@@ -179,7 +179,7 @@ TEST_F(SdlDummyDisplay, HostEventsBecomeInputEventsInScreenCoordinates) {
   EXPECT_EQ(in[5].kind, K::KeyUp);
   EXPECT_EQ(in[5].virtualKey, UINT('P'));
   EXPECT_EQ(in[6].kind, K::Text);
-  EXPECT_EQ(in[6].text, "\xE9" "a");
+  EXPECT_EQ(in[6].text, "\xE9\x80" "a");
   EXPECT_EQ(in[7].kind, K::CloseRequest);
 }
 

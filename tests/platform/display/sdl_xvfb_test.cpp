@@ -177,19 +177,17 @@ TEST_F(SdlOnXvfb, AWaitEndedByTheHostSendsTheWindowNothing) {
   EXPECT_EQ(others, std::vector<std::string>{}) << "messages the program sent its own window";
 }
 
-TEST_F(SdlOnXvfb, ClipboardTextGoesToTheHostAndBackInLatin1) {
+TEST_F(SdlOnXvfb, ClipboardTextGoesToTheHostAndBackInTheEightBitSet) {
   std::string whyNot;
   auto display = SdlDisplay::create({64, 64, 24, "clipboard", 1, "x11"}, &whyNot);
   ASSERT_NE(display, nullptr) << whyNot;
-  display->setHostClipboardText("caf\xE9 \xB0");
-  // The host holds UTF-8; the platform gets its Latin-1 back.
+  display->setHostClipboardText("caf\xE9 \xB0 \x80 {U+03A9}");
+  // The host holds UTF-8, stand-ins read back; the platform gets its 8-bit text back.
   char* host = SDL_GetClipboardText();
   ASSERT_NE(host, nullptr);
-  EXPECT_STREQ(host, "caf\xC3\xA9 \xC2\xB0");
+  EXPECT_STREQ(host, "caf\xC3\xA9 \xC2\xB0 \xE2\x82\xAC \xCE\xA9");
   SDL_free(host);
-  EXPECT_EQ(display->hostClipboardText(), std::optional<std::string>("caf\xE9 \xB0"));
-  SDL_SetClipboardText("from the host \xE2\x82\xAC");  // the euro sign has no Latin-1 form
-  EXPECT_EQ(display->hostClipboardText(), std::optional<std::string>("from the host "));
+  EXPECT_EQ(display->hostClipboardText(), std::optional<std::string>("caf\xE9 \xB0 \x80 {U+03A9}"));
 }
 
 }  // namespace

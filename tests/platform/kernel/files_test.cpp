@@ -107,6 +107,29 @@ TEST_F(FilesTest, HostPathsMapBackToTheDriveThatHoldsThemClosest) {
   EXPECT_EQ(dosPaths().dosPath("/home"), "a:\\home");  // only the drives left at the host root hold it
 }
 
+// The program's paths are in the 8-bit set, the host's in UTF-8: each way maps names of every
+// kind, the drive's own directory staying as the host spells it.
+TEST_F(FilesTest, NamesCrossBetweenTheEightBitSetAndTheHostsUtf8) {
+  dosPaths().setDriveDirectory('c', "/srv/\xC3\xA9t\xC3\xA9");  // "/srv/ete" with accents, a host path
+  const struct {
+    const char* dos;
+    const char* host;
+  } cases[] = {
+      {"C:\\\xFCn\xEF" "c\xF8" "d\xE9.avi", "/srv/\xC3\xA9t\xC3\xA9/\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9.avi"},
+      {"C:\\{U+65E5}\\{U+03A9}.avi", "/srv/\xC3\xA9t\xC3\xA9/\xE6\x97\xA5/\xCE\xA9.avi"},
+      {"\\\\?\\/tmp/{U+1F3AC}\\x{xE9}.avi", "/tmp/\xF0\x9F\x8E\xAC\\x\xE9.avi"},
+      {"rel\\\x80.avi", "rel/\xE2\x82\xAC.avi"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hostPath(c.dos), c.host) << c.dos;
+    EXPECT_EQ(hostPath(pathForHostFile(c.host).c_str()), c.host) << c.host;
+  }
+  EXPECT_EQ(pathForHostFile("/tmp/\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE.avi"), "/tmp/{U+041A}{U+0438}{U+043D}{U+043E}.avi");
+  EXPECT_EQ(pathForHostFile("/tmp/back\\sl\xC3\xA4sh.avi"), "\\\\?\\/tmp/back\\sl\xE4sh.avi");
+  EXPECT_EQ(dosPaths().dosPath("/srv/\xC3\xA9t\xC3\xA9/\xC3\xBC/\xE6\x97\xA5.avi"), "c:\\\xFC\\{U+65E5}.avi");
+  EXPECT_EQ(hostPathText("C:\\\xFC\\{U+65E5}.avi"), "/srv/\xE9t\xE9/\xFC/{U+65E5}.avi");
+}
+
 TEST_F(FilesTest, RelativeAndDrivePathsLandWhereTheyShould) {
   quenzar::testing::TempDir cwd, driveC;
   dosPaths().setDriveDirectory('C', driveC.path().string());

@@ -132,6 +132,18 @@ TEST_F(ProfileTest, JunkLongLinesAndUnreadableFilesDoNotHurt) {
   }
 }
 
+// The file is host text, UTF-8; the program reads and writes its values in the 8-bit set, with
+// stand-ins for what the set lacks.
+TEST_F(ProfileTest, ValuesAreUtf8InTheFileAndEightBitTextToTheProgram) {
+  writeFile("[init]\nOutput Dir=/tmp/\xE6\x97\xA5\xE6\x9C\xAC/\nCommand=caf\xE9\n");
+  EXPECT_EQ(get("init", "Output Dir"), "/tmp/{U+65E5}{U+672C}/");
+  EXPECT_EQ(get("init", "Command"), "caf{xE9}") << "a byte that is no UTF-8 keeps its place";
+  ASSERT_TRUE(WritePrivateProfileString("init", "Base Name", "\xFC\x80{U+03A9}", "_quenzar.ini"));
+  EXPECT_EQ(readFile(),
+            "[init]\nOutput Dir=/tmp/\xE6\x97\xA5\xE6\x9C\xAC/\nCommand=caf\xE9\nBase Name=\xC3\xBC\xE2\x82\xAC\xCE\xA9\n");
+  EXPECT_EQ(get("init", "Base Name"), "\xFC\x80{U+03A9}");
+}
+
 TEST_F(ProfileTest, AWriteReplacesTheFileWholeAndKeepsItsMode) {
   writeFile("[init]\nCommand=x\n");
   chmod(path().c_str(), 0640);

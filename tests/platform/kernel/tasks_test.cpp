@@ -97,6 +97,16 @@ TEST_F(TasksTest, WinExecAnswersTheOriginalErrorCodesAndTellsTheHostWhy) {
   EXPECT_FALSE(tasks().hasRunningChildren());
 }
 
+// The program's command line is 8-bit text; a started program reads its words in UTF-8.
+TEST_F(TasksTest, AStartedProgramGetsItsWordsInUtf8) {
+  const std::string out = windowsDir.file("words");
+  const std::string line = "sh -c \"printf %s $0 > " + out + "\" \xFC\x80{U+03A9}";
+  ASSERT_GE(WinExec(line.c_str(), 1).value(), 32);
+  runUntilChildrenEnd();
+  std::ifstream in(out, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\xC3\xBC\xE2\x82\xAC\xCE\xA9");
+}
+
 TEST_F(TasksTest, TheEndOfAStartedProgramIsReportedWithTheEndingTaskCurrent) {
   const HINSTANCE program = CreateModuleInstance("QUENZAR");
   seen().clear();

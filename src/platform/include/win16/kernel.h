@@ -290,20 +290,36 @@ BOOL TaskFindHandle(TASKENTRY* entry, HTASK task);
 // ---------------------------------------------------------------------------------------------
 // Platform extensions: host-side services with no counterpart on the original system.
 
+// The program's text is in the 8-bit character set Windows-1252; the host's is UTF-8. Host text
+// in the 8-bit set: each character the set holds as its byte, any other as the stand-in
+// "{U+XXXX}" (its code point), a byte that is not UTF-8 as "{xXX}", and a "{" that would read
+// as a stand-in as "{U+007B}". hostFromAnsi reads the stand-ins back, so that
+// hostFromAnsi(ansiFromHost(text)) == text for any bytes.
+std::string ansiFromHost(std::string_view host);
+std::string hostFromAnsi(std::string_view ansi);
+
+// Room for any path the host takes (4095 bytes), in the 8-bit set, with a drive ("c:") before it
+// and a terminator: a byte that is not UTF-8 takes five characters there.
+inline constexpr UINT MAX_HOST_PATH_TEXT = 5 * 4095 + 2 + 1;
+// Room for any one name in a host directory (255 bytes) in the 8-bit set, with a terminator.
+inline constexpr UINT MAX_HOST_NAME_TEXT = 5 * 255 + 1;
+
 // The host path a DOS-style path names: backslashes become slashes, "X:" maps to the directory
 // of drive X (default "/", or $QUENZAR_DRIVE_X), a path rooted with a backslash is on drive C,
 // a path behind "\\?\" is a host path, and any other path (host paths, relative paths) is
-// used as it stands.
+// used as it stands. The names in it go from the 8-bit set to the host's UTF-8 (hostFromAnsi).
 std::string hostPath(const char* dosPath);
+// The same host path in the 8-bit set: how a message names the file to a person.
+std::string hostPathText(const char* dosPath);
 // The path a program is given for a host file (a file named on the host's command line), so that
-// the mapping above leads back to exactly that file: the host path itself, unless the mapping
-// would change it (a backslash or a leading "X:" that belong to the host's names); then the
-// host path behind the prefix "\\?\", which the mapping takes as it stands.
+// the mapping above leads back to exactly that file: the host path in the 8-bit set, unless the
+// mapping would change it (a backslash or a leading "X:" that belong to the host's names); then
+// behind the prefix "\\?\", which the mapping takes as it stands.
 std::string pathForHostFile(const char* hostFile);
 
 // Why the last WinExec that answered an error code could not start its program, in the host's
 // words: the program as it was looked for (a mapped path, or a bare name searched for on PATH)
-// and the reason ("No such file or directory").
+// and the reason ("No such file or directory"), in the 8-bit set.
 struct WinExecFailure {
   std::string program;
   std::string reason;

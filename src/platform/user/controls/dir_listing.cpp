@@ -7,8 +7,9 @@
 #include <cctype>
 #include <memory>
 
-#include "win16/controls.h"
 #include "kernel/dos_path.h"
+#include "win16/controls.h"
+#include "win16/kernel.h"
 
 namespace win16 {
 
@@ -102,9 +103,11 @@ std::optional<std::vector<std::string>> directoryEntries(std::string_view dosPat
     if (stat((dir + "/" + name).c_str(), &st) != 0) continue;
     const bool hidden = name[0] == '.' && name != "..";
     if (hidden && !(attributes & DDL_HIDDEN)) continue;
-    if (!matchesDosPattern(name, parts.files)) continue;
+    // Listed, and matched, as the program sees names: in the 8-bit set, which leads back here.
+    const std::string listed = ansiFromHost(name);
+    if (!matchesDosPattern(listed, parts.files)) continue;
     if (S_ISDIR(st.st_mode)) {
-      if (attributes & DDL_DIRECTORY) out.push_back("[" + name + "]");
+      if (attributes & DDL_DIRECTORY) out.push_back("[" + listed + "]");
       continue;
     }
     if (!S_ISREG(st.st_mode)) continue;
@@ -113,7 +116,7 @@ std::optional<std::vector<std::string>> directoryEntries(std::string_view dosPat
     if ((attributes & DDL_READONLY) && readOnly) wanted = true;
     if ((attributes & DDL_HIDDEN) && hidden) wanted = true;
     if ((attributes & DDL_ARCHIVE) && exclusive) wanted = true;
-    if (wanted) out.push_back(name);
+    if (wanted) out.push_back(listed);
   }
   if (attributes & DDL_DRIVES)
     for (char letter : listedDrives())

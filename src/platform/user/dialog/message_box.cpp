@@ -12,6 +12,7 @@
 #include "display/display.h"
 #include "user/window_ops.h"
 #include "win16/gdi.h"
+#include "win16/kernel.h"
 
 namespace win16 {
 
@@ -202,7 +203,8 @@ int runModalBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (display().backend().isHeadless() && !windowSystem().messageBoxesOnScreen) {
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
+    // The terminal reads UTF-8; the box's text is in the 8-bit set.
+    std::fprintf(stderr, "%s: %s\n", hostFromAnsi(caption ? caption : "Error").c_str(), hostFromAnsi(text ? text : "").c_str());
     return defaultAnswer(type);
   }
   return runModalBox(owner, text, caption, type);

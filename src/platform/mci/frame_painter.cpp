@@ -14,10 +14,9 @@ namespace {
 // "put destination" cannot make the device allocate without bound.
 constexpr long kMaxRenderPixels = 4096L * 4096L;
 constexpr int kCubeLevels = 6;  // 216 colours fit among the 236 free hardware slots
-// The scaler writes rows in blocks of pixels: a row of another width may get up to a block's
-// worth past its end. Rendered into a buffer of our own, rows are padded for that; straight into
-// the screen, only widths of whole blocks are, so the pixels right of the picture stay.
-constexpr std::size_t kRowOverrunBytes = 256;
+// Rendered into a buffer of our own, rows are padded for the scaler's overrun
+// (kRenderOverrunBytes); straight into the screen, only widths of whole blocks are drawn, so the
+// pixels right of the picture stay.
 constexpr int kWholeBlockPixels = 16;
 
 std::vector<PALETTEENTRY> colourCube() {
@@ -106,7 +105,7 @@ std::optional<bool> FramePainter::drawTrueColour(VideoDecoder& video, HDC dc, co
     if (result != InPlace::Unavailable) return result == InPlace::Drawn;
   }
   const std::size_t pictureStride = static_cast<std::size_t>(width) * 4;
-  picture_.resize(pictureStride * static_cast<std::size_t>(height) + kRowOverrunBytes);
+  picture_.resize(pictureStride * static_cast<std::size_t>(height) + kRenderOverrunBytes);
   if (!video.render(picture_.data(), width, height, static_cast<std::ptrdiff_t>(pictureStride), FramePixels::Bgrx32))
     return false;
   const auto copy = [&](BYTE* rows, std::size_t stride) {
@@ -173,7 +172,7 @@ bool FramePainter::drawThroughDib(VideoDecoder& video, HDC dc, const RECT& dest,
   const std::size_t stride = dibRowBytes(width, bits);
   const std::size_t headerBytes = sizeof(BITMAPINFOHEADER) + static_cast<std::size_t>(colours) * sizeof(RGBQUAD);
   // Every row is rendered in full, so the block needs no clearing between frames.
-  dib_.resize(headerBytes + stride * static_cast<std::size_t>(height) + kRowOverrunBytes);
+  dib_.resize(headerBytes + stride * static_cast<std::size_t>(height) + kRenderOverrunBytes);
   BYTE* rows = dib_.data() + headerBytes;
 
   if (indexed) {

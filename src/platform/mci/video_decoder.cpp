@@ -27,8 +27,6 @@ constexpr double kFallbackFramesPerSecond = 25.0;
 constexpr double kMaxMs = 1e11;
 // Longer runs of missing time stamps are damage, not repeated frames.
 constexpr std::uint64_t kMaxRepeatedFrames = 1000;
-// The scaler writes rows in blocks of pixels and may pass a row's end by up to a block.
-constexpr std::size_t kRowOverrunBytes = 256;
 
 constexpr std::size_t kPaletteBytes = 1024;  // 256 native-endian ARGB words
 // The stamp given to packets that are decoded for reference only, so their frames are known.
@@ -748,7 +746,7 @@ bool VideoDecoder::State::convertThenTurn(const AVFrame& frame, BYTE* pixels, in
   const int storedHeight = turn.swapsAxes() ? outWidth : outHeight;
   const std::ptrdiff_t storedStride = std::ptrdiff_t{storedWidth} * bytes;
   unturned.resize(static_cast<std::size_t>(storedStride) * static_cast<std::size_t>(storedHeight) +
-                  kRowOverrunBytes);
+                  kRenderOverrunBytes);
   if (!convert(frame, unturned.data(), storedWidth, storedHeight, storedStride, format))
     return false;
   turnElements(unturned.data(), storedStride, storedWidth, storedHeight, bytes, pixels, stride,

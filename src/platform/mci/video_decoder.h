@@ -22,6 +22,10 @@ struct PaletteEntry {
 };
 using VideoPalette = std::array<PaletteEntry, 256>;
 
+// The scaler writes rows in blocks of pixels: render() may write up to this many bytes past the
+// end of the last row it is given, where the width is not a whole number of blocks.
+inline constexpr std::size_t kRenderOverrunBytes = 256;
+
 // Pixel layouts a frame can be rendered into; rows are top-down.
 enum class FramePixels {
   Bgrx32,    // 4 bytes per pixel: blue, green, red, 0 (the true-colour screen)

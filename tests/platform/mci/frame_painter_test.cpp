@@ -27,7 +27,7 @@ namespace {
 constexpr POINT kWindowAt{100, 50};
 constexpr int kClientWidth = 120;
 constexpr int kClientHeight = 90;
-constexpr std::size_t kScalerOverrunPixels = 64;  // 256 bytes, as the painter leaves
+constexpr std::size_t kScalerOverrunPixels = kRenderOverrunBytes / 4;  // as the painter leaves
 
 HWND popup(int x, int y, int width, int height) {
   WNDCLASS wc;

@@ -101,7 +101,16 @@ std::unique_ptr<ExportLock>& HeldExportLock() {
   return lock;
 }
 
+// Waits for the files still in flight and drops them: their temporary files go.
+void DropFramesInFlight() {
+  FrameWriters& w = FrameFileWriters();
+  for (; !w.inFlight.empty(); w.inFlight.pop_front()) w.writers[w.inFlight.front()]->collect();
+}
+
+// Ends the export on a file that could not be written; the files written beside it never reach
+// their names.
 void EndOnWriterFailure() {
+  DropFramesInFlight();
   exportTally.writerFailed = true;
   appState.nextFrame = -1;
   UpdateMenus();
@@ -115,16 +124,8 @@ bool OldestFrameIsWritten() {
   return !w.inFlight.empty() && w.writers[w.inFlight.front()]->written();
 }
 
-// Waits for the files still in flight after one failed and drops them: their temporary files go.
-void DropFramesInFlight() {
-  FrameWriters& w = FrameFileWriters();
-  for (; !w.inFlight.empty(); w.inFlight.pop_front()) w.writers[w.inFlight.front()]->collect();
-}
-
 // Waits for the oldest frame file in flight, moves it to its name and counts it, or tells of its
-// failure and ends the export as the writer always has. False when it failed. Once the export has
-// ended so, the files still in flight are dropped untold: one box tells the failure, and no frame
-// after it reaches its name.
+// failure and ends the export as the writer always has. False when it failed.
 bool CollectOldestFrame() {
   FrameWriters& w = FrameFileWriters();
   if (w.inFlight.empty()) return true;
@@ -132,12 +133,9 @@ bool CollectOldestFrame() {
   w.inFlight.pop_front();
   std::optional<FrameWriteResult> result = w.writers[oldest]->collect();
   if (!result) return true;
-  // A file written beside one that failed stays under its temporary name, which goes with it.
-  if (exportTally.writerFailed) return false;
   result->Commit();
   if (ReportFrameWrite(*result) == -1) {
     EndOnWriterFailure();
-    DropFramesInFlight();
     return false;
   }
   ++exportTally.framesWritten;

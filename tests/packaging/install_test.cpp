@@ -10,12 +10,14 @@
 #include <sstream>
 #include <string>
 
+#include "media_fixtures.h"
 #include "shell.h"
 #include "temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using quenzar::testing::readText;
 using quenzar::testing::runShell;
 using quenzar::testing::shellQuoted;
 using quenzar::testing::ShellRun;
@@ -23,13 +25,6 @@ using quenzar::testing::TempDir;
 
 const std::string kBuild = QUENZAR_BUILD_DIR;
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
-
-std::string readText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Every option --help names.
 std::set<std::string> optionsOf(const std::string& text) {

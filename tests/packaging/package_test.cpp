@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,19 +15,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using quenzar::testing::readText;
 using quenzar::testing::runShell;
 using quenzar::testing::shellQuoted;
 using quenzar::testing::ShellRun;
 using quenzar::testing::TempDir;
 
 const std::string kBuild = QUENZAR_BUILD_DIR;
-
-std::string readText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class Package : public ::testing::Test {
  protected:

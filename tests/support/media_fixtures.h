@@ -93,5 +93,7 @@ inline constexpr long kTempoChangeMidiMs = 1500;
 
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> readBytes(const std::string& path);
+// A file's whole contents; empty when it cannot be read.
+std::string readText(const std::string& path);
 
 }  // namespace quenzar::testing

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <thread>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "media_fixtures.h"
 
@@ -17,13 +15,6 @@ extern char** environ;
 namespace quenzar::testing {
 
 namespace fs = std::filesystem;
-
-std::string readText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 ProgramRun BatchConvert::quenzar(const std::string& arguments, const std::string& shellPrefix) {
   const std::string command = "cd '" + dir.path().string() + "' && " + shellPrefix + " QUENZAR_HOME='" +

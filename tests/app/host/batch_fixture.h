@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "media_fixtures.h"
 #include "temp_dir.h"
 
 namespace quenzar::testing {
@@ -22,7 +23,6 @@ struct ProgramRun {
   std::string err;
 };
 
-std::string readText(const std::filesystem::path& p);
 
 class BatchConvert : public ::testing::Test {
  protected:

@@ -18,10 +18,11 @@
 
 #include "export/export_settings.h"
 #include "imaging/colour_quantiser.h"
+#include "export/frame_file.h"
 #include "imaging/frame_writer.h"
 #include "imaging/gif_encoder.h"
 #include "kernel/session.h"
-#include "shell/app_state.h"
+#include "program/program_records.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 
@@ -139,7 +140,7 @@ int throughput() {
   std::snprintf(appState.lastFramePath, sizeof appState.lastFramePath, "gif_bench_in.tga");
   std::ofstream(appState.lastFramePath, std::ios::binary)
       .write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
-  const double quantise = secondsPerRun(10, [&] { QuantizeTgaToGif(gif); });
+  const double quantise = secondsPerRun(10, [&] { QuantizeTgaToGif(appState.lastFramePath, gif); });
   std::printf("QuantizeTgaToGif, 640x480 24-bit:  %7.1f MB of pixels/s (%.1f ms a frame)\n",
               megabytes / quantise, quantise * 1e3);
   std::remove(gif);

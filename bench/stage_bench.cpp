@@ -10,11 +10,12 @@
 #include <string>
 
 #include "export/export_settings.h"
+#include "export/frame_file.h"
 #include "imaging/frame_writer.h"
 #include "imaging/packed_dib.h"
 #include "imaging/window_capture.h"
 #include "kernel/session.h"
-#include "shell/app_state.h"
+#include "program/program_records.h"
 #include "shell/start_up.h"
 #include "win16/kernel.h"
 #include "win16/mci.h"

@@ -9,7 +9,7 @@
 
 #include "export/export_settings.h"
 #include "kernel/process_groups.h"
-#include "shell/app_state.h"
+#include "program/program_records.h"
 #include "user/window_system.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "host_options.h"
 #include "kernel/session.h"
 #include "program_instance.h"
-#include "shell/app_state.h"
+#include "program/program_records.h"
 #include "shell/start_up.h"
 #include "win16/kernel.h"
 #include "win16/user.h"

@@ -11,7 +11,7 @@
 #include "fuzz_support.h"
 #include "gif_reader.h"
 #include "imaging/colour_quantiser.h"
-#include "shell/app_state.h"
+#include "program/program_records.h"
 #include "tga_fixture.h"
 
 namespace {
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quenzar::fuzz::writeFile(tgaPath, tga);
   std::strcpy(appState.lastFramePath, tgaPath.c_str());
 
-  const ImagingResult result = QuantizeTgaToGif(gifPath.c_str());
+  const ImagingResult result = QuantizeTgaToGif(appState.lastFramePath, gifPath.c_str());
   const bool trueColour = tga.size() > 2 && tga[2] == 2;
   if (!trueColour) {
     expect(result.error == ImagingError::kNotTrueColourTga, "only true-colour files are read");

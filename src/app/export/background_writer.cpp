@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "imaging/packed_dib.h"
-#include "shell/app_state.h"
+#include "program/program_records.h"
 #include "win16/kernel.h"
 
 using namespace win16;

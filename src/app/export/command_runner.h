@@ -3,13 +3,9 @@
 // task's end posts command 19 to the frame.
 #pragma once
 
+#include "program/program_records.h"
 #include "win16/kernel.h"
 #include "win16/types.h"
-
-// The program's own task, recorded before each start, and the last start's result: the started
-// program's instance, or an error code below 32. The notification compares against both.
-inline win16::HTASK GHTASKPARENT;
-inline win16::HINSTANCE GHINSTCHILD;
 
 // How a command that cannot start is told: each time in a box, or, for the command run after
 // every frame, in a box the first time in an export, and the later failures of the same kind

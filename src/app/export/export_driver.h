@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "program/program_records.h"
 #include "win16/types.h"
 
 // The frame timer's tick (WM_TIMER and WM_ACTIVATE of the frame): refreshes the menus, posts the
@@ -51,26 +52,3 @@ std::int64_t CountChosenFrames(std::int32_t n, std::int32_t length, std::int32_t
 // and the extension of the output type.
 std::string FrameFileName(std::int32_t position);
 
-// What the export has done since it was last started; read by whoever reports progress.
-struct ExportTally {
-  std::int32_t firstPosition = 0;
-  std::int32_t length = 0;
-  std::int64_t framesChosen = 0;   // files the whole export is to write
-  std::int64_t framesWritten = 0;
-  std::int64_t framesSkipped = 0;  // chosen but not captured
-  bool started = false;
-  bool reachedEnd = false;   // the last position was stepped over
-  bool writerFailed = false; // ended early by a file that could not be written
-  bool refused = false;      // did not start: another export was writing the same frames
-  std::int64_t commandsNotStarted = 0;  // the host sees how started ones ended
-  // A per-frame command that cannot start is told in a box once; later failures with the same
-  // text are counted here and told in one box when the export is over.
-  std::string startFailureTold;
-  std::int64_t startFailuresUntold = 0;
-  // Chosen positions whose own picture could not be decoded: no file was written for them (they
-  // count as skipped). The first few are kept to be named.
-  std::int64_t framesUndecoded = 0;
-  std::vector<std::int32_t> undecodedPositions;
-};
-
-inline ExportTally exportTally;

@@ -4,22 +4,7 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr std::uint16_t kOutputBmp = 1;
-inline constexpr std::uint16_t kOutputTga = 2;
-inline constexpr std::uint16_t kOutputGif = 3;
-inline constexpr std::uint16_t kOutputPng = 4;
-
-struct ExportSettings {
-  std::uint16_t outputType = kOutputBmp;
-  char frameCommand[300] = {};
-  char finalCommand[300] = {};
-  char outputDir[300] = ".\\";
-  char baseName[300] = "FRAM";
-  char frameCountText[300] = "0";
-  std::int16_t frameCount = 0;  // 0 = every frame
-};
-
-inline ExportSettings exportSettings;
+#include "program/program_records.h"
 
 // The name of the settings file; with no directory it lives in the Windows directory.
 inline constexpr const char* kSettingsFile = "_quenzar.ini";

@@ -8,7 +8,6 @@
 
 #include "gif_encoder.h"
 #include "imaging_file.h"
-#include "shell/app_state.h"
 
 namespace {
 
@@ -325,8 +324,7 @@ ImagingResult QuantizeTgaBytesToGif(std::span<const std::uint8_t> bytes, const c
                        });
 }
 
-ImagingResult QuantizeTgaToGif(const char* gifFileName) {
-  const char* tgaPath = appState.lastFramePath;
+ImagingResult QuantizeTgaToGif(const char* tgaPath, const char* gifFileName) {
   ImagingFile file = ImagingFile::Open(tgaPath, "rb");
   if (!file.is_open()) return ImagingFailure(ImagingError::kCannotOpen, tgaPath);
   std::vector<std::uint8_t> bytes;

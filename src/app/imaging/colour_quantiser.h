@@ -11,9 +11,9 @@
 
 #include "imaging_result.h"
 
-// Reads the TGA at appState.lastFramePath and writes gifFileName (a DOS-style path) through
-// EncodeGif. The caller deletes the TGA afterwards.
-ImagingResult QuantizeTgaToGif(const char* gifFileName);
+// Reads the TGA at tgaPath and writes gifFileName (both DOS-style paths) through EncodeGif. The
+// caller deletes the TGA afterwards.
+ImagingResult QuantizeTgaToGif(const char* tgaPath, const char* gifFileName);
 
 // The same for the bytes of a TGA file already in memory, such as the file just written;
 // tgaPath names them in a failure. Bytes past the end of a short file read as 0.

@@ -10,13 +10,12 @@
 #include <utility>
 
 #include "colour_quantiser.h"
-#include "export/export_settings.h"
 #include "gif_encoder.h"
 #include "imaging_file.h"
 #include "imaging_result.h"
 #include "packed_dib.h"
 #include "png_writer.h"
-#include "shell/app_state.h"
+#include "program/export_records.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
 
@@ -38,23 +37,6 @@ constexpr std::size_t kBgrBytes = 3;
 // TGA and GIF store width and height in 16 bits.
 constexpr LONG kLargestSide = 0xFFFF;
 constexpr std::size_t kGifColours = 256;
-
-// A caller's global block, locked while this is in scope.
-class LockedBlock {
- public:
-  explicit LockedBlock(HGLOBAL block) : block_(block), data_(GlobalLock(block)) {}
-  ~LockedBlock() {
-    if (data_) GlobalUnlock(block_);
-  }
-  LockedBlock(const LockedBlock&) = delete;
-  LockedBlock& operator=(const LockedBlock&) = delete;
-
-  void* data() const { return data_; }
-
- private:
-  HGLOBAL block_;
-  void* data_;
-};
 
 // A file opened through the platform, closed when this goes out of scope unless closed before.
 class FrameFile {
@@ -87,13 +69,8 @@ void RemoveFile(const char* path) {
 // settings built it from ("out/dir\\FRAM0000.bmp" is out/dir/FRAM0000.bmp).
 std::string PathForMessage(const char* path) { return path ? hostPathText(path) : std::string(); }
 
-// Every failure ends the export before its box is shown, so that the frame timer's ticks,
-// which the box's message loop goes on dispatching, start no further export step.
-std::int16_t ReportFailure(const ImagingResult& failure) {
-  appState.nextFrame = -1;
-  const std::string text = std::string(ImagingErrorText(failure.error)) + ": " + PathForMessage(failure.path.c_str());
-  MessageBox(HWND{}, text.c_str(), "ERROR", MB_OK | MB_ICONHAND);
-  return -1;
+FrameWriteBox DescribeFailure(const ImagingResult& failure) {
+  return {"ERROR", std::string(ImagingErrorText(failure.error)) + ": " + PathForMessage(failure.path.c_str())};
 }
 
 bool IsPaletteBitCount(int bits) { return bits == 1 || bits == 4 || bits == 8; }
@@ -279,11 +256,8 @@ FrameWriteResult WriteGifFrame(std::unique_ptr<StagedFile>& output, const BITMAP
 
 }  // namespace
 
-std::int16_t RefuseUnopenedFile(const char* path, const std::string& reason) {
-  appState.nextFrame = -1;
-  const std::string text = PathForMessage(path) + (reason.empty() ? "" : ": " + reason);
-  MessageBox(HWND{}, text.c_str(), "Couldn't Open File", MB_OK | MB_ICONHAND);
-  return -1;
+FrameWriteBox DescribeUnopenedFile(const char* path, const std::string& reason) {
+  return {"Couldn't Open File", PathForMessage(path) + (reason.empty() ? "" : ": " + reason)};
 }
 
 FrameWriteResult WriteFrameFileQuietly(const FrameWriteJob& job) {
@@ -323,21 +297,13 @@ void FrameWriteResult::Commit() {
   if (!staged->Commit()) *this = Failed(ImagingFailure(ImagingError::kCannotWrite, staged->finalPath()));
 }
 
-std::int16_t ReportFrameWrite(const FrameWriteResult& result) {
+FrameWriteBox DescribeFrameWrite(const FrameWriteResult& result) {
   switch (result.outcome) {
-    case FrameWriteResult::Outcome::kWritten: return 1;
-    case FrameWriteResult::Outcome::kUnopened: return RefuseUnopenedFile(result.failure.path.c_str(), result.reason);
-    case FrameWriteResult::Outcome::kFailed: return ReportFailure(result.failure);
+    case FrameWriteResult::Outcome::kWritten: return {};
+    case FrameWriteResult::Outcome::kUnopened: return DescribeUnopenedFile(result.failure.path.c_str(), result.reason);
+    case FrameWriteResult::Outcome::kFailed: return DescribeFailure(result.failure);
   }
-  return -1;
-}
-
-std::int16_t WriteFrameFile(const char* fileName, HGLOBAL dib) {
-  if (!dib) return 0;
-  const LockedBlock locked(dib);
-  const FrameWriteJob job{fileName, static_cast<const BITMAPINFOHEADER*>(locked.data()), GlobalSize(dib),
-                          exportSettings.outputType, appState.lastFramePath};
-  return ReportFrameWrite(WriteFrameFileQuietly(job));
+  return DescribeFailure(result.failure);
 }
 
 DWORD WriteBlock(HFILE file, const void* data, DWORD count) {

@@ -1,5 +1,5 @@
-// Writes one captured frame, a packed DIB, as the BMP, TGA or GIF file that the export settings'
-// output type asks for.
+// Writes one captured frame, a packed DIB, as a BMP, TGA, GIF or PNG file, and says what went
+// wrong when it could not.
 #pragma once
 
 #include <cstddef>
@@ -14,21 +14,16 @@
 #include "win16/gdi.h"
 #include "win16/types.h"
 
-// Writes the DIB to fileName (a DOS-style path) as exportSettings.outputType says. Answers 1
-// when the file was written, 0 for a null DIB (nothing is opened), -1 on any failure, after a
-// box that names the file and with appState.nextFrame set to -1 so that the export ends. GIF
-// output of a true-colour frame goes through the TGA file at appState.lastFramePath, which is
-// deleted afterwards.
-std::int16_t WriteFrameFile(const char* fileName, win16::HGLOBAL dib);
-
 // One frame to write, with everything the writing reads, so that it can run on a worker thread:
 // the DIB's bytes stay put and unchanged until the write has finished.
 struct FrameWriteJob {
   std::string fileName;                      // DOS-style
   const win16::BITMAPINFOHEADER* dib = nullptr;  // the locked packed DIB
   win16::DWORD blockBytes = 0;               // the block's size
-  std::uint16_t outputType = 0;              // as exportSettings.outputType
-  std::string lastFramePath;                 // the GIF path's temporary TGA file
+  std::uint16_t outputType = 0;              // kOutputBmp ... kOutputPng
+  // The GIF path's temporary TGA file: a true-colour frame goes through it, and it is deleted
+  // afterwards.
+  std::string lastFramePath;
   // The whole file stays under its temporary name, for the result's Commit: files written side
   // by side reach their names in order, and none after one that failed.
   bool commitLater = false;
@@ -55,18 +50,23 @@ struct FrameWriteResult {
   }
 };
 
-// WriteFrameFile's work without a word to the user or a change to the program's state: it
+// Writes the frame file without a word to the user or a change to the program's state: it
 // touches only the DIB's bytes and files, so it may run on a worker thread.
 FrameWriteResult WriteFrameFileQuietly(const FrameWriteJob& job);
 
-// Tells the user what WriteFrameFile would have about the result, on the program's thread, and
-// answers as WriteFrameFile does (1, or -1 after the box with the export ended).
-std::int16_t ReportFrameWrite(const FrameWriteResult& result);
+// The box that tells of a frame file that was not written. Files are named by their host path.
+struct FrameWriteBox {
+  const char* caption = nullptr;  // null when the file was written: no box
+  std::string text;
+};
 
-// The answer for a file that cannot be opened: ends the export (appState.nextFrame = -1), shows
-// the "Couldn't Open File" box with the path as its text, followed by ": " and the reason when
-// one is given, and answers -1.
-std::int16_t RefuseUnopenedFile(const char* path, const std::string& reason = {});
+// The box for the result: "ERROR" with what failed on which file, or "Couldn't Open File" as
+// DescribeUnopenedFile says.
+FrameWriteBox DescribeFrameWrite(const FrameWriteResult& result);
+
+// The box for a file that cannot be opened: the path as its text, followed by ": " and the
+// reason when one is given.
+FrameWriteBox DescribeUnopenedFile(const char* path, const std::string& reason = {});
 
 // Writes count bytes with one call; answers count when every byte reached the file, 0 otherwise.
 win16::DWORD WriteBlock(win16::HFILE file, const void* data, win16::DWORD count);

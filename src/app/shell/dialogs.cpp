@@ -1,6 +1,6 @@
 #include "dialogs.h"
 
-#include "shell/app_state.h"
+#include "program/program_records.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 

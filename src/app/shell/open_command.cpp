@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "media/media_window.h"
-#include "shell/app_state.h"
+#include "program/program_records.h"
 #include "shell/open_failure.h"
 #include "shell/start_up.h"
 #include "win16/commdlg.h"

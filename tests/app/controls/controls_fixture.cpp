@@ -53,8 +53,7 @@ void ControlsTest::TearDown() {
   EXPECT_EQ(toolbarShared.toolbarUsers, 0);
   EXPECT_FALSE(controlShared.ditherBrush);
   EXPECT_FALSE(toolbarShared.glyphDC);
-  controlShared = ControlShared{};
-  toolbarShared = ToolbarShared{};
+  ResetProgramRecords();
   HarnessTest::TearDown();
 }
 

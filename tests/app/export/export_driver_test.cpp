@@ -36,7 +36,7 @@ TEST(FrameChoice, CountMatchesThePositionsWritten) {
 }
 
 TEST(FrameFileName, RunsDirectoryBaseAndAtLeastFourDigitsTogether) {
-  exportSettings = ExportSettings{};
+  ResetProgramRecords();
   EXPECT_EQ(FrameFileName(7), ".\\FRAM0007.bmp");
   EXPECT_EQ(FrameFileName(12345), ".\\FRAM12345.bmp");
   exportSettings.outputType = kOutputGif;
@@ -44,7 +44,7 @@ TEST(FrameFileName, RunsDirectoryBaseAndAtLeastFourDigitsTogether) {
   EXPECT_EQ(FrameFileName(0), "C:\\FRAMESFRAM0000.gif");
   exportSettings.outputType = kOutputTga;
   EXPECT_EQ(FrameFileName(40000), "C:\\FRAMESFRAM40000.tga");
-  exportSettings = ExportSettings{};
+  ResetProgramRecords();
 }
 
 }  // namespace

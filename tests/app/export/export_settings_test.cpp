@@ -13,7 +13,7 @@ class Settings : public quenzar::testing::PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    exportSettings = ExportSettings{};
+    ResetProgramRecords();
   }
   void writeFile(const std::string& text) { std::ofstream(windowsDir.file(kSettingsFile)) << text; }
   std::string readFile() {
@@ -75,7 +75,7 @@ TEST_F(Settings, SavingTheDefaultsWritesTheOriginalFileAndTheParsedNumber) {
   exportSettings.outputType = kOutputGif;
   EXPECT_TRUE(SaveSettings());
   ExportSettings saved = exportSettings;
-  exportSettings = ExportSettings{};
+  ResetProgramRecords();
   LoadSettings();
   EXPECT_EQ(exportSettings.outputType, kOutputGif);
   EXPECT_STREQ(exportSettings.frameCountText, "0");

@@ -233,7 +233,7 @@ TEST_P(QuantiserAgainstReference, GivesTheSamePaletteAndIndices) {
   const Frame& frame = GetParam();
   ASSERT_EQ(frame.pixels.size(), std::size_t{frame.width} * frame.height);
   WriteFileBytes(tgaPath, MakeTga(frame.width, frame.height, frame.pixels));
-  ASSERT_TRUE(QuantizeTgaToGif(gifPath.c_str()).ok());
+  ASSERT_TRUE(QuantizeTgaToGif(appState.lastFramePath, gifPath.c_str()).ok());
   const DecodedGif gif = DecodeGif(ReadFileBytes(gifPath));
   ASSERT_EQ(gif.error, "");
 

@@ -38,7 +38,7 @@ class QuantizeTgaToGifTest : public LastFrameTest {
  protected:
   DecodedGif Quantize(std::uint16_t width, std::uint16_t height, const std::vector<Rgb8>& pixels) {
     WriteFileBytes(tgaPath, MakeTga(width, height, pixels));
-    const ImagingResult result = QuantizeTgaToGif(gifPath.c_str());
+    const ImagingResult result = QuantizeTgaToGif(appState.lastFramePath, gifPath.c_str());
     EXPECT_TRUE(result.ok()) << ImagingErrorText(result.error) << " " << result.path;
     DecodedGif gif = DecodeGif(ReadFileBytes(gifPath));
     EXPECT_EQ(gif.error, "");
@@ -150,7 +150,7 @@ TEST_F(QuantizeTgaToGifTest, ReadsPixelsPastTheEndOfAShortFileAsZero) {
   std::vector<std::uint8_t> tga = MakeTga(3, 2, {{200, 100, 48}, {40, 80, 120}});
   tga.push_back(77);  // the blue byte of the third pixel, and nothing after it
   WriteFileBytes(tgaPath, tga);
-  ASSERT_TRUE(QuantizeTgaToGif(gifPath.c_str()).ok());
+  ASSERT_TRUE(QuantizeTgaToGif(appState.lastFramePath, gifPath.c_str()).ok());
   const DecodedGif gif = DecodeGif(ReadFileBytes(gifPath));
   ASSERT_EQ(gif.error, "");
   ASSERT_EQ(gif.indices.size(), 6u);
@@ -167,7 +167,7 @@ TEST_F(QuantizeTgaToGifTest, ReportsATgaThatIsNotUncompressedTrueColour) {
   const std::vector<std::uint8_t> shorterThanItsType = {0, 0};
   for (const auto& tga : {runLength, shorterThanItsType}) {
     WriteFileBytes(tgaPath, tga);
-    const ImagingResult result = QuantizeTgaToGif(gifPath.c_str());
+    const ImagingResult result = QuantizeTgaToGif(appState.lastFramePath, gifPath.c_str());
     EXPECT_EQ(result.error, ImagingError::kNotTrueColourTga);
     EXPECT_EQ(result.path, tgaPath);
     EXPECT_FALSE(std::filesystem::exists(gifPath));
@@ -175,7 +175,7 @@ TEST_F(QuantizeTgaToGifTest, ReportsATgaThatIsNotUncompressedTrueColour) {
 }
 
 TEST_F(QuantizeTgaToGifTest, ReportsAMissingTga) {
-  const ImagingResult result = QuantizeTgaToGif(gifPath.c_str());
+  const ImagingResult result = QuantizeTgaToGif(appState.lastFramePath, gifPath.c_str());
   EXPECT_EQ(result.error, ImagingError::kCannotOpen);
   EXPECT_EQ(result.path, tgaPath);
 }
@@ -183,7 +183,7 @@ TEST_F(QuantizeTgaToGifTest, ReportsAMissingTga) {
 TEST_F(QuantizeTgaToGifTest, ReportsAGifThatCannotBeOpened) {
   WriteFileBytes(tgaPath, MakeTga(1, 1, {{1, 2, 3}}));
   const std::string unwritable = dir.file("no such dir/FRAM0001.gif");
-  const ImagingResult result = QuantizeTgaToGif(unwritable.c_str());
+  const ImagingResult result = QuantizeTgaToGif(appState.lastFramePath, unwritable.c_str());
   EXPECT_EQ(result.error, ImagingError::kCannotOpen);
   EXPECT_EQ(result.path, unwritable);
 }

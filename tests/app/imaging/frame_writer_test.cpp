@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "export/export_settings.h"
+#include "export/frame_file.h"
 #include "gif_reader.h"
 #include "imaging/imaging_file.h"
 #include "imaging/packed_dib.h"
 #include "imaging/window_capture.h"
 #include "kernel/dos_path.h"
 #include "screen_fixture.h"
-#include "shell/app_state.h"
+#include "program/program_records.h"
 #include "temp_dir.h"
 #include "tga_fixture.h"
 

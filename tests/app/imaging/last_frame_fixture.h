@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform_test.h"
-#include "shell/app_state.h"
+#include "program/program_records.h"
 #include "temp_dir.h"
 
 namespace quenzar::testing {

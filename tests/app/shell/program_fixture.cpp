@@ -13,7 +13,7 @@
 #include "media/media_window.h"
 #include "media_fixtures.h"
 #include "resources/app_resources.h"
-#include "shell/app_state.h"
+#include "program/program_records.h"
 #include "shell/open_command.h"
 #include "shell/start_up.h"
 #include "kernel/session.h"
@@ -27,9 +27,7 @@ using namespace win16;
 
 void ProgramTest::SetUp() {
   HarnessTest::SetUp();
-  appState = AppState{};
-  exportSettings = ExportSettings{};
-  exportTally = ExportTally{};
+  ResetProgramRecords();
   instance = CreateModuleInstance("QUENZAR");
   RegisterAppResources(instance);
   harness.dispatch = DispatchProgramMessage;
@@ -38,9 +36,7 @@ void ProgramTest::SetUp() {
 void ProgramTest::TearDown() {
   if (IsWindow(appState.frameWindow)) DestroyWindow(appState.frameWindow);
   harness.runUntilIdle();
-  appState = AppState{};
-  exportSettings = ExportSettings{};
-  exportTally = ExportTally{};
+  ResetProgramRecords();
   HarnessTest::TearDown();
 }
 

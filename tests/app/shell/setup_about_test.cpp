@@ -14,8 +14,8 @@
 #include "kernel/system_facts.h"
 #include "program_fixture.h"
 #include "resources/dialog_templates.h"
-#include "shell/app_state.h"
-#include "shell/command_ids.h"
+#include "program/program_records.h"
+#include "program/command_ids.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 

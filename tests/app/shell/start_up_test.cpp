@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform_test.h"
-#include "shell/app_state.h"
+#include "program/program_records.h"
 #include "shell/start_up.h"
 
 namespace {

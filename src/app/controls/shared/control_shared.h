@@ -1,28 +1,9 @@
-// The drawing objects every toolbar and trackbar share: the checkerboard brush, the trackbar's
-// thumb bitmap, the watched system colours with their generation counter, and the solid fill.
-// Each object is made by its first user and deleted by its last.
+// Making and releasing the drawing objects every toolbar and trackbar share (their record is
+// ControlShared), the control classes' registration, and the solid fill.
 #pragma once
 
-#include <cstdint>
-
+#include "program/program_records.h"
 #include "win16/types.h"
-
-struct ControlShared {
-  win16::HINSTANCE instance;  // the program's, for the thumb bitmap and the brush's owner
-  win16::HBRUSH ditherBrush;
-  int ditherUsers = 0;
-  win16::HBITMAP thumbBitmap;
-  int thumbUsers = 0;
-  // COLOR_BTNFACE, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_WINDOWFRAME as last read.
-  win16::COLORREF sysColors[4] = {};
-  win16::COLORREF lastSysColors[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
-  std::uint16_t colorGeneration = 0;
-};
-
-inline ControlShared controlShared;
-
-// Indexes into sysColors.
-enum SharedColor { kFaceColor, kShadowColor, kHighlightColor, kFrameColor };
 
 // The instance the shared objects are made for; set when the control classes are registered.
 void SetControlSharedInstance(win16::HINSTANCE instance);

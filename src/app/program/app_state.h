@@ -1,4 +1,4 @@
-// The program-wide record of the shell and the export.
+// The program-wide record of the frame window, its menus and the export in progress.
 #pragma once
 
 #include <cstdint>
@@ -37,5 +37,3 @@ struct AppState {
   // by its program and the host's reason; how many could not start is left to the summary line.
   bool hostPathsInMessages = false;
 };
-
-inline AppState appState;

@@ -15,6 +15,7 @@
 #include "export/background_writer.h"
 #include "export/export_driver.h"
 #include "export/export_settings.h"
+#include "imaging/output_formats.h"
 #include "kernel/session.h"
 #include "mci/media_probe.h"
 #include "media/media_window.h"
@@ -65,10 +66,8 @@ void CopySetting(char (&field)[300], const std::string& value) {
 // The options given override the settings file's values for this run; nothing is saved.
 void ApplyOverrides(const ConvertOptions& c) {
   if (c.format) {
-    exportSettings.outputType = *c.format == "tga"   ? kOutputTga
-                                : *c.format == "gif" ? kOutputGif
-                                : *c.format == "png" ? kOutputPng
-                                                     : kOutputBmp;
+    const OutputFormat* format = OutputFormatWithExtension(*c.format);
+    exportSettings.outputType = format ? format->type : kOutputBmp;
   }
   if (c.frames) {
     CopySetting(exportSettings.frameCountText, *c.frames);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "imaging/output_formats.h"
 #include "win16/kernel.h"
 
 namespace {
@@ -14,6 +15,13 @@ namespace {
 constexpr std::size_t kLongestSettingText = 299;
 // The frame count is a 16-bit signed setting.
 constexpr long kMostFrames = 32767;
+
+// "bmp, tga, gif or png".
+std::string FormatChoices() {
+  std::string list = OutputExtensions(", ");
+  const std::size_t last = list.rfind(", ");
+  return last == std::string::npos ? list : list.replace(last, 2, " or ");
+}
 
 bool parseScreenMode(const std::string& text, HostOptions& o) {
   int w = 0, h = 0, bits = 0;
@@ -83,8 +91,8 @@ bool namesAPath(const std::string& base) {
 
 std::string checkConvertOptions(const ConvertOptions& c) {
   if (c.file.empty()) return "--convert needs the file to convert";
-  if (c.format && *c.format != "bmp" && *c.format != "tga" && *c.format != "gif" && *c.format != "png")
-    return "--format must be bmp, tga, gif or png, not " + quoted(*c.format);
+  if (c.format && !OutputFormatWithExtension(*c.format))
+    return "--format must be " + FormatChoices() + ", not " + quoted(*c.format);
   if (c.frames && !isFrameCount(*c.frames))
     return "--frames needs a whole number from 0 to 32767, not " + quoted(*c.frames);
   if (c.outputDir && isBlank(*c.outputDir)) return "--out needs a directory (. for the current one)";
@@ -110,8 +118,8 @@ std::string checkConvertOptions(const ConvertOptions& c) {
 }  // namespace
 
 std::string hostUsage() {
-  return "usage: quenzar [--screen WIDTHxHEIGHTxBITS] [--controls] [FILE]\n"
-         "       quenzar --convert FILE [--format bmp|tga|gif|png] [--frames N] [--out DIR] [--base NAME]\n"
+  return std::string("usage: quenzar [--screen WIDTHxHEIGHTxBITS] [--controls] [FILE]\n") +
+         "       quenzar --convert FILE [--format " + OutputExtensions("|") + "] [--frames N] [--out DIR] [--base NAME]\n"
          "               [--command CMDLINE] [--final CMDLINE] [--command-timeout SECONDS]\n"
          "               [--screen WIDTHxHEIGHTxBITS] [--controls] [--headless]\n"
          "       quenzar --help | --version\n"
@@ -119,7 +127,7 @@ std::string hostUsage() {
 }
 
 std::string hostHelp() {
-  return "usage: quenzar [--screen WIDTHxHEIGHTxBITS] [--controls] [FILE]\n"
+  return std::string("usage: quenzar [--screen WIDTHxHEIGHTxBITS] [--controls] [FILE]\n") +
          "       quenzar --convert FILE [OPTION]...\n"
          "Plays video, sound and MIDI files in windows on the display, and writes a video's frames as\n"
          "numbered image files. Options may come before or after the file name; -- ends them. A value\n"
@@ -134,7 +142,7 @@ std::string hostHelp() {
          "Export (--convert runs without a display, writes the frames and exits):\n"
          "  --convert FILE            open FILE as the Open command does and run \"Convert to Frames\";\n"
          "                            the options below override the settings file for this run only\n"
-         "  --format bmp|tga|gif|png  the image format of the frame files\n"
+         "  --format " + OutputExtensions("|") + "  the image format of the frame files\n"
          "  --frames N                how many frames: 0 to 3, or more than the clip has, writes every\n"
          "                            frame; otherwise the first, the last and every multiple of\n"
          "                            L / (N - 2), where L is the last position (N from 0 to 32767)\n"
@@ -160,7 +168,7 @@ std::string hostHelp() {
          "\n"
          "Files:\n"
          "  _quenzar.ini              the settings: format, commands, output directory, base name\n"
-         "                            and frame count ([init] Output Type=BMP|TGA|GIF|PNG, Command,\n"
+         "                            and frame count ([init] Output Type=" + OutputSettingsNames("|") + ", Command,\n"
          "                            Final Command, Output Dir, Base Name, Number of Frames), which\n"
          "                            every run reads and the Setup dialog's Save writes; it lives in\n"
          "                            the data directory with the temporary frame file\n"

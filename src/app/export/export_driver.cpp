@@ -17,6 +17,7 @@
 #include "export/open_boxes.h"
 #include "imaging/frame_writer.h"
 #include "imaging/imaging_file.h"
+#include "imaging/output_formats.h"
 #include "imaging/packed_dib.h"
 #include "imaging/window_capture.h"
 #include "media/media_window.h"
@@ -88,11 +89,10 @@ FrameWriters& FrameFileWriters() {
   return writers;
 }
 
-// Files written at once: two where encoding a frame costs more than decoding it (GIF, PNG), so
-// that both cores encode; one where the disk is the cost.
+// As many files at once as the format is worth: see OutputFormat::writersAtOnce.
 std::size_t FrameWritesAtOnce() {
-  const std::uint16_t type = exportSettings.outputType;
-  return type == kOutputGif || type == kOutputPng ? 2 : 1;
+  const OutputFormat* format = OutputFormatOfType(exportSettings.outputType);
+  return format ? format->writersAtOnce : 1;
 }
 
 // The lock on the frames' directory and base name that the running export holds; kept until the
@@ -418,9 +418,8 @@ std::int64_t CountChosenFrames(std::int32_t n, std::int32_t length, std::int32_t
 }
 
 std::string FrameFileName(std::int32_t position) {
-  static constexpr const char* kExtensions[] = {"bmp", "tga", "gif", "png"};
-  const std::uint16_t type = exportSettings.outputType;
-  const char* extension = type >= 1 && type <= kOutputPng ? kExtensions[type - 1] : "";
+  const OutputFormat* format = OutputFormatOfType(exportSettings.outputType);
+  const char* extension = format ? format->extension : "";
   char number[16];
   std::snprintf(number, sizeof number, "%04ld.", static_cast<long>(position));
   return std::string(exportSettings.outputDir) + exportSettings.baseName + number + extension;

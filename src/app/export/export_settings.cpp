@@ -1,16 +1,13 @@
 #include "export_settings.h"
 
-#include <strings.h>
-
 #include <cstdio>
-#include <cstring>
 
+#include "imaging/output_formats.h"
 #include "win16/kernel.h"
 
 namespace {
 
 constexpr const char* kSection = "init";
-constexpr const char* kOutputTypeNames[] = {"BMP", "TGA", "GIF", "PNG"};
 
 struct TextKey {
   const char* key;
@@ -42,9 +39,7 @@ std::int16_t ParseFrameCount(const char* text) {
 void LoadSettings() {
   char buffer[300];
   win16::GetPrivateProfileString(kSection, "Output Type", "BMP", buffer, sizeof buffer, kSettingsFile);
-  for (std::uint16_t type = 1; type <= kOutputPng; ++type)
-    if (std::strlen(buffer) >= 3 && strncasecmp(buffer, kOutputTypeNames[type - 1], 3) == 0)
-      exportSettings.outputType = type;
+  if (const OutputFormat* format = OutputFormatInSettings(buffer)) exportSettings.outputType = format->type;
   for (const TextKey& k : textKeys()) {
     win16::GetPrivateProfileString(kSection, k.key, k.field, buffer, sizeof buffer, kSettingsFile);
     std::snprintf(k.field, sizeof exportSettings.frameCommand, "%s", buffer);
@@ -56,10 +51,8 @@ bool SaveSettings() {
   std::snprintf(exportSettings.frameCountText, sizeof exportSettings.frameCountText, "%d",
                 exportSettings.frameCount);
   bool written = true;
-  if (exportSettings.outputType >= 1 && exportSettings.outputType <= kOutputPng)
-    written &= win16::WritePrivateProfileString(kSection, "Output Type",
-                                                kOutputTypeNames[exportSettings.outputType - 1],
-                                                kSettingsFile) != 0;
+  if (const OutputFormat* format = OutputFormatOfType(exportSettings.outputType))
+    written &= win16::WritePrivateProfileString(kSection, "Output Type", format->settingsName, kSettingsFile) != 0;
   for (const TextKey& k : textKeys())
     written &= win16::WritePrivateProfileString(kSection, k.key, k.field, kSettingsFile) != 0;
   return written;

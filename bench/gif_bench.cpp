@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "export/export_settings.h"
-#include "imaging/colour_quantiser.h"
 #include "export/frame_file.h"
+#include "imaging/colour_quantiser.h"
 #include "imaging/frame_writer.h"
 #include "imaging/gif_encoder.h"
 #include "kernel/session.h"
@@ -30,6 +30,13 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
+
+// A timing of a write that failed would measure nothing: the bench stops instead.
+void mustSucceed(const ImagingResult& result, const char* what) {
+  if (result.ok()) return;
+  std::fprintf(stderr, "gif_bench: %s failed: %s\n", what, result.path.c_str());
+  std::exit(1);
+}
 
 // Bottom-up BGR rows of a gradient with noise: thousands of distinct colours.
 std::vector<unsigned char> noisyGradient() {
@@ -117,8 +124,9 @@ int throughput() {
   for (int i = 0; i < 256; ++i) red[i] = green[i] = blue[i] = i;
   const char* gif = "gif_bench_out.gif";
   const double encode = secondsPerRun(20, [&] {
-    EncodeGif(gif, kWidth, kHeight, 0, 8, red, green, blue,
-              [&](std::uint16_t x, std::uint16_t y) { return indices[static_cast<std::size_t>(y) * kWidth + x]; });
+    mustSucceed(EncodeGif(gif, kWidth, kHeight, 0, 8, red, green, blue,
+                          [&](std::uint16_t x, std::uint16_t y) { return indices[static_cast<std::size_t>(y) * kWidth + x]; }),
+                "EncodeGif");
   });
   std::printf("EncodeGif, 640x480 8-bit:          %7.1f MB of pixels/s (%.1f ms a frame)\n",
               megabytes / encode, encode * 1e3);
@@ -140,7 +148,7 @@ int throughput() {
   std::snprintf(appState.lastFramePath, sizeof appState.lastFramePath, "gif_bench_in.tga");
   std::ofstream(appState.lastFramePath, std::ios::binary)
       .write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
-  const double quantise = secondsPerRun(10, [&] { QuantizeTgaToGif(appState.lastFramePath, gif); });
+  const double quantise = secondsPerRun(10, [&] { mustSucceed(QuantizeTgaToGif(appState.lastFramePath, gif), "QuantizeTgaToGif"); });
   std::printf("QuantizeTgaToGif, 640x480 24-bit:  %7.1f MB of pixels/s (%.1f ms a frame)\n",
               megabytes / quantise, quantise * 1e3);
   std::remove(gif);

@@ -329,7 +329,7 @@ ImagingResult QuantizeTgaToGif(const char* tgaPath, const char* gifFileName) {
   if (!file.is_open()) return ImagingFailure(ImagingError::kCannotOpen, tgaPath);
   std::vector<std::uint8_t> bytes;
   const bool read = ReadWholeFile(file.stream(), bytes);
-  file.Close();
+  static_cast<void>(file.Close());  // only read: what was read is whole or `read` says not
   if (!read) return ImagingFailure(ImagingError::kCannotRead, tgaPath);
   return QuantizeTgaBytesToGif(bytes, tgaPath, gifFileName);
 }

@@ -30,7 +30,7 @@ struct FrameWriteJob {
 };
 
 // What writing a frame came to. Nothing is said to the user until ReportFrameWrite.
-struct FrameWriteResult {
+struct [[nodiscard]] FrameWriteResult {
   enum class Outcome { kWritten, kUnopened, kFailed };
   Outcome outcome = Outcome::kWritten;
   ImagingResult failure;  // the file that could not be opened, or what failed on which file

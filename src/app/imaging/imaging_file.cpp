@@ -19,14 +19,14 @@ ImagingFile::ImagingFile(ImagingFile&& other) noexcept
 
 ImagingFile& ImagingFile::operator=(ImagingFile&& other) noexcept {
   if (this != &other) {
-    Close();
+    static_cast<void>(Close());  // a file given up: nothing is left to tell of its failure
     stream_ = std::exchange(other.stream_, nullptr);
     buffer_ = std::move(other.buffer_);
   }
   return *this;
 }
 
-ImagingFile::~ImagingFile() { Close(); }
+ImagingFile::~ImagingFile() { static_cast<void>(Close()); }
 
 ImagingFile ImagingFile::Open(const char* dosPath, const char* mode) {
   ImagingFile file;

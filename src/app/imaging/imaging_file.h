@@ -25,7 +25,7 @@ class ImagingFile {
   std::FILE* stream() const { return stream_; }
 
   // Closes the stream; false when an earlier write failed or the close itself did.
-  bool Close();
+  [[nodiscard]] bool Close();
 
  private:
   // Larger than stdio's default, so that a frame goes out in few system calls.

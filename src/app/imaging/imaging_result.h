@@ -17,7 +17,7 @@ enum class ImagingError {
   kNoConversionMemory,  // no memory for the writer's row buffer
 };
 
-struct ImagingResult {
+struct [[nodiscard]] ImagingResult {
   ImagingError error = ImagingError::kNone;
   std::string path;  // the file the failure concerns, as the caller named it
 

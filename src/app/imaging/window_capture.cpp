@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "packed_dib.h"
+#include "program/scope_guards.h"
 #include "win16/user.h"
 
 using namespace win16;
@@ -84,9 +85,8 @@ HBITMAP GrabScreenRect(const RECT& rect) {
     const int height = visible.bottom - visible.top;
     copy = CreateCompatibleBitmap(screen, width, height);
     if (copy) {
-      const HGDIOBJ previous = SelectObject(memory, copy);
+      const SelectedObject selected(memory, copy);
       BitBlt(memory, 0, 0, width, height, screen, visible.left, visible.top, SRCCOPY);
-      SelectObject(memory, previous);
     }
   }
   DeleteDC(memory);

@@ -93,7 +93,8 @@ bool SetSeekExact(const MediaWindowData& data, bool on) {
   status.dwItem = MCI_DGV_STATUS_SEEK_EXACTLY;
   const bool found =
       mciSendCommand(data.deviceId, MCI_STATUS, MCI_STATUS_ITEM, &status) == 0 && status.dwReturn != 0;
-  SendDeviceString(data, on ? "set seek exact on" : "set seek exact off");
+  // Putting the setting back is best effort: the answer is the setting that was found.
+  static_cast<void>(SendDeviceString(data, on ? "set seek exact on" : "set seek exact off"));
   return found;
 }
 

@@ -18,10 +18,10 @@ int DeviceAlias(win16::HWND window);
 // Sends a command built from a printf format: its first word, the alias, then the rest. Nothing
 // is sent without a device (answer 0). A command that does not fit kCommandSize is not sent
 // either and answers MCIERR_PARAM_OVERFLOW.
-win16::MCIERROR SendDeviceString(const MediaWindowData& data, const char* format, ...)
+[[nodiscard]] win16::MCIERROR SendDeviceString(const MediaWindowData& data, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 // The same for a finished command text: a percent sign in it stands for itself.
-win16::MCIERROR SendDeviceText(const MediaWindowData& data, const char* text);
+[[nodiscard]] win16::MCIERROR SendDeviceText(const MediaWindowData& data, const char* text);
 
 // Sends a command built the same way (without the alias while no device is open) and answers the
 // number at the start of its reply, or `fallback` when the command fails or cannot be built.
@@ -42,7 +42,7 @@ bool SetSeekExact(const MediaWindowData& data, bool on);
 win16::RECT GetVideoRect(const MediaWindowData& data, bool source);
 
 // Passes a command message on to the device with the caller's flags and parameter block.
-win16::MCIERROR PassToDevice(const MediaWindowData& data, win16::UINT message, win16::WPARAM flags,
+[[nodiscard]] win16::MCIERROR PassToDevice(const MediaWindowData& data, win16::UINT message, win16::WPARAM flags,
                              win16::LPARAM parms);
 
 // Reads start and length again and gives the trackbar its range; nothing without controls.

@@ -63,13 +63,14 @@ LRESULT OnDestroy(MediaWindowData& data, WPARAM wParam, LPARAM lParam) {
 LRESULT OnSize(MediaWindowData& data, WPARAM wParam, LPARAM lParam) {
   const int width = LOWORD(static_cast<std::uintptr_t>(lParam));
   const int height = HIWORD(static_cast<std::uintptr_t>(lParam));
+  // A device that cannot take the new destination keeps drawing at the old one.
   if (IsIconic(data.window)) {
-    SendDeviceString(data, "put destination at %d %d %d %d", 0, 0, width, height);
+    static_cast<void>(SendDeviceString(data, "put destination at %d %d %d %d", 0, 0, width, height));
   } else {
     if (HasControls(data)) PlaceMediaControls(data, width, height);
     const int videoHeight = HasControls(data) ? height - kControlStripHeight : height;
     if (!(data.style & MWS_NOVIDEOFIT))
-      SendDeviceString(data, "put destination at %d %d %d %d", 0, 0, width, videoHeight);
+      static_cast<void>(SendDeviceString(data, "put destination at %d %d %d %d", 0, 0, width, videoHeight));
   }
   return DefaultProcessing(data, WM_SIZE, wParam, lParam);
 }

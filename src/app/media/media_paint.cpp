@@ -1,6 +1,7 @@
 #include "media_paint.h"
 
 #include "device_commands.h"
+#include "program/scope_guards.h"
 #include "win16/gdi.h"
 #include "win16/mci.h"
 #include "win16/user.h"
@@ -25,10 +26,9 @@ LRESULT OnEraseBackground(MediaWindowData& data, WPARAM wParam, LPARAM lParam) {
   if (!data.hasVideoWindow) return DefaultProcessing(data, WM_ERASEBKGND, wParam, lParam);
   const HDC dc = HDC::fromParam(wParam);
   const RECT video = GetVideoRect(data, false);
-  SaveDC(dc);
+  const SavedDC saved(dc);
   ExcludeClipRect(dc, video.left, video.top, video.right, video.bottom);
   DefWindowProc(data.window, WM_ERASEBKGND, wParam, lParam);
-  RestoreDC(dc, -1);
   return 0;
 }
 

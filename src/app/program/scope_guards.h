@@ -1,9 +1,7 @@
 // Guards for what the program changes for a while and must put back: a locked global block, an
-// object selected into a DC, a DC's saved state, a flag or field set for the length of a call.
-// Each puts back in its destructor, so an early return cannot forget to.
+// object selected into a DC, a DC's saved state. Each puts back in its destructor, so an early
+// return cannot forget to.
 #pragma once
-
-#include <utility>
 
 #include "win16/gdi.h"
 #include "win16/kernel.h"
@@ -59,18 +57,4 @@ class SavedDC {
  private:
   win16::HDC dc_;
   int level_;
-};
-
-// A variable set to a value for the length of a scope, its old value put back after.
-template <typename T>
-class TemporaryChange {
- public:
-  TemporaryChange(T& variable, T value) : variable_(variable), old_(std::exchange(variable, std::move(value))) {}
-  ~TemporaryChange() { variable_ = std::move(old_); }
-  TemporaryChange(const TemporaryChange&) = delete;
-  TemporaryChange& operator=(const TemporaryChange&) = delete;
-
- private:
-  T& variable_;
-  T old_;
 };

@@ -125,8 +125,9 @@ void CheckSysColors() {
   for (int i = 0; i < 4; ++i) s.sysColors[i] = GetSysColor(kWatchedColors[i]);
   if (std::equal(std::begin(s.sysColors), std::end(s.sysColors), std::begin(s.lastSysColors))) return;
   ++s.colorGeneration;
-  AcquireDitherBrush(true);
-  AcquireThumbBitmap(true);
+  // An object that cannot be remade keeps its old colours and still draws.
+  static_cast<void>(AcquireDitherBrush(true));
+  static_cast<void>(AcquireThumbBitmap(true));
   std::copy(std::begin(s.sysColors), std::end(s.sysColors), std::begin(s.lastSysColors));
 }
 

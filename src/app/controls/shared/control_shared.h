@@ -17,9 +17,9 @@ win16::BOOL RegisterControlClass(win16::HINSTANCE instance, const char* classNam
 // With `rebuild`, remakes the object for its current users (nothing when it has none); otherwise
 // takes a reference, making the object for the first user. FALSE when it could not be made; the
 // old object and the count then stay.
-win16::BOOL AcquireDitherBrush(bool rebuild = false);
+[[nodiscard]] win16::BOOL AcquireDitherBrush(bool rebuild = false);
 void ReleaseDitherBrush();
-win16::BOOL AcquireThumbBitmap(bool rebuild = false);
+[[nodiscard]] win16::BOOL AcquireThumbBitmap(bool rebuild = false);
 void ReleaseThumbBitmap();
 
 // Reads the four watched colours; when they changed since the last check, raises

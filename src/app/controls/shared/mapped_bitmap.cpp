@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "program/scope_guards.h"
 #include "resources/control_images.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -82,14 +83,13 @@ HBITMAP CreateMappedBitmap(const BITMAPINFO* dib, UINT flags, const ColorMapEntr
                                        : CreateCompatibleBitmap(screen, fullWidth, height);
   }
   if (bitmap) {
-    const HGDIOBJ old = SelectObject(memory, bitmap);
+    const SelectedObject selected(memory, bitmap);
     StretchDIBits(memory, 0, 0, width, height, 0, 0, width, height, bits, image.info(), DIB_RGB_COLORS, SRCCOPY);
     if (withMask) {
       StretchDIBits(memory, width, 0, width, height, 0, 0, width, height, bits, mask.info(), DIB_RGB_COLORS,
                     SRCCOPY);
       BitBlt(memory, 0, 0, width, height, memory, width, 0, kMaskOutRop);
     }
-    SelectObject(memory, old);
   }
   if (memory) DeleteDC(memory);
   ReleaseDC(HWND{}, screen);

@@ -5,6 +5,7 @@
 
 #include "controls/shared/control_shared.h"
 #include "controls/shared/mapped_bitmap.h"
+#include "program/scope_guards.h"
 #include "toolbar_shared.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
@@ -26,15 +27,13 @@ COLORREF Highlight() { return controlShared.sysColors[kHighlightColor]; }
 COLORREF Frame() { return controlShared.sysColors[kFrameColor]; }
 
 void DrawLabel(HDC dc, int x, int y, int width, const char* text) {
-  const int oldMode = SetBkMode(dc, TRANSPARENT);
-  const COLORREF oldColour = SetTextColor(dc, kBlack);
-  const HGDIOBJ oldFont = SelectObject(dc, toolbarShared.labelFont);
+  const SavedDC saved(dc);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kBlack);
+  SelectObject(dc, toolbarShared.labelFont);
   const int length = static_cast<int>(std::strlen(text));
   const int textWidth = LOWORD(GetTextExtent(dc, text, length));
   TextOut(dc, x + (width - textWidth - 1) / 2, y, text, length);
-  SelectObject(dc, oldFont);
-  SetTextColor(dc, oldColour);
-  SetBkMode(dc, oldMode);
 }
 
 // The bitmap-list entry holding the image, and the number of its first image; -1 when none.
@@ -94,12 +93,11 @@ void BuildGlyphMask(const ToolbarData& toolbar, const ToolbarButton& b, int dx, 
 void EtchMask(HDC dc, int x, int y, int iw, int ih, COLORREF colour) {
   const HBRUSH brush = CreateSolidBrush(colour);
   if (!brush) return;
-  const HGDIOBJ old = SelectObject(dc, brush);
-  if (old) {
-    BitBlt(dc, x, y, iw, ih, toolbarShared.maskDC, 0, 0, kBrushWhereBlackRop);
-    SelectObject(dc, old);
+  {
+    const SelectedObject selected(dc, brush);
+    if (selected.previous()) BitBlt(dc, x, y, iw, ih, toolbarShared.maskDC, 0, 0, kBrushWhereBlackRop);
   }
-  DeleteObject(brush);
+  DeleteObject(brush);  // no longer selected
 }
 
 // The state a button is drawn in: pressed wins over indeterminate, and a greyed button is never
@@ -148,13 +146,12 @@ void DrawButton(HDC dc, int x, int y, const ToolbarData& toolbar, const ToolbarB
       BitBlt(toolbarShared.maskDC, 1, 1, iw - 1, ih - 1, toolbarShared.maskDC, 0, 0, SRCAND);
   }
   if (s & (BUTTON_CHECKED | BUTTON_INDETERMINATE)) {
-    const HGDIOBJ old = SelectObject(dc, controlShared.ditherBrush);
-    if (!old) return;
+    const SelectedObject selected(dc, controlShared.ditherBrush);
+    if (!selected.previous()) return;
     if (!maskBuilt) BuildGlyphMask(toolbar, b, dx, dy, iw, ih);
     SetTextColor(dc, kBlack);
     SetBkColor(dc, kWhite);
     BitBlt(dc, ix, iy, iw, ih, toolbarShared.maskDC, 0, 0, kBrushWhereWhiteRop);
-    SelectObject(dc, old);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "toolbar_shared.h"
 
+#include "program/scope_guards.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
 
@@ -53,10 +54,11 @@ bool CreateToolbarShared() {
   if (!SystemParametersInfo(SPI_GETICONTITLELOGFONT, sizeof font, &font, 0)) return false;
   s.labelFont = CreateFontIndirect(&font);
   if (!s.labelFont) return false;
-  const HGDIOBJ old = SelectObject(s.maskDC, s.labelFont);
   TEXTMETRIC metrics;
-  GetTextMetrics(s.maskDC, &metrics);
-  SelectObject(s.maskDC, old);
+  {
+    const SelectedObject selected(s.maskDC, s.labelFont);
+    GetTextMetrics(s.maskDC, &metrics);
+  }
   s.labelFontHeight = metrics.tmHeight;
   s.selectedEntry = -1;
   return true;

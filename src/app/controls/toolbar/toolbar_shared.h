@@ -6,8 +6,8 @@
 
 // Takes a reference, making the objects for the first toolbar; FALSE (count unchanged) when one
 // of them cannot be made.
-win16::BOOL AcquireToolbarShared();
+[[nodiscard]] win16::BOOL AcquireToolbarShared();
 void ReleaseToolbarShared();
 
 // Makes the mask bitmap at least width x height; FALSE when a larger one cannot be made.
-win16::BOOL GrowMaskBitmap(int width, int height);
+[[nodiscard]] win16::BOOL GrowMaskBitmap(int width, int height);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "program/scope_guards.h"
 #include "toolbar_shared.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
@@ -39,10 +40,8 @@ bool ResizeForLabels(ToolbarData& toolbar, int widest, bool hadLabels) {
 
 int TextWidth(const char* text) {
   const HDC dc = toolbarShared.maskDC;
-  const HGDIOBJ old = SelectObject(dc, toolbarShared.labelFont);
-  const int width = LOWORD(GetTextExtent(dc, text, static_cast<int>(std::strlen(text))));
-  SelectObject(dc, old);
-  return width;
+  const SelectedObject selected(dc, toolbarShared.labelFont);
+  return LOWORD(GetTextExtent(dc, text, static_cast<int>(std::strlen(text))));
 }
 
 // A block holding the labels of a string resource: its first character separates them. Answers

@@ -1,6 +1,7 @@
 #include "trackbar_paint.h"
 
 #include "controls/shared/control_shared.h"
+#include "program/scope_guards.h"
 #include "trackbar_geometry.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
@@ -14,14 +15,15 @@ void DrawThumb(const TrackbarData& t) {
   if (!controlShared.thumbBitmap) return;
   const HDC memory = CreateCompatibleDC(t.paintDC);
   if (!memory) return;
-  const HGDIOBJ old = SelectObject(memory, controlShared.thumbBitmap);
-  const bool greyed = t.pressedPart == kPartThumb || !IsWindowEnabled(t.window);
-  const int offset = greyed ? t.thumbWidth : 0;
-  const int y = t.channel.top - 3;
-  BitBlt(t.paintDC, t.thumb.left, y, t.thumbWidth, t.thumbHeight, memory, 2 * t.thumbWidth + offset, 0, SRCAND);
-  BitBlt(t.paintDC, t.thumb.left, y, t.thumbWidth, t.thumbHeight, memory, offset, 0, SRCPAINT);
-  SelectObject(memory, old);
-  DeleteDC(memory);
+  {
+    const SelectedObject selected(memory, controlShared.thumbBitmap);
+    const bool greyed = t.pressedPart == kPartThumb || !IsWindowEnabled(t.window);
+    const int offset = greyed ? t.thumbWidth : 0;
+    const int y = t.channel.top - 3;
+    BitBlt(t.paintDC, t.thumb.left, y, t.thumbWidth, t.thumbHeight, memory, 2 * t.thumbWidth + offset, 0, SRCAND);
+    BitBlt(t.paintDC, t.thumb.left, y, t.thumbWidth, t.thumbHeight, memory, offset, 0, SRCPAINT);
+  }
+  DeleteDC(memory);  // the shared bitmap is no longer selected in it
 }
 
 void DrawChannel(const TrackbarData& t) {
@@ -39,11 +41,8 @@ void DrawChannel(const TrackbarData& t) {
   FillSolid(dc, l, b - 1, w, 1, controlShared.sysColors[kHighlightColor]);
   FillSolid(dc, l + 1, top + 1, w - 2, 1, controlShared.sysColors[kShadowColor]);
   if (controlShared.ditherBrush) {
-    const HGDIOBJ old = SelectObject(dc, controlShared.ditherBrush);
-    if (old) {
-      PatBlt(dc, l + 1, top + 2, w - 2, b - top - 4, PATCOPY);
-      SelectObject(dc, old);
-    }
+    const SelectedObject selected(dc, controlShared.ditherBrush);
+    if (selected.previous()) PatBlt(dc, l + 1, top + 2, w - 2, b - top - 4, PATCOPY);
   }
   if ((t.flags & TRKF_SELECTION) && t.selStart <= t.selEnd && t.rangeMin < t.selEnd) {
     const int x1 = PositionToPixel(t, t.selStart);

@@ -38,7 +38,8 @@ LRESULT OnCreate(HWND window) {
     ReleaseDitherBrush();
     return -1;
   }
-  AcquireThumbBitmap();
+  // Without the bitmap the trackbar still works; its thumb keeps the default size.
+  static_cast<void>(AcquireThumbBitmap());
   BITMAP thumb;
   if (controlShared.thumbBitmap && GetObject(controlShared.thumbBitmap, sizeof thumb, &thumb)) {
     t->thumbWidth = static_cast<std::int16_t>(thumb.bmWidth / 4);

@@ -180,11 +180,11 @@ std::optional<IconPicture> decodeIconDib(std::span<const std::byte> bits) {
 // A title's text keeps this far from each side of its box.
 constexpr int kTitleMargin = 2;
 
-// The parent's background, which an icon's clear pixels and an inactive title stand on.
+// The parent's class background, which an icon's clear pixels and an inactive title stand on;
+// 0 when the parent paints its own.
 HBRUSH parentBackground(const Window& w) {
   const Window* parent = windowOf(w.parent);
-  if (parent && parent->windowClass && parent->windowClass->background) return parent->windowClass->background;
-  return HBRUSH(static_cast<WORD>(COLOR_APPWORKSPACE + 1));
+  return parent && parent->windowClass ? parent->windowClass->background : HBRUSH{};
 }
 
 // A minimised window's title as it is shown: one line no wider than an icon's cell, so that the
@@ -210,7 +210,9 @@ IconTitle iconTitle(HDC dc, const Window& w) {
 void drawIconTitle(HDC dc, const Window& w, bool active) {
   if (w.text.empty()) return;
   IconTitle title = iconTitle(dc, w);
-  FillRect(dc, &title.box, active ? HBRUSH(static_cast<WORD>(COLOR_ACTIVECAPTION + 1)) : parentBackground(w));
+  HBRUSH fill = active ? HBRUSH(static_cast<WORD>(COLOR_ACTIVECAPTION + 1)) : parentBackground(w);
+  if (!fill) fill = HBRUSH(static_cast<WORD>(COLOR_APPWORKSPACE + 1));
+  FillRect(dc, &title.box, fill);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT));
   DrawText(dc, title.text.c_str(), static_cast<int>(title.text.size()), &title.box,
@@ -281,7 +283,7 @@ HICON loadIconResource(HINSTANCE instance, ResourceName name) {
 void drawWindowIcon(HDC dc, const Window& w) {
   const RECT all{0, 0, w.windowRect.right - w.windowRect.left, w.windowRect.bottom - w.windowRect.top};
   // The icon's transparent pixels show the parent's background.
-  FillRect(dc, &all, parentBackground(w));
+  if (const HBRUSH background = parentBackground(w)) FillRect(dc, &all, background);
   const HICON icon = w.windowClass && w.windowClass->icon ? w.windowClass->icon : LoadIcon(HINSTANCE{}, IDI_APPLICATION);
   if (!DrawIcon(dc, 0, 0, icon)) DrawIcon(dc, 0, 0, LoadIcon(HINSTANCE{}, IDI_APPLICATION));
 }

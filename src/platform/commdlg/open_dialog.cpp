@@ -11,6 +11,7 @@
 #include "commdlg/file_filters.h"
 #include "commdlg/open_dialog_layout.h"
 #include "commdlg/open_dialog_state.h"
+#include "gdi/text_fit.h"
 #include "kernel/dos_path.h"
 #include "win16/commdlg.h"
 #include "win16/gdi.h"
@@ -86,7 +87,8 @@ void warn(HWND dialog, const std::string& name, const char* problem, const char*
 
 // ---- Filling the controls ----
 
-// The current directory above the directory list, shortened to "c:\...\name" when too wide.
+// The current directory above the directory list, shortened to "c:\...\name" when too wide,
+// and to the end of the name after "..." when even that is.
 void showDirectoryText(HWND dialog, const OpenDialog& d) {
   const HWND text = GetDlgItem(dialog, kDirectoryText);
   RECT room;
@@ -102,6 +104,7 @@ void showDirectoryText(HWND dialog, const OpenDialog& d) {
     shown = parts[0] + "...";
     for (std::size_t i = skip + 1; i < parts.size(); ++i) shown += "\\" + parts[i];
   }
+  if (!fits(shown)) shown = fitWithEllipsis(dc, shown, room.right, EllipsisAt::Start);
   SelectObject(dc, oldFont);
   ReleaseDC(text, dc);
   SetWindowText(text, shown.c_str());

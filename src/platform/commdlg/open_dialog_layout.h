@@ -30,7 +30,8 @@ inline constexpr DialogItemTemplate kItems[] = {
     LText("", kDirectoryText, 110, 18, 92, 9, SS_NOPREFIX),
     DialogControl("LISTBOX", "", kDirectoryList, kListStyle, 110, 32, 92, 68),
     LText("List Files of &Type:", kTypeLabel, 6, 104, 90, 9),
-    DialogControl("COMBOBOX", "", kTypeBox, kDropListStyle, 6, 114, 90, 36),
+    // A combo box's height is the room its list drops into: six or so rows, as for the drives.
+    DialogControl("COMBOBOX", "", kTypeBox, kDropListStyle, 6, 114, 90, 68),
     LText("Dri&ves:", kDrivesLabel, 110, 104, 92, 9),
     DialogControl("COMBOBOX", "", kDriveBox, kDropListStyle, 110, 114, 92, 68),
     DefPushButton("OK", IDOK, 208, 6, 50, 14, WS_GROUP),

@@ -301,9 +301,11 @@ bool defaultFrameMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, 
       if (!w.minimized() || !isVisibleOnScreen(w)) dropIconTitle(w);
       return false;
     case WM_ERASEBKGND:
-      // A minimised window's background is its icon.
+      // A minimised window's background is its icon, and its title goes with it: nothing else
+      // draws the title where the window was not over its place before.
       if (w.minimized()) {
         drawWindowIcon(HDC::fromParam(wParam), w);
+        paintIconTitle(w);
         result = TRUE;
         return true;
       }

@@ -3,12 +3,14 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "frame_dc.h"
 #include "frame_state.h"
 #include "gdi/dib.h"
 #include "gdi/display_dc.h"
+#include "gdi/text_fit.h"
 #include "nonclient_paint.h"
 #include "win16/gdi.h"
 #include "window_dc.h"
@@ -175,28 +177,48 @@ std::optional<IconPicture> decodeIconDib(std::span<const std::byte> bits) {
   return p;
 }
 
-// Where a minimised window's title goes: centred under the icon, in the parent's client
-// coordinates.
-RECT iconTitleRect(HDC dc, const Window& w) {
-  const int textWidth = LOWORD(GetTextExtent(dc, w.text.c_str(), static_cast<int>(w.text.size())));
-  TEXTMETRIC tm;
-  GetTextMetrics(dc, &tm);
-  const int spacing = GetSystemMetrics(SM_CXICONSPACING);
-  const int width = std::min(textWidth + 4, spacing);
-  const int cx = (w.windowRect.left + w.windowRect.right) / 2;
-  return RECT{cx - width / 2, w.windowRect.bottom + 2, cx - width / 2 + width, w.windowRect.bottom + 2 + tm.tmHeight};
+// A title's text keeps this far from each side of its box.
+constexpr int kTitleMargin = 2;
+
+// The parent's class background, which an icon's clear pixels and an inactive title stand on;
+// 0 when the parent paints its own.
+HBRUSH parentBackground(const Window& w) {
+  const Window* parent = windowOf(w.parent);
+  return parent && parent->windowClass ? parent->windowClass->background : HBRUSH{};
 }
 
+// A minimised window's title as it is shown: one line no wider than an icon's cell, so that the
+// titles of icons side by side never run into each other; a longer one ends in "...".
+struct IconTitle {
+  std::string text;
+  RECT box;  // in the parent's client coordinates, centred under the icon
+};
+
+IconTitle iconTitle(HDC dc, const Window& w) {
+  const int room = GetSystemMetrics(SM_CXICONSPACING) - 2 * kTitleMargin;
+  IconTitle title{fitWithEllipsis(dc, w.text, room, EllipsisAt::End), RECT{}};
+  const int width = LOWORD(GetTextExtent(dc, title.text.c_str(), static_cast<int>(title.text.size()))) + 2 * kTitleMargin;
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  const int left = (w.windowRect.left + w.windowRect.right) / 2 - width / 2;
+  title.box = RECT{left, w.windowRect.bottom + 2, left + width, w.windowRect.bottom + 2 + tm.tmHeight};
+  return title;
+}
+
+// The active window's title wears the caption's colours; the others stand on the parent's
+// background, filled so that nothing drawn there before (an active title's bar) shows through.
 void drawIconTitle(HDC dc, const Window& w, bool active) {
   if (w.text.empty()) return;
-  RECT r = iconTitleRect(dc, w);
-  // An inactive title is written straight onto the parent's background.
-  if (active) FillRect(dc, &r, HBRUSH(static_cast<WORD>(COLOR_ACTIVECAPTION + 1)));
+  IconTitle title = iconTitle(dc, w);
+  HBRUSH fill = active ? HBRUSH(static_cast<WORD>(COLOR_ACTIVECAPTION + 1)) : parentBackground(w);
+  if (!fill) fill = HBRUSH(static_cast<WORD>(COLOR_APPWORKSPACE + 1));
+  FillRect(dc, &title.box, fill);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT));
-  DrawText(dc, w.text.c_str(), static_cast<int>(w.text.size()), &r, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawText(dc, title.text.c_str(), static_cast<int>(title.text.size()), &title.box,
+           DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
   const POINT base = parentOriginOnScreen(w);
-  const RECT onScreen = offsetRect(r, base.x, base.y);
+  const RECT onScreen = offsetRect(title.box, base.x, base.y);
   // A title that moved or shrank leaves its old place to be repainted.
   auto& titles = frameState().iconTitles;
   if (auto it = titles.find(w.handle.value()); it != titles.end() && it->second != onScreen) {
@@ -260,16 +282,13 @@ HICON loadIconResource(HINSTANCE instance, ResourceName name) {
 
 void drawWindowIcon(HDC dc, const Window& w) {
   const RECT all{0, 0, w.windowRect.right - w.windowRect.left, w.windowRect.bottom - w.windowRect.top};
-  const Window* parent = windowOf(w.parent);
   // The icon's transparent pixels show the parent's background.
-  const HBRUSH background = parent && parent->windowClass ? parent->windowClass->background : HBRUSH{};
-  if (background) FillRect(dc, &all, background);
+  if (const HBRUSH background = parentBackground(w)) FillRect(dc, &all, background);
   const HICON icon = w.windowClass && w.windowClass->icon ? w.windowClass->icon : LoadIcon(HINSTANCE{}, IDI_APPLICATION);
   if (!DrawIcon(dc, 0, 0, icon)) DrawIcon(dc, 0, 0, LoadIcon(HINSTANCE{}, IDI_APPLICATION));
 }
 
-void paintMinimizedWindow(Window& w) {
-  drawWindowIcon(ScopedWindowDC(acquireWindowDC(w, false, nullptr)).get(), w);
+void paintIconTitle(const Window& w) {
   const Window* parent = windowOf(w.parent);
   if (!parent) return;
   // The title lies outside the icon window, on the parent, where nothing covers it.
@@ -282,6 +301,11 @@ void paintMinimizedWindow(Window& w) {
   const HGDIOBJ old = selectIconTitleFont(dc.get());
   drawIconTitle(dc.get(), w, frameLooksActive(w));
   restoreFont(dc.get(), old);
+}
+
+void paintMinimizedWindow(Window& w) {
+  drawWindowIcon(ScopedWindowDC(acquireWindowDC(w, false, nullptr)).get(), w);
+  paintIconTitle(w);
 }
 
 void drawIconTitles(HDC dc, const Window& parent) {

@@ -34,6 +34,9 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 // parent's background, drawn into `dc`, a DC on the whole window.
 void drawWindowIcon(HDC dc, const Window& w);
 
+// A minimised window's title under its icon, drawn on the parent where no sibling above covers it.
+void paintIconTitle(const Window& w);
+
 // A minimised window: its class icon (the application icon when it has none), and its title
 // under it on the parent.
 void paintMinimizedWindow(Window& w);

@@ -24,9 +24,15 @@ Region visibleRegion(const Window& w, bool clientOnly, bool clipChildren) {
     cur = parent;
   }
   if (clipChildren && !w.minimized()) {
+    // A child shows only inside this window's client area; the part of its rectangle that
+    // reaches over the frame hides nothing, so the frame still paints there.
+    const RECT client = clientRectOnScreen(w);
     for (HWND c : w.children) {
       const Window* child = windowOf(c);
-      if (child && child->visibleStyle()) rgn.subtract(windowRectOnScreen(*child));
+      if (!child || !child->visibleStyle()) continue;
+      const RECT childRect = windowRectOnScreen(*child);
+      RECT shown;
+      if (IntersectRect(&shown, &client, &childRect)) rgn.subtract(shown);
     }
   }
   return rgn;

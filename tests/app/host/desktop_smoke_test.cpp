@@ -541,6 +541,32 @@ TEST_F(DesktopSmoke, FileOpenChoosesAClipByTypingItsNameOrByADoubleClick) {
   }
 }
 
+// File > Open from the keyboard: in the directory list a letter moves to the directory whose
+// name starts with it, and Enter goes into it; the clip there is then opened by its name.
+TEST_F(DesktopSmoke, FileOpenFindsADirectoryByItsFirstLetter) {
+  for (const char* name : {"alpha", "beta", "gamma"}) std::filesystem::create_directory(dir_.file(name));
+  quenzar::testing::writeRawAvi(dir_.file("beta/picked.avi"), quenzar::testing::ClipShape{96, 72, 10, 25}, 24);
+  XClient x(xvfb().display(), kScreenWidth);
+  const XWindow window = launch(x, {}, false);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(eventually([&] { return activeCaption(x, window).has_value(); }, 20s)) << "no active frame";
+  ASSERT_TRUE(openDialogCaption(x, window).has_value()) << "the Open dialog did not show";
+  xdotool("key alt+d b Return alt+n End shift+Home Delete");
+  xdotool("type picked.avi");
+  xdotool("key Return");
+  EXPECT_TRUE(eventually(
+      [&] {
+        const std::optional<Shot> s = x.grab(window);
+        return s && frameShown(*s) == 0;
+      },
+      20s))
+      << "the clip in the directory found by its letter did not open";
+  x.requestClose(window);
+  const std::optional<int> status = exitStatus(15s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
+  EXPECT_EQ(*status, 0);
+}
+
 // File > Open takes what people's disks hold: a path far longer than 127 characters, typed; a
 // name with accented letters, typed on the keyboard; a Greek name, which the list shows as
 // stand-ins, double-clicked. Each opens and shows its first frame.

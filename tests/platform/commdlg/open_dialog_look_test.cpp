@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "commdlg/open_dialog_layout.h"
@@ -60,6 +61,33 @@ TEST_F(OpenDialogTest, ControlsStayApartInsideTheDialogAndLabelsFitTheirText) {
     for (std::size_t j = i + 1; j < controls.size(); ++j)
       EXPECT_FALSE(overlap(r, controls[j].second)) << controls[i].first << " and " << controls[j].first;
   }
+}
+
+// The file types drop down in full: the list is tall enough for all four of the program's types,
+// with no scroll bar over them.
+TEST_F(OpenDialogTest, TheFileTypesListDropsDownWithEveryTypeInView) {
+  LRESULT types = 0, rowsInView = 0;
+  BOOL dropped = FALSE;
+  run({
+      [&] { keyWith(VK_MENU, 'T'); },
+      [&] { keyWith(VK_MENU, VK_DOWN); },
+      [&] {
+        const HWND box = item(open_dialog::kTypeBox);
+        dropped = static_cast<BOOL>(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0));
+        types = SendMessage(box, CB_GETCOUNT, 0, 0);
+        RECT field;
+        GetWindowRect(box, &field);
+        const HWND list = WindowFromPoint(POINT{field.left + 4, field.bottom + 4});
+        RECT inside;
+        GetClientRect(list, &inside);
+        rowsInView = inside.bottom / std::max<LRESULT>(1, SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+        key(VK_ESCAPE);
+      },
+      [&] { key(VK_ESCAPE); },
+  });
+  ASSERT_TRUE(dropped);
+  EXPECT_EQ(types, 4);
+  EXPECT_GE(rowsInView, types);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "kernel/dos_path.h"
 #include "open_dialog_fixture.h"
 #include "temp_dir.h"
+#include "win16/gdi.h"
 #include "win16/kernel.h"
 
 using namespace win16;
@@ -178,6 +179,78 @@ TEST_F(OpenDialogTest, ALongCurrentDirectoryIsShortenedToItsDriveAndLastPart) {
   }});
   EXPECT_EQ(shown, "d:\\...\\" + inner);
   EXPECT_EQ(tree, (Rows{"d:\\", "  " + outer, "    " + outer, "      " + inner}));
+}
+
+// A letter typed in the directory list moves to the next directory whose name starts with it,
+// as in the file list, though the rows are indented; Enter then goes into it.
+TEST_F(OpenDialogTest, ALetterInTheDirectoryListMovesToTheNextDirectoryStartingWithIt) {
+  for (const char* name : {"alpha", "beta", "bravo"}) std::filesystem::create_directory(files.path() / name);
+  const auto selected = [] {
+    const LRESULT row = SendMessage(item(kDirectoryList), LB_GETCURSEL, 0, 0);
+    return row < 0 ? std::string("(none)") : rows(kDirectoryList)[static_cast<std::size_t>(row)];
+  };
+  Rows picked;
+  std::string entered;
+  const BOOL chosen = run({
+      [&] { keyWith(VK_MENU, 'D'); },
+      [&] { type("b"); },
+      [&] {
+        picked.push_back(selected());
+        type("b");
+      },
+      [&] {
+        picked.push_back(selected());
+        type("b");
+      },
+      [&] {
+        picked.push_back(selected());
+        type("a");
+      },
+      [&] {
+        picked.push_back(selected());
+        type("s");
+      },
+      [&] {
+        picked.push_back(selected());
+        key(VK_RETURN);
+      },
+      [&] {
+        entered = text(item(kDirectoryText));
+        key(VK_ESCAPE);
+      },
+  });
+  EXPECT_FALSE(chosen);
+  EXPECT_EQ(picked, (Rows{"  beta", "  bravo", "  beta", "  alpha", "  sub"}));
+  EXPECT_EQ(entered, "d:\\sub");
+}
+
+// A directory whose own name is too wide for the place above the list shows the end of that
+// name after "...", inside the box, whether it lies at the top of the drive or deeper.
+TEST_F(OpenDialogTest, ADirectoryNameTooWideForItsBoxShowsItsEndAfterAnEllipsis) {
+  const std::string name = "a_directory_with_a_rather_long_name_for_its_box";
+  for (const std::string& start : {"d:\\" + name, "d:\\sub\\" + name}) {
+    std::filesystem::create_directories(dosPaths().hostPath(start));
+    ofn.lpstrInitialDir = start.c_str();
+    std::string shown;
+    int shownWidth = 0, boxWidth = 0;
+    run({[&] {
+      const HWND label = item(kDirectoryText);
+      shown = text(label);
+      RECT box;
+      GetClientRect(label, &box);
+      boxWidth = box.right;
+      const HDC dc = GetDC(label);
+      SelectObject(dc, HGDIOBJ::fromParam(static_cast<std::uintptr_t>(SendMessage(dialog(), WM_GETFONT, 0, 0))));
+      shownWidth = LOWORD(GetTextExtent(dc, shown.c_str(), static_cast<int>(shown.size())));
+      ReleaseDC(label, dc);
+      key(VK_ESCAPE);
+    }});
+    ASSERT_GT(shown.size(), 3u) << start;
+    ASSERT_LE(shown.size() - 3, name.size()) << shown;
+    EXPECT_LE(shownWidth, boxWidth) << shown;
+    EXPECT_EQ(shown.substr(0, 3), "...") << shown;
+    EXPECT_EQ(name.substr(name.size() - (shown.size() - 3)), shown.substr(3)) << "the name's end is kept";
+  }
 }
 
 // A name that is not there gets the warning, captioned with the dialog's title; the dialog

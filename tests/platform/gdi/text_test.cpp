@@ -1,6 +1,8 @@
 // Fonts and text: deterministic glyphs, metrics, ExtTextOut and DrawText.
+#include <string>
 #include <vector>
 
+#include "gdi/text_fit.h"
 #include "gdi_test_support.h"
 
 using namespace win16;
@@ -119,6 +121,29 @@ TEST_F(Text, DrawTextPlacesAndMeasures) {
   RECT narrow{0, 0, 30, 0};
   const int two = DrawText(c.dc, "Play Stop", -1, &narrow, DT_WORDBREAK | DT_CALCRECT);
   EXPECT_EQ(two, 2 * tm.tmHeight);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Text, AnEllipsisShortensATextToItsBoxAtTheEndChosen) {
+  MemoryCanvas c(10, 10);
+  const auto width = [&](const std::string& s) -> int { return LOWORD(GetTextExtent(c.dc, s.c_str(), static_cast<int>(s.size()))); };
+  const std::string path = "c:\\clips\\holiday\\2024";
+  const int whole = width(path);
+  EXPECT_EQ(fitWithEllipsis(c.dc, path, whole, EllipsisAt::End), path) << "a text that fits stays whole";
+  for (const int room : {whole - 1, whole / 2, width("...x")}) {
+    const std::string end = fitWithEllipsis(c.dc, path, room, EllipsisAt::End);
+    EXPECT_LE(width(end), room);
+    EXPECT_EQ(end.substr(end.size() - 3), "...");
+    EXPECT_EQ(path.substr(0, end.size() - 3), end.substr(0, end.size() - 3)) << "the start is kept";
+    const std::string start = fitWithEllipsis(c.dc, path, room, EllipsisAt::Start);
+    EXPECT_LE(width(start), room);
+    EXPECT_EQ(start.substr(0, 3), "...");
+    EXPECT_EQ(path.substr(path.size() - (start.size() - 3)), start.substr(3)) << "the end is kept";
+  }
+  EXPECT_EQ(fitWithEllipsis(c.dc, path, 0, EllipsisAt::Start), "...") << "no room at all";
 }
 
 }  // namespace

@@ -119,3 +119,41 @@ TEST_F(Painting, APaintIsClippedToTheUpdateRegionAndBySiblingsAbove) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child may reach over its parent's frame (a control strip placed left of the client area), but
+// it shows only inside the client area: the frame beside it is painted like the rest of the
+// frame, over whatever the screen held there before.
+TEST_F(Painting, AChildReachingOverItsParentsFrameLeavesTheFramePainted) {
+  const HWND w = windows->topLevel("W", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, {300, 20, 500, 220});
+  RECT client;
+  GetClientRect(w, &client);
+  const HWND strip = windows->child(w, 1, WS_VISIBLE, {-6, 60, client.right + 6, 86});
+  harness.runUntilIdle();
+
+  // Moved onto a part of the screen that holds something else, as windows are when tiled.
+  const RECT place{20, 20, 220, 220};
+  const HDC desktop = GetDC(HWND{});
+  const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(desktop, &place, red);
+  ReleaseDC(HWND{}, desktop);
+  DeleteObject(red);
+  MoveWindow(w, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+  harness.runUntilIdle();
+  POINT origin{0, 0};
+  ClientToScreen(w, &origin);
+  const int reference = origin.y + 30;
+  for (int x = place.left; x < origin.x; ++x)
+    for (int y = origin.y + 60; y < origin.y + 86; ++y)
+      ASSERT_EQ(screenPixel(x, y), screenPixel(x, reference)) << "frame column " << x << ", row " << y;
+
+  // Moved down, the strip leaves the frame painted where it was and where it is now.
+  MoveWindow(strip, -6, 100, client.right + 6, 26, TRUE);
+  harness.runUntilIdle();
+  for (int x = place.left; x < origin.x; ++x)
+    for (int y = origin.y + 60; y < origin.y + 126; ++y)
+      ASSERT_EQ(screenPixel(x, y), screenPixel(x, reference)) << "frame column " << x << ", row " << y;
+}
+
+}  // namespace

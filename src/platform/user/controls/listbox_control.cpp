@@ -190,11 +190,25 @@ void keyDown(HWND h, WPARAM vk) {
   }
 }
 
+// The first item after `start` (wrapping round) whose first character other than a blank is
+// `c`: items indented to show a tree (the Open dialog's directories) are found by their names.
+int findFirstLetter(const ListBox& l, int start, char c) {
+  const int n = count(l);
+  if (start < -1 || start >= n) start = -1;
+  const auto lower = [](char x) { return std::tolower(static_cast<unsigned char>(x)); };
+  for (int k = 1; k <= n; ++k) {
+    const int i = (start + k) % n;
+    const std::string& item = l.items[static_cast<std::size_t>(i)];
+    const std::size_t first = item.find_first_not_of(' ');
+    if (first != std::string::npos && lower(item[first]) == lower(c)) return i;
+  }
+  return -1;
+}
+
 void character(HWND h, WPARAM ch) {
   ListBox* l = listOf(h);
   if (!l || ch < 0x20 || ch > 0xFF) return;
-  const char c = static_cast<char>(ch);
-  const int found = findPrefix(*l, l->selected, std::string_view(&c, 1));
+  const int found = findFirstLetter(*l, l->selected, static_cast<char>(ch));
   if (found >= 0) choose(h, found);
 }
 

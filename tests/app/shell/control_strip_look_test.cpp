@@ -9,7 +9,7 @@
 #include "media/media_window_data.h"
 #include "media_fixtures.h"
 #include "program_fixture.h"
-#include "shell/app_state.h"
+#include "program/program_records.h"
 #include "win16/mdi.h"
 #include "win16/user.h"
 

@@ -17,7 +17,6 @@
 #include "png_writer.h"
 #include "program/export_records.h"
 #include "win16/gdi.h"
-#include "win16/user.h"
 
 using namespace win16;
 

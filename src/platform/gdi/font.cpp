@@ -15,6 +15,7 @@ namespace win16 {
 namespace {
 
 constexpr int kDefaultCellHeight = 16;
+constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
 
 std::string lower(const char* text, std::size_t max) {
   std::string s(text, strnlen(text, max));
@@ -41,7 +42,8 @@ const FamilyFiles& filesOf(Family family) {
   static constexpr FamilyFiles kSansCondensed{"DejaVu Sans Condensed", kDejaVu,
       {"DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf", "DejaVuSansCondensed-Oblique.ttf",
        "DejaVuSansCondensed-BoldOblique.ttf"}};
-  static constexpr FamilyFiles kMono{"DejaVu Sans Mono", kDejaVu,
+  static constexpr FamilyFiles kMono{
+      "DejaVu Sans Mono", kDejaVu,
       {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf", "DejaVuSansMono-BoldOblique.ttf"}};
   static constexpr FamilyFiles kSerif{"DejaVu Serif", kDejaVu,
       {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"}};
@@ -114,13 +116,17 @@ FontFace::FontFace(FT_LibraryRec_* library, const FaceFile& file, int pixelSize)
   if (file.cellFromInk) fitCellToInk();
 }
 
+// Rendered once each without being kept: at large sizes the whole code page would hold much
+// memory for glyphs that may never be drawn.
 void FontFace::fitCellToInk() {
   int above = 0, below = 0;
-  for (int ch = 0x20; ch <= 0xFF; ++ch) {
-    const Glyph& g = glyph(static_cast<BYTE>(ch));
-    if (g.ink.empty()) continue;
-    above = std::max(above, g.top);
-    below = std::max(below, g.height - g.top);
+  for (int ch = 0x21; ch <= 0xFF; ++ch) {
+    if (FT_Load_Char(face_, unicodeOfAnsi(static_cast<BYTE>(ch)), kLoadFlags) != 0) continue;
+    const FT_GlyphSlot s = face_->glyph;
+    const int rows = static_cast<int>(s->bitmap.rows);
+    if (rows == 0 || s->bitmap.width == 0) continue;
+    above = std::max(above, s->bitmap_top);
+    below = std::max(below, rows - s->bitmap_top);
   }
   if (above + below == 0) return;
   ascent_ = above;
@@ -137,8 +143,7 @@ const Glyph& FontFace::glyph(BYTE ch) {
   slot.emplace();
   Glyph& g = *slot;
   if (!face_ || ch < 0x20) return g;
-  if (FT_Load_Char(face_, unicodeOfAnsi(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
-    return g;
+  if (FT_Load_Char(face_, unicodeOfAnsi(ch), kLoadFlags) != 0) return g;
   const FT_GlyphSlot s = face_->glyph;
   g.advance = static_cast<int>((s->advance.x + 32) >> 6);
   g.left = s->bitmap_left;

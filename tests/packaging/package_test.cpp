@@ -56,9 +56,9 @@ TEST_F(Package, NamesWhatItNeedsInstallsWithDpkgRunsFromItsPlaceAndRemovesCleanl
   EXPECT_EQ("quenzar " + field("Version") + "\n", run(shellQuoted(QUENZAR_BINARY) + " --version").out);
   EXPECT_EQ(fs::path(deb).filename().string(), "quenzar_" + field("Version") + "_" + field("Architecture") + ".deb");
   const std::string depends = field("Depends");
-  for (const char* needed : {"fonts-dejavu-core,", "fonts-dejavu-extra,", "timgm6mb-soundfont | sf2-soundfont-gm",
-                             "libavcodec", "libavformat", "libswscale", "libsdl2", "libfluidsynth", "libfreetype6",
-                             "libpng16", "libc6"})
+  for (const char* needed : {"fonts-dejavu-core,", "fonts-dejavu-extra,", "fonts-paratype,",
+                             "timgm6mb-soundfont | sf2-soundfont-gm", "libavcodec", "libavformat", "libswscale",
+                             "libsdl2", "libfluidsynth", "libfreetype6", "libpng16", "libc6"})
     EXPECT_NE(depends.find(needed), std::string::npos) << needed << " in " << depends;
   const std::string description = field("Description");
   EXPECT_TRUE(description.starts_with("media player and frame exporter")) << description;

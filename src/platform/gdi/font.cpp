@@ -14,8 +14,8 @@ namespace win16 {
 
 namespace {
 
-constexpr const char* kFontDirectory = "/usr/share/fonts/truetype/dejavu/";
 constexpr int kDefaultCellHeight = 16;
+constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
 
 std::string lower(const char* text, std::size_t max) {
   std::string s(text, strnlen(text, max));
@@ -23,7 +23,44 @@ std::string lower(const char* text, std::size_t max) {
   return s;
 }
 
-enum class Family { Sans, SansCondensed, Mono, Serif };
+enum class Family { Sans, SansCondensed, Mono, Serif, Dialog };
+
+// A family's face name and its four files: regular, bold, italic, bold italic.
+struct FamilyFiles {
+  const char* name;
+  const char* directory;
+  std::array<const char*, 4> files;
+  bool cellFromInk = false;
+};
+
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* kParaType = "/usr/share/fonts/truetype/paratype/";
+
+const FamilyFiles& filesOf(Family family) {
+  static constexpr FamilyFiles kSans{"DejaVu Sans", kDejaVu,
+      {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}};
+  static constexpr FamilyFiles kSansCondensed{"DejaVu Sans Condensed", kDejaVu,
+      {"DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf", "DejaVuSansCondensed-Oblique.ttf",
+       "DejaVuSansCondensed-BoldOblique.ttf"}};
+  static constexpr FamilyFiles kMono{
+      "DejaVu Sans Mono", kDejaVu,
+      {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf", "DejaVuSansMono-BoldOblique.ttf"}};
+  static constexpr FamilyFiles kSerif{"DejaVu Serif", kDejaVu,
+      {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"}};
+  // Hinted by hand for small sizes; l, 1 and I, 0, O and D, ( and | stay apart at 10 pixels.
+  // Its line metrics leave an empty row above the tallest glyph there: the cell is cut to the
+  // ink, which at 10 pixels is the classic 13-pixel dialog cell.
+  static constexpr FamilyFiles kDialog{
+      "PT Sans", kParaType, {"PTS55F.ttf", "PTS75F.ttf", "PTS56F.ttf", "PTS76F.ttf"}, true};
+  switch (family) {
+    case Family::SansCondensed: return kSansCondensed;
+    case Family::Mono: return kMono;
+    case Family::Serif: return kSerif;
+    case Family::Dialog: return kDialog;
+    case Family::Sans: break;
+  }
+  return kSans;
+}
 
 Family familyFor(const LOGFONT& lf) {
   const std::string face = lower(lf.lfFaceName, LF_FACESIZE);
@@ -32,6 +69,7 @@ Family familyFor(const LOGFONT& lf) {
   if (face == "tms rmn" || face == "times new roman" || face == "times" || face == "roman")
     return Family::Serif;
   if (face == "dejavu sans condensed") return Family::SansCondensed;
+  if (face == "pt sans") return Family::Dialog;
   if (face.empty()) {
     if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN)
       return Family::Mono;
@@ -42,26 +80,16 @@ Family familyFor(const LOGFONT& lf) {
 
 bool isSystemFace(const LOGFONT& lf) { return lower(lf.lfFaceName, LF_FACESIZE) == "system"; }
 
-std::string baseName(Family family) {
-  switch (family) {
-    case Family::Mono: return "DejaVuSansMono";
-    case Family::Serif: return "DejaVuSerif";
-    case Family::SansCondensed: return "DejaVuSansCondensed";
-    case Family::Sans: break;
-  }
-  return "DejaVuSans";
+FaceFile fileOf(Family family, bool bold, bool italic) {
+  const FamilyFiles& f = filesOf(family);
+  return FaceFile{std::string(f.directory) + f.files[(bold ? 1u : 0u) + (italic ? 2u : 0u)], f.cellFromInk};
 }
 
-std::string facePath(Family family, bool bold, bool italic) {
-  // The condensed faces come in a package of their own: without them, the plain face.
-  if (family == Family::SansCondensed && !std::filesystem::exists(kFontDirectory + baseName(family) + ".ttf"))
-    family = Family::Sans;
-  std::string name = baseName(family);
-  const char* slant = family == Family::Serif ? "Italic" : "Oblique";
-  if (bold && italic) name += std::string("-Bold") + slant;
-  else if (bold) name += "-Bold";
-  else if (italic) name += std::string("-") + slant;
-  return kFontDirectory + name + ".ttf";
+// The condensed faces and the dialog face come in packages of their own: without them, the
+// plain face.
+Family installed(Family family) {
+  if (family != Family::SansCondensed && family != Family::Dialog) return family;
+  return std::filesystem::exists(fileOf(family, false, false).path) ? family : Family::Sans;
 }
 
 LOGFONT namedLogFont(int height, int weight, BYTE pitchAndFamily, const char* face) {
@@ -75,9 +103,9 @@ LOGFONT namedLogFont(int height, int weight, BYTE pitchAndFamily, const char* fa
 
 }  // namespace
 
-FontFace::FontFace(FT_LibraryRec_* library, const std::string& path, int pixelSize) : pixelSize_(pixelSize) {
+FontFace::FontFace(FT_LibraryRec_* library, const FaceFile& file, int pixelSize) : pixelSize_(pixelSize) {
   FT_Face face = nullptr;
-  if (!library || FT_New_Face(library, path.c_str(), 0, &face) != 0) return;
+  if (!library || FT_New_Face(library, file.path.c_str(), 0, &face) != 0) return;
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
     FT_Done_Face(face);
     return;
@@ -85,6 +113,24 @@ FontFace::FontFace(FT_LibraryRec_* library, const std::string& path, int pixelSi
   face_ = face;
   ascent_ = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
   descent_ = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+  if (file.cellFromInk) fitCellToInk();
+}
+
+// Rendered once each without being kept: at large sizes the whole code page would hold much
+// memory for glyphs that may never be drawn.
+void FontFace::fitCellToInk() {
+  int above = 0, below = 0;
+  for (int ch = 0x21; ch <= 0xFF; ++ch) {
+    if (FT_Load_Char(face_, unicodeOfAnsi(static_cast<BYTE>(ch)), kLoadFlags) != 0) continue;
+    const FT_GlyphSlot s = face_->glyph;
+    const int rows = static_cast<int>(s->bitmap.rows);
+    if (rows == 0 || s->bitmap.width == 0) continue;
+    above = std::max(above, s->bitmap_top);
+    below = std::max(below, rows - s->bitmap_top);
+  }
+  if (above + below == 0) return;
+  ascent_ = above;
+  descent_ = below;
 }
 
 FontFace::~FontFace() {
@@ -97,8 +143,7 @@ const Glyph& FontFace::glyph(BYTE ch) {
   slot.emplace();
   Glyph& g = *slot;
   if (!face_ || ch < 0x20) return g;
-  if (FT_Load_Char(face_, unicodeOfAnsi(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
-    return g;
+  if (FT_Load_Char(face_, unicodeOfAnsi(ch), kLoadFlags) != 0) return g;
   const FT_GlyphSlot s = face_->glyph;
   g.advance = static_cast<int>((s->advance.x + 32) >> 6);
   g.left = s->bitmap_left;
@@ -126,13 +171,13 @@ FontEngine::~FontEngine() {
   if (library_) FT_Done_FreeType(library_);
 }
 
-std::shared_ptr<FontFace> FontEngine::face(const std::string& path, int pixelSize) {
+std::shared_ptr<FontFace> FontEngine::face(const FaceFile& file, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 1000);
-  auto& slot = faces_[{path, pixelSize}];
+  auto& slot = faces_[{file.path, pixelSize}];
   if (!slot) {
-    auto made = std::make_shared<FontFace>(library_, path, pixelSize);
+    auto made = std::make_shared<FontFace>(library_, file, pixelSize);
     if (!made->loaded()) {
-      faces_.erase({path, pixelSize});
+      faces_.erase({file.path, pixelSize});
       return nullptr;
     }
     slot = std::move(made);
@@ -140,18 +185,18 @@ std::shared_ptr<FontFace> FontEngine::face(const std::string& path, int pixelSiz
   return slot;
 }
 
-int FontEngine::pixelSizeForCell(const std::string& path, int cellHeight) {
+int FontEngine::pixelSizeForCell(const FaceFile& file, int cellHeight) {
   cellHeight = std::clamp(cellHeight, 1, 1000);
   for (int size = cellHeight; size > 1; --size) {
-    auto f = face(path, size);
+    auto f = face(file, size);
     if (!f) return cellHeight;
     if (f->ascent() + f->descent() <= cellHeight) return size;
   }
   return 1;
 }
 
-Font::Font(const LOGFONT& lf, std::shared_ptr<FontFace> fontFace)
-    : GdiObject(GdiKind::Font), logFont(lf), face(std::move(fontFace)) {}
+Font::Font(const LOGFONT& lf, std::shared_ptr<FontFace> fontFace, std::string matchedFace)
+    : GdiObject(GdiKind::Font), logFont(lf), face(std::move(fontFace)), faceName(std::move(matchedFace)) {}
 
 int Font::width(BYTE ch) const { return face ? face->glyph(ch).advance : 0; }
 
@@ -192,11 +237,14 @@ std::unique_ptr<Font> makeFont(FontEngine& engine, const LOGFONT& requested) {
   LOGFONT lf = requested;
   lf.lfFaceName[LF_FACESIZE - 1] = '\0';
   if (isSystemFace(lf) && lf.lfWeight < FW_SEMIBOLD) lf.lfWeight = FW_BOLD;
-  const std::string path = facePath(familyFor(lf), lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0);
+  const Family family = installed(familyFor(lf));
+  const FaceFile file = fileOf(family, lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0);
   int size = 0;
   if (lf.lfHeight < 0) size = -lf.lfHeight;
-  else size = engine.pixelSizeForCell(path, lf.lfHeight > 0 ? lf.lfHeight : kDefaultCellHeight);
-  return std::make_unique<Font>(lf, engine.face(path, size));
+  else size = engine.pixelSizeForCell(file, lf.lfHeight > 0 ? lf.lfHeight : kDefaultCellHeight);
+  std::shared_ptr<FontFace> face = engine.face(file, size);
+  std::string faceName = face ? filesOf(family).name : lf.lfFaceName;
+  return std::make_unique<Font>(lf, std::move(face), std::move(faceName));
 }
 
 LOGFONT systemLogFont() { return namedLogFont(kDefaultCellHeight, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "System"); }

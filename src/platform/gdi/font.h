@@ -1,5 +1,6 @@
-// Fonts: a LOGFONT matched to a DejaVu face rendered by FreeType. Glyphs are rendered
-// monochrome (no anti-aliasing) and cached, so text is pixel-identical run to run.
+// Fonts: a LOGFONT matched to a face rendered by FreeType (DejaVu, and PT Sans for the dialog
+// face). Glyphs are rendered monochrome (no anti-aliasing) and cached, so text is
+// pixel-identical run to run.
 #pragma once
 
 #include <array>
@@ -26,10 +27,17 @@ struct Glyph {
   std::vector<BYTE> ink;  // width x height, 1 where the glyph has ink
 };
 
+// A face file, and whether its cell is cut to the ink of the code page's glyphs rather than
+// taken from its line metrics.
+struct FaceFile {
+  std::string path;
+  bool cellFromInk = false;
+};
+
 // One face file at one pixel size.
 class FontFace {
  public:
-  FontFace(FT_LibraryRec_* library, const std::string& path, int pixelSize);
+  FontFace(FT_LibraryRec_* library, const FaceFile& file, int pixelSize);
   ~FontFace();
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
@@ -42,6 +50,8 @@ class FontFace {
   const Glyph& glyph(BYTE ch);
 
  private:
+  void fitCellToInk();
+
   FT_FaceRec_* face_ = nullptr;
   int pixelSize_;
   int ascent_ = 0;
@@ -58,9 +68,9 @@ class FontEngine {
   FontEngine& operator=(const FontEngine&) = delete;
 
   // The face for a file at a pixel size; null when the file cannot be read.
-  std::shared_ptr<FontFace> face(const std::string& path, int pixelSize);
+  std::shared_ptr<FontFace> face(const FaceFile& file, int pixelSize);
   // The pixel size whose ascent plus descent fits a cell height.
-  int pixelSizeForCell(const std::string& path, int cellHeight);
+  int pixelSizeForCell(const FaceFile& file, int cellHeight);
 
  private:
   FT_LibraryRec_* library_ = nullptr;
@@ -69,10 +79,11 @@ class FontEngine {
 
 class Font final : public GdiObject {
  public:
-  Font(const LOGFONT& lf, std::shared_ptr<FontFace> fontFace);
+  Font(const LOGFONT& lf, std::shared_ptr<FontFace> fontFace, std::string matchedFace);
 
   LOGFONT logFont;
   std::shared_ptr<FontFace> face;  // null when no face could be loaded: text then draws nothing
+  std::string faceName;            // the face the LOGFONT was matched to (the requested one without a face)
 
   int width(BYTE ch) const;
   int textWidth(const char* text, int count) const;
@@ -84,8 +95,9 @@ class Font final : public GdiObject {
   mutable std::optional<TEXTMETRIC> metrics_;
 };
 
-// Builds the font for a LOGFONT: the face name picks the family ("System" is bold), the height
-// picks the size (negative: character height, positive: cell height, 0: the default).
+// Builds the font for a LOGFONT: the face name picks the family ("System" is bold; a family
+// whose package is missing falls back to DejaVu Sans), the height picks the size (negative:
+// character height, positive: cell height, 0: the default).
 std::unique_ptr<Font> makeFont(FontEngine& engine, const LOGFONT& logFont);
 
 // The LOGFONT of the stock fonts and of the icon-title font.

@@ -303,7 +303,7 @@ int GetTextFace(HDC hdc, int count, LPSTR face) {
   const DeviceContext* dc = gdi().dc(hdc);
   if (!dc || !face || count <= 0) return 0;
   const Font* font = fontOf(*dc);
-  const char* name = font ? font->logFont.lfFaceName : "";
+  const char* name = font ? font->faceName.c_str() : "";
   const int n = std::min(count - 1, static_cast<int>(strnlen(name, LF_FACESIZE)));
   std::memcpy(face, name, static_cast<std::size_t>(n));
   face[n] = '\0';

@@ -1,11 +1,13 @@
 // The Setup dialog and the About box, opened from the frame's menu and driven with real keys
 // while they run their own modal loop: a script of steps runs one per timer tick inside it.
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/display.h"
@@ -14,8 +16,9 @@
 #include "kernel/system_facts.h"
 #include "program_fixture.h"
 #include "resources/dialog_templates.h"
-#include "program/program_records.h"
 #include "program/command_ids.h"
+#include "program/program_records.h"
+#include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 
@@ -315,6 +318,46 @@ TEST_F(DialogRun, AboutShowsTheVersionsModeMemoryAndResources) {
     EXPECT_EQ(mode, c.mode);
     EXPECT_EQ(memory, c.memory);
     EXPECT_EQ(resources, c.resources);
+  }
+}
+
+// The labels of both dialogs fit their controls in the dialog font: a static's text on its one
+// line, a button's beside its check mark or inside its bevel.
+TEST_F(DialogRun, SetupAndAboutLabelsFitTheirControls) {
+  win16::systemFacts().setVersion(0x0A03);
+  win16::systemFacts().setWinFlags(WF_ENHANCED | WF_PMODE);
+  win16::systemFacts().setFreeSpace(8u << 20);
+  win16::systemFacts().setFreeResources(GFSR_SYSTEMRESOURCES, 73);
+  const std::pair<UINT, int> dialogs[] = {{kCmdSetup, 11}, {kCmdAbout, 8}};  // and how many labels
+  for (const auto& [command, count] : dialogs) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> tooWide;
+    int labels = 0;
+    run(command, {[&] {
+      const HDC dc = GetDC(dialog());
+      SelectObject(dc, HGDIOBJ::fromParam(static_cast<std::uintptr_t>(SendMessage(dialog(), WM_GETFONT, 0, 0))));
+      for (HWND c = GetWindow(dialog(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char cls[16] = {}, text[100] = {};
+        GetClassName(c, cls, sizeof cls);
+        GetWindowText(c, text, sizeof text);
+        const bool isStatic = strcasecmp(cls, "Static") == 0, isButton = strcasecmp(cls, "Button") == 0;
+        const DWORD style = static_cast<DWORD>(GetWindowLong(c, GWL_STYLE));
+        if (!*text || (!isStatic && !isButton) || (isStatic && (style & SS_TYPEMASK) == SS_ICON)) continue;
+        RECT r;
+        GetClientRect(c, &r);
+        const DWORD type = style & BS_TYPEMASK;
+        const bool pushButton = isButton && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+        const int room = isStatic ? r.right : pushButton ? r.right - 8 : r.right - 17;
+        RECT measured{0, 0, room, 0};
+        DrawText(dc, text, -1, &measured, DT_SINGLELINE | DT_CALCRECT);
+        ++labels;
+        if (measured.right > room) tooWide.push_back(text);
+      }
+      ReleaseDC(dialog(), dc);
+      key(VK_ESCAPE);
+    }});
+    EXPECT_EQ(labels, count);
+    EXPECT_TRUE(tooWide.empty()) << tooWide.front();
   }
 }
 

@@ -1,5 +1,8 @@
 // Fonts and text: deterministic glyphs, metrics, ExtTextOut and DrawText.
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gdi/text_fit.h"
@@ -74,6 +77,27 @@ TEST_F(Text, MetricsFollowTheRequestedHeight) {
   ASSERT_TRUE(SystemParametersInfo(SPI_GETICONTITLELOGFONT, sizeof lf, &lf, 0));
   EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
   EXPECT_LT(lf.lfHeight, 0);
+}
+
+// GetTextFace names the face a font was matched to; a face whose package is missing, or that
+// nothing stands for, is matched to DejaVu Sans.
+TEST_F(Text, GetTextFaceNamesTheFaceTheFontWasMatchedTo) {
+  const bool ptSans = std::filesystem::exists("/usr/share/fonts/truetype/paratype/PTS55F.ttf");
+  const std::pair<const char*, const char*> cases[] = {{"Courier", "DejaVu Sans Mono"},
+                                                       {"Tms Rmn", "DejaVu Serif"},
+                                                       {"MS Sans Serif", "DejaVu Sans"},
+                                                       {"No Such Face", "DejaVu Sans"},
+                                                       {"PT Sans", ptSans ? "PT Sans" : "DejaVu Sans"}};
+  MemoryCanvas c(4, 4);
+  for (const auto& [requested, matched] : cases) {
+    const HFONT font = CreateFont(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, requested);
+    const HGDIOBJ old = SelectObject(c.dc, font);
+    char face[LF_FACESIZE] = {};
+    EXPECT_EQ(GetTextFace(c.dc, LF_FACESIZE, face), static_cast<int>(std::strlen(matched)));
+    EXPECT_STREQ(face, matched) << requested;
+    SelectObject(c.dc, old);
+    DeleteObject(font);
+  }
 }
 
 TEST_F(Text, OpaqueBackgroundAndClippedExtTextOut) {

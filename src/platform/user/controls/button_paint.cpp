@@ -19,6 +19,7 @@ constexpr int kPressShift = 2;     // how far a pressed button's text moves down
 constexpr int kCheckBoxSize = 13;
 constexpr int kTextGap = 4;        // between a check box or radio button and its text
 constexpr int kGroupTextIndent = 6;
+constexpr int kFocusRoom = 1;      // clear pixels between the focus rectangle and the text's ink
 
 // The radio button, 12 x 12: '#' the ring, 'o' the inner ring drawn while pressed, '.' the
 // white inside, '*' the dot of a chosen button (drawn over the inside).
@@ -45,8 +46,10 @@ RECT drawLabel(HDC dc, const std::string& text, RECT area, UINT format, int colo
   return placed;
 }
 
+// The dotted rectangle sits just outside the text's cell, and a pixel further out at the sides,
+// where the ink of the first and last glyphs reaches the cell's edge.
 void focusAround(HDC dc, RECT text, const RECT& limit) {
-  InflateRect(&text, 1, 1);
+  InflateRect(&text, 1 + kFocusRoom, 1);
   IntersectRect(&text, &text, &limit);
   if (!IsRectEmpty(&text)) DrawFocusRect(dc, &text);
 }

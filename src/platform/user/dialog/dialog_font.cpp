@@ -13,13 +13,19 @@ namespace {
 constexpr int kPixelsPerInch = 96;
 constexpr int kPointsPerInch = 72;
 // The classic sans-serif dialog faces at 8 points have a 6 x 13 cell, which the dialog layouts
-// made for them assume. They are drawn in DejaVu Sans Condensed at 9 pixels, whose words are as
-// wide as theirs were: the plain face at the classic cell runs a fifth wider, past the labels.
+// made for them assume. They are drawn in a stand-in whose words fit those layouts: PT Sans at
+// 10 pixels, hinted for small sizes, whose glyphs keep apart and fill the 13-pixel cell; where
+// it is not installed, DejaVu Sans Condensed at 9 pixels (the plain DejaVu Sans at the classic
+// cell runs a fifth wider, past the labels).
 constexpr int kClassicCellWidth = 6;
 constexpr int kClassicCellHeight = 13;
 constexpr int kClassicPointSize = 8;
-constexpr int kStandInPixels = 9;
-constexpr char kStandInFace[] = "DejaVu Sans Condensed";
+
+struct StandIn {
+  const char* face;
+  int pixelsAtClassicSize;
+};
+constexpr StandIn kStandIns[] = {{"PT Sans", 10}, {"DejaVu Sans Condensed", 9}};
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int kAlphabetLength = sizeof kAlphabet - 1;
 
@@ -32,21 +38,44 @@ int scaled(int value, int numerator, int denominator) {
   return static_cast<int>((v >= 0 ? v + denominator / 2 : v - denominator / 2) / denominator);
 }
 
+// A negative height is the character height.
+HFONT makeFont(const char* face, int pixels) {
+  LOGFONT lf;
+  lf.lfHeight = static_cast<std::int16_t>(-pixels);
+  lf.lfWeight = FW_NORMAL;
+  lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+  std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return CreateFontIndirect(&lf);
+}
+
+// Whether the font mapper matched a font to the face it was asked for, not to a fallback.
+bool matchedItsFace(HFONT font, const char* face) {
+  const HDC dc = GetDC(HWND{});
+  const HGDIOBJ old = SelectObject(dc, font);
+  char matched[LF_FACESIZE] = {};
+  GetTextFace(dc, LF_FACESIZE, matched);
+  SelectObject(dc, old);
+  ReleaseDC(HWND{}, dc);
+  return strcasecmp(matched, face) == 0;
+}
+
+// The first stand-in that is installed, sized for the point size; the last one in any case.
+HFONT makeStandInFont(int points) {
+  for (const StandIn& s : kStandIns) {
+    const HFONT font = makeFont(s.face, scaled(points, s.pixelsAtClassicSize, kClassicPointSize));
+    if (&s == &kStandIns[std::size(kStandIns) - 1] || (font && matchedItsFace(font, s.face))) return font;
+    if (font) DeleteObject(font);
+  }
+  return HFONT{};
+}
+
 }  // namespace
 
 HFONT makeDialogFont(const DialogTemplate& t) {
   if (!(t.style & DS_SETFONT) || !t.fontName) return HFONT{};
   const int points = t.pointSize ? t.pointSize : kClassicPointSize;
-  LOGFONT lf;
-  const bool classic = isClassicDialogFace(t.fontName);
-  // A negative height is the character height: the stand-in's for the classic faces, else
-  // that of the point size.
-  lf.lfHeight = static_cast<std::int16_t>(classic ? -scaled(points, kStandInPixels, kClassicPointSize)
-                                                  : -scaled(points, kPixelsPerInch, kPointsPerInch));
-  lf.lfWeight = FW_NORMAL;
-  lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-  std::strncpy(lf.lfFaceName, classic ? kStandInFace : t.fontName, LF_FACESIZE - 1);
-  return CreateFontIndirect(&lf);
+  if (isClassicDialogFace(t.fontName)) return makeStandInFont(points);
+  return makeFont(t.fontName, scaled(points, kPixelsPerInch, kPointsPerInch));
 }
 
 SIZE dialogBaseUnits(const DialogTemplate& t, HFONT font) {

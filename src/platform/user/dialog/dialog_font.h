@@ -8,7 +8,7 @@
 namespace win16 {
 
 // The font a template asks for with DS_SETFONT, or none (the system font) without it.
-// "MS Sans Serif" and "Helv" are drawn in a narrower stand-in whose words are as wide as theirs.
+// "MS Sans Serif" and "Helv" are drawn in a stand-in whose words fit the layouts made for them.
 HFONT makeDialogFont(const DialogTemplate& t);
 
 // The average character width and the height of a font (none: the system font).

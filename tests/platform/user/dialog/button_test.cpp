@@ -1,8 +1,11 @@
 // The BUTTON class under the mouse and the space bar: pressing with capture, no click on a
-// release outside, and how each kind changes its check.
+// release outside, how each kind changes its check, and the room around a focused text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dialog_fixture.h"
+#include "win16/gdi.h"
 
 using namespace win16;
 
@@ -92,6 +95,32 @@ TEST_F(Buttons, ButtonMessagesSetAndReportTheState) {
   EXPECT_EQ(SendMessage(item(kFormatGroup), WM_GETDLGCODE, 0, 0), DLGC_STATIC);
   EXPECT_EQ(SendMessage(item(kBmp), WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_RADIOBUTTON);
   EXPECT_TRUE(log.commands.empty());
+}
+
+// The dotted focus rectangle around a push button's text keeps a clear pixel from its ink.
+TEST_F(Buttons, TheFocusRectangleKeepsAClearPixelBesideTheText) {
+  openModeless();
+  for (int id : {IDOK, static_cast<int>(kSave), IDCANCEL}) {
+    SetFocus(item(id));
+    harness.runUntilIdle();
+    RECT r;
+    GetClientRect(item(id), &r);
+    const HDC dc = GetDC(item(id));
+    // Inside the outline and the bevel: the face, the text's ink and the rectangle's dots.
+    constexpr int kEdge = 4;
+    int dotsLeft = r.right, dotsRight = -1, inkLeft = r.right, inkRight = -1;
+    for (int y = kEdge; y < r.bottom - kEdge; ++y)
+      for (int x = kEdge; x < r.right - kEdge; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        if (c == GetSysColor(COLOR_BTNTEXT)) inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+        else if (c != GetSysColor(COLOR_BTNFACE)) dotsLeft = std::min(dotsLeft, x), dotsRight = std::max(dotsRight, x);
+      }
+    ReleaseDC(item(id), dc);
+    ASSERT_LE(inkLeft, inkRight) << id;
+    ASSERT_LE(dotsLeft, dotsRight) << id << ": no focus rectangle";
+    EXPECT_GE(inkLeft - dotsLeft, 2) << id;
+    EXPECT_GE(dotsRight - inkRight, 2) << id;
+  }
 }
 
 }  // namespace

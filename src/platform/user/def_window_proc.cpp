@@ -132,7 +132,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCCALCSIZE: {
       auto* r = reinterpret_cast<RECT*>(lParam);
       if (r && !w->minimized()) {
-        const RECT in = nonClientInsets(w->style, w->exStyle, hasMenuBar(*w));
+        RECT in = nonClientInsets(w->style, w->exStyle, false);
+        w->menuHeight = menuBarHeightFor(*w, r->right - r->left);
+        in.top += w->menuHeight;
         r->left += in.left;
         r->top += in.top;
         r->right = std::max(r->left, r->right - in.right);

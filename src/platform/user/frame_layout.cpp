@@ -37,7 +37,7 @@ FrameLayout frameLayout(const Window& w) {
       f.title.right = f.minimizeBox.left;
     }
   }
-  if (hasMenuBar(w)) f.menuBar = RECT{t, in.top, width - t, in.top + GetSystemMetrics(SM_CYMENU)};
+  if (hasMenuBar(w)) f.menuBar = RECT{t, in.top, width - t, in.top + w.menuHeight};
   return f;
 }
 

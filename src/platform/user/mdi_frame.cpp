@@ -106,12 +106,12 @@ LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     }
     case WM_SIZE:
-      if (wParam == SIZE_MAXIMIZED && st->maximized != child) {
-        st->maximized = child;
+      if (const bool nowMaximized = wParam == SIZE_MAXIMIZED; nowMaximized != (st->maximized == child)) {
+        st->maximized = nowMaximized ? child : HWND{};
         updateFrameTitle(client);
-      } else if (wParam != SIZE_MAXIMIZED && st->maximized == child) {
-        st->maximized = HWND{};
-        updateFrameTitle(client);
+        // The child's boxes come onto the frame's menu bar or leave it, which may change how
+        // many rows its items need.
+        DrawMenuBar(GetParent(client));
       }
       break;
     case WM_SYSCOMMAND:

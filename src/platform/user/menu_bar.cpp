@@ -1,5 +1,7 @@
 // The menu bar of a top-level window: GetMenu, SetMenu, DrawMenuBar and its drawing in the
 // window's non-client area.
+#include <algorithm>
+
 #include "mdi.h"
 #include "menu_hooks.h"
 #include "menu_layout.h"
@@ -29,7 +31,15 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
 
 void DrawMenuBar(HWND hwnd) {
   Window* w = windowOf(hwnd);
-  if (!w || !hasMenuBar(*w) || !isVisibleOnScreen(*w) || w->minimized()) return;
+  if (!w || !hasMenuBar(*w) || w->minimized()) return;
+  // A menu that changed may need more or fewer rows: the frame is laid out again, and the
+  // client area shrinks or grows to match.
+  if (menuBarHeightFor(*w, w->windowRect.right - w->windowRect.left) != w->menuHeight) {
+    SetWindowPos(hwnd, HWND{}, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!(w = windowOf(hwnd)) || !hasMenuBar(*w)) return;
+  }
+  if (!isVisibleOnScreen(*w)) return;
   const HDC dc = acquireWindowDC(*w, false, nullptr);
   paintMenuBar(*w, dc, menuBarRect(*w));
   releaseWindowDC(dc);
@@ -50,7 +60,7 @@ void paintMenuBar(Window& w, HDC dc, const RECT& bar) {
   if (!IsRectEmpty(&rightBox)) drawMenuBarRestoreBox(dc, rightBox);
   const int selected = highlightedBarItem(w.handle);
   const std::vector<RECT> rects = layoutBarItems(*m, items);
-  // Items past the right edge are cut off rather than wrapped onto a second line.
+  // An item wider than the whole bar is cut at its edge.
   SaveDC(dc);
   IntersectClipRect(dc, items.left, items.top, items.right, items.bottom);
   for (std::size_t i = 0; i < m->items.size() && i < rects.size(); ++i)
@@ -62,10 +72,27 @@ RECT menuItemStrip(const Window& w, const RECT& bar, RECT* leftBox, RECT* rightB
   if (leftBox) *leftBox = RECT{};
   if (rightBox) *rightBox = RECT{};
   if (!maximizedChildOfFrame(w.handle)) return bar;
+  // The boxes stand at the ends of the first row; the items keep clear of them on every row.
   const int box = GetSystemMetrics(SM_CXSIZE);
-  if (leftBox) *leftBox = RECT{bar.left, bar.top, bar.left + box, bar.bottom};
-  if (rightBox) *rightBox = RECT{bar.right - box, bar.top, bar.right, bar.bottom};
+  const int rowBottom = std::min<int>(bar.bottom, bar.top + barRowHeight());
+  if (leftBox) *leftBox = RECT{bar.left, bar.top, bar.left + box, rowBottom};
+  if (rightBox) *rightBox = RECT{bar.right - box, bar.top, bar.right, rowBottom};
   return RECT{bar.left + box, bar.top, bar.right - box, bar.bottom};
+}
+
+RECT menuBarRect(const Window& w) {
+  const RECT in = nonClientInsets(w.style, w.exStyle, false);
+  const int width = w.windowRect.right - w.windowRect.left;
+  return RECT{in.left, in.top, width - in.right, in.top + w.menuHeight};
+}
+
+int menuBarHeightFor(const Window& w, int windowWidth) {
+  const Menu* m = menuOf(w.menu);
+  if (!hasMenuBar(w) || !m) return hasMenuBar(w) ? GetSystemMetrics(SM_CYMENU) : 0;
+  const RECT in = nonClientInsets(w.style, w.exStyle, false);
+  const RECT bar{in.left, 0, windowWidth - in.right, 0};
+  const RECT items = menuItemStrip(w, bar);
+  return barHeightFor(*m, items.right - items.left);
 }
 
 }  // namespace win16

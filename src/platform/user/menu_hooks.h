@@ -12,11 +12,15 @@ class WindowSystem;
 HMENU loadClassMenu(HINSTANCE instance, const char* menuName);
 void destroyWindowMenu(HMENU menu);
 
-// Draws the menu bar of `w` into `bar` (window coordinates of the window DC `dc`): the strip
-// of SM_CYMENU pixels above the client area, the line under the bar included.
+// Draws the menu bar of `w` into `bar` (window coordinates of the window DC `dc`): the band
+// above the client area, one or more rows of items and the line under them.
 void paintMenuBar(Window& w, HDC dc, const RECT& bar);
-// That strip for a window with a menu bar, in window coordinates.
+// That band for a window with a menu bar, in window coordinates, as high as the frame was last
+// laid out with (Window::menuHeight).
 RECT menuBarRect(const Window& w);
+// How high the menu bar of `w` is when the window is `windowWidth` pixels wide: its items wrap
+// onto as many rows as they need.
+int menuBarHeightFor(const Window& w, int windowWidth);
 
 // The default handling of menu-related messages (menu bar clicks, Alt and F10, the system
 // menu, SC_KEYMENU and SC_MOUSEMENU). Answers true and sets `result` when it handled one.

@@ -87,14 +87,27 @@ void drawCascadeArrow(HDC dc, const RECT& r, int color) {
 
 std::vector<RECT> layoutBarItems(const Menu& m, const RECT& bar) {
   const MeasuringDC measure;
+  const int rowHeight = barRowHeight();
   std::vector<RECT> rects;
-  int x = bar.left;
+  int x = bar.left, top = bar.top;
   for (const MenuEntry& e : m.items) {
     const int w = e.isSeparator() ? 0 : measure.width(menuTextWithoutPrefix(e.text)) + 2 * kBarItemPadding;
-    rects.push_back(RECT{x, bar.top, x + w, bar.bottom});
+    if (x + w > bar.right && x > bar.left) {
+      x = bar.left;
+      top += rowHeight;
+    }
+    rects.push_back(RECT{x, top, x + w, top + rowHeight});
     x += w;
   }
   return rects;
+}
+
+int barRowHeight() { return GetSystemMetrics(SM_CYMENU) - GetSystemMetrics(SM_CYBORDER); }
+
+int barHeightFor(const Menu& m, int width) {
+  int bottom = barRowHeight();
+  for (const RECT& r : layoutBarItems(m, RECT{0, 0, std::max(0, width), 0})) bottom = std::max<int>(bottom, r.bottom);
+  return bottom + GetSystemMetrics(SM_CYBORDER);
 }
 
 std::vector<RECT> layoutPopupItems(const Menu& m) {

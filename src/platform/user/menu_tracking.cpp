@@ -180,8 +180,10 @@ class MenuTracker {
     const MenuEntry e = m->items[static_cast<std::size_t>(item)];
     if (!drop || !e.isPopup() || e.isInactive()) return;
     const RECT bar = barOnScreen();
-    const std::vector<RECT> rects = layoutBarItems(*m, bar);
-    openPopup(e.popup, POINT{rects[static_cast<std::size_t>(item)].left, bar.bottom + 1}, bar.top, item, false);
+    const RECT title = layoutBarItems(*m, bar)[static_cast<std::size_t>(item)];
+    // The menu drops below its title's row; under the last row it clears the bar's line.
+    const int below = title.bottom >= bar.bottom ? bar.bottom + 1 : title.bottom;
+    openPopup(e.popup, POINT{title.left, below}, title.top, item, false);
   }
   void selectInPopup(std::size_t level, int index, bool openSubmenu) {
     if (level >= popups_.size()) return;
@@ -491,12 +493,6 @@ RECT systemBoxOnScreen(const Window& w) {
 }
 
 }  // namespace
-
-RECT menuBarRect(const Window& w) {
-  const RECT in = nonClientInsets(w.style, w.exStyle, true);
-  const int width = w.windowRect.right - w.windowRect.left;
-  return RECT{in.left, in.top - GetSystemMetrics(SM_CYMENU), width - in.right, in.top};
-}
 
 void trackMenuBarWithMouse(HWND hwnd, POINT screenPt) {
   const Window* w = windowOf(hwnd);

@@ -21,6 +21,17 @@ void applyZOrder(Window& w, HWND after) {
   }
 }
 
+// A maximised window sized to anything but its maximised size is no longer maximised: its
+// caption offers Maximize again, and it can be moved and sized like any other.
+void leaveMaximizedIfResized(Window& w, int cx, int cy, UINT& flags) {
+  const HWND h = w.handle;
+  const RECT max = maximizedRect(w);
+  Window* again = windowOf(h);
+  if (!again || (cx == max.right - max.left && cy == max.bottom - max.top)) return;
+  again->style &= ~WS_MAXIMIZE;
+  flags |= SWP_FRAMECHANGED;
+}
+
 }  // namespace
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
@@ -38,6 +49,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   sendTo(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
   if (!(w = windowOf(hwnd))) return FALSE;
   flags = wp.flags;
+  if (w->maximized() && !(flags & SWP_NOSIZE)) {
+    leaveMaximizedIfResized(*w, wp.cx, wp.cy, flags);
+    if (!(w = windowOf(hwnd))) return FALSE;
+  }
 
   const bool wasShown = isVisibleOnScreen(*w);
   const RECT oldOnScreen = windowRectOnScreen(*w);

@@ -24,6 +24,12 @@ RECT iconRect(Window& w) {
   return RECT{w.iconPosition.x, w.iconPosition.y, w.iconPosition.x + icon, w.iconPosition.y + icon};
 }
 
+void rememberNormalRect(Window& w) {
+  if (!w.minimized() && !w.maximized()) w.normalRect = w.windowRect;
+}
+
+}  // namespace
+
 RECT maximizedRect(Window& w) {
   const RECT in = nonClientInsets(w.style, w.exStyle, false);
   RECT parentClient{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -41,12 +47,6 @@ RECT maximizedRect(Window& w) {
   return RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
               mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
 }
-
-void rememberNormalRect(Window& w) {
-  if (!w.minimized() && !w.maximized()) w.normalRect = w.windowRect;
-}
-
-}  // namespace
 
 BOOL ShowWindow(HWND hwnd, int cmdShow) {
   Window* w = windowOf(hwnd);

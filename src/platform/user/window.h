@@ -22,6 +22,7 @@ struct Window {
   HINSTANCE instance;
   WORD id = 0;                 // child windows: the control id
   HMENU menu;                  // top-level windows: the menu bar
+  int menuHeight = 0;          // the menu bar's height, its line included, as the frame was last laid out
   std::string text;
   std::vector<BYTE> extra;
 

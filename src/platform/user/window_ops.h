@@ -37,6 +37,8 @@ void invalidateWindow(Window& w, const Region* clientArea, bool erase, bool fram
 bool needsPaint(const Window& w);
 
 // State changes that send messages
+// Where `w` stands maximised, in its parent's client coordinates (asks it WM_GETMINMAXINFO).
+RECT maximizedRect(Window& w);
 void sendSizeAndMove(Window& w, bool size = true, bool move = true);
 void activateWindow(HWND h, WPARAM how);
 void activateNextTopLevel(HWND leaving);

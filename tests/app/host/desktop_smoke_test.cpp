@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "media_fixtures.h"
@@ -85,8 +86,8 @@ int frameShown(const Shot& s) {
   return quenzar::testing::readFramePattern(bgrx.data(), w, h, w * 4);
 }
 
-// The items of the frame's menu bar, left to right: the runs of menu-text columns in the white
-// band under the topmost active caption.
+// The items of the frame's menu bar, row by row and left to right: the runs of menu-text
+// columns in each row of ink of the white band under the topmost active caption.
 std::vector<Box> menuBarItems(const Shot& s) {
   int captionTop = -1, left = 0, right = 0;
   for (int y = 0; y < s.height && captionTop < 0; ++y)
@@ -100,25 +101,45 @@ std::vector<Box> menuBarItems(const Shot& s) {
       x += run;
     }
   if (captionTop < 0) return {};
-  const int probe = right - 4;  // the right end of the bar holds no item
+  // The bar starts under the caption's end; it ends where the column under the caption's two
+  // boxes (18 pixels each), at the bar's right end where no item stands however narrow the
+  // frame, meets the line under the bar.
   int y = captionTop;
-  while (y < s.height && s.at(probe, y) == kNavy) ++y;
-  while (y < s.height && s.at(probe, y) != kWhite) ++y;
+  while (y < s.height && s.at(right - 4, y) == kNavy) ++y;
+  while (y < s.height && s.at(right - 4, y) != kWhite) ++y;
   const int barTop = y;
+  const int probe = std::min(right + 32, s.width - 1);
   while (y < s.height && s.at(probe, y) == kWhite) ++y;
   const int barBottom = y;
+  // The rows: runs of pixel rows with ink (an underline one blank row below its letters counts
+  // with them), split halfway between runs.
+  auto rowHasInk = [&](int yy) {
+    for (int x = left; x < right; ++x)
+      if (s.at(x, yy) != kWhite) return true;
+    return false;
+  };
+  std::vector<std::pair<int, int>> inkRuns;
+  for (int yy = barTop; yy < barBottom; ++yy) {
+    if (!rowHasInk(yy)) continue;
+    if (inkRuns.empty() || inkRuns.back().second + 2 < yy) inkRuns.emplace_back(yy, yy + 1);
+    else inkRuns.back().second = yy + 1;
+  }
   std::vector<Box> items;
-  int gap = 99;
-  for (int x = left; x < right; ++x) {
-    bool ink = false;
-    for (int yy = barTop; yy < barBottom && !ink; ++yy) ink = s.at(x, yy) != kWhite;
-    if (!ink) {
-      ++gap;
-      continue;
+  for (std::size_t r = 0; r < inkRuns.size(); ++r) {
+    const int top = r == 0 ? barTop : (inkRuns[r - 1].second + inkRuns[r].first) / 2;
+    const int bottom = r + 1 == inkRuns.size() ? barBottom : (inkRuns[r].second + inkRuns[r + 1].first) / 2;
+    int gap = 99;
+    for (int x = left; x < right; ++x) {
+      bool ink = false;
+      for (int yy = top; yy < bottom && !ink; ++yy) ink = s.at(x, yy) != kWhite;
+      if (!ink) {
+        ++gap;
+        continue;
+      }
+      if (gap >= 6) items.push_back(Box{x, top, x + 1, bottom});
+      items.back().right = x + 1;
+      gap = 0;
     }
-    if (gap >= 6) items.push_back(Box{x, barTop, x + 1, barBottom});
-    items.back().right = x + 1;
-    gap = 0;
   }
   return items;
 }
@@ -567,6 +588,70 @@ TEST_F(DesktopSmoke, FileOpenFindsADirectoryByItsFirstLetter) {
   EXPECT_EQ(*status, 0);
 }
 
+// A maximised frame that File > Open fits around a small clip: a normal window again, dragged
+// by its caption; its menu bar, too wide for it, wraps onto two rows, and Setup on the second
+// row opens with a click.
+TEST_F(DesktopSmoke, OpenShrinksAMaximisedFrameWhoseBarWrapsAndWhoseCaptionDrags) {
+  XClient x(xvfb().display(), kScreenWidth);
+  quenzar::testing::writeRawAvi(dir_.file("small.avi"), quenzar::testing::ClipShape{96, 72, 10, 25}, 24);
+  const XWindow window = launch(x, {}, false);
+  ASSERT_NE(window, 0u);
+  const auto captionTop = [&] {
+    const std::optional<Box> c = activeCaption(x, window);
+    return c ? c->top : -1;
+  };
+  ASSERT_TRUE(eventually([&] { return captionTop() >= 0; }, 20s)) << "no active frame";
+  xdotool("windowfocus --sync " + std::to_string(window));
+  xdotool("key alt+space x");
+  ASSERT_TRUE(eventually([&] { return captionTop() == 0; }, 10s)) << "the frame did not maximise";
+  const std::optional<Box> dialog = openDialogCaption(x, window);
+  ASSERT_TRUE(dialog.has_value()) << "the Open dialog did not show";
+  xdotool("type small.avi");
+  xdotool("key Return");
+  FrameWatch frameNow{x, window};
+  ASSERT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the clip did not open";
+  std::optional<Box> caption;
+  ASSERT_TRUE(eventually(
+      [&] {
+        caption = activeCaption(x, window);
+        return caption && caption->top > 0 && caption->right - caption->left < kScreenWidth / 2;
+      },
+      10s))
+      << "the frame was not fitted around the clip";
+
+  // All six items show, in two rows; Setup, first on the second row, opens with a click.
+  const Shot fitted = *x.grab(window);
+  const std::vector<Box> items = menuBarItems(fitted);
+  ASSERT_EQ(items.size(), 6u) << "File, Movie, Window, Setup, <<, >>";
+  EXPECT_GT(items[3].top, items[0].top) << "Setup is on a row of its own";
+  EXPECT_EQ(items[3].top, items[5].top);
+  clickAt(window, items[3].centreX(), items[3].centreY(), x.scale());
+  ASSERT_TRUE(eventually([&] { return captionTop() != caption->top; }, 10s)) << "Setup did not open";
+  xdotool("key Escape");
+  ASSERT_TRUE(eventually([&] { return captionTop() == caption->top; }, 10s)) << "Setup did not close";
+
+  // The caption drags the frame: it is maximised no longer.
+  const int s = x.scale();
+  const int grabX = caption->left + 20, grabY = caption->top + 8;
+  xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(grabX * s) + " " +
+          std::to_string(grabY * s) + " mousedown 1");
+  xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string((grabX - 60) * s) + " " +
+          std::to_string((grabY - 50) * s));
+  xdotool("mouseup 1");
+  EXPECT_TRUE(eventually(
+      [&] {
+        const std::optional<Box> now = activeCaption(x, window);
+        return now && now->left == caption->left - 60 && now->top == caption->top - 50;
+      },
+      10s))
+      << "the caption did not drag the frame";
+
+  x.requestClose(window);
+  const std::optional<int> status = exitStatus(15s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
+  EXPECT_EQ(*status, 0);
+}
+
 // File > Open takes what people's disks hold: a path far longer than 127 characters, typed; a
 // name with accented letters, typed on the keyboard; a Greek name, which the list shows as
 // stand-ins, double-clicked. Each opens and shows its first frame.
@@ -680,7 +765,15 @@ TEST_F(DesktopSmoke, SetupRefusesADirectoryWithNoRoomForItsBackslash) {
   xdotool("key shift+Tab shift+Tab Tab Return");  // back to the frame command and on: OK
   EXPECT_TRUE(eventually(frameActive, 10s)) << "Setup did not close with OK";
   xdotool("key ctrl+f");
-  EXPECT_TRUE(eventually(captionMoved(*frameCaption), 10s)) << "no box said the file could not be written";
+  // The box's caption, lower down; the frame's own caption shifts its left end when the export's
+  // menu bar replaces the main one, which is no box.
+  EXPECT_TRUE(eventually(
+      [&] {
+        const std::optional<Box> now = activeCaption(x, window);
+        return now && now->top > frameCaption->top + 20;
+      },
+      10s))
+      << "no box said the file could not be written";
   xdotool("key Return");
   EXPECT_TRUE(eventually(frameActive, 10s)) << "the box did not close";
   // The export is over once the main menu is back: while it runs, the frame has no Close.

@@ -182,6 +182,17 @@ TEST_F(FrameWindow, OpenFitsTheFrameAroundANarrowClipAndCentresIt) {
   EXPECT_LE(m.bottom, c.bottom);
 }
 
+// Open sizes a maximised frame to fit a small clip, which makes it a normal window again.
+TEST_F(FrameWindow, OpenMakesAMaximisedFrameItFitsANormalWindow) {
+  writeRawAvi(workPath("small.avi"), ClipShape{48, 32, 5, 25}, 24);
+  startProgram();
+  ShowWindow(appState.frameWindow, SW_SHOWMAXIMIZED);
+  ASSERT_TRUE(IsZoomed(appState.frameWindow));
+  openClip("small.avi");
+  EXPECT_FALSE(IsZoomed(appState.frameWindow));
+  EXPECT_LT(windowRect(appState.frameWindow).right, windowRect(GetDesktopWindow()).right);
+}
+
 TEST_F(FrameWindow, AClipAsLargeAsTheScreenLeavesTheFrameScreenSized) {
   writeRawAvi(workPath("large.avi"), ClipShape{800, 600, 2, 25}, 24);
   startProgram();

@@ -93,6 +93,42 @@ TEST_F(FrameInput, TheMaximizeBoxMaximizes) {
   EXPECT_TRUE(IsZoomed(w)) << screenshotNote();
 }
 
+// A maximised window the program sizes to anything but its maximised size is a normal window
+// again: it says so in WM_SIZE, its caption drags it, its box maximises it, and its system menu
+// offers Maximize rather than Restore. Calls that keep its size leave it maximised.
+TEST_F(FrameInput, AMaximisedWindowSizedByTheProgramIsMaximisedNoLonger) {
+  auto offered = [&](UINT command) {
+    GetSystemMenu(w, TRUE);  // a fresh copy, whose states follow the window's
+    return !(GetMenuState(GetSystemMenu(w, FALSE), command, MF_BYCOMMAND) & MF_GRAYED);
+  };
+  ShowWindow(w, SW_SHOWMAXIMIZED);
+  const RECT maximised = windowRect(w);
+  SetWindowPos(w, HWND{}, maximised.left, maximised.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  MoveWindow(w, maximised.left, maximised.top, maximised.right - maximised.left, maximised.bottom - maximised.top, TRUE);
+  EXPECT_TRUE(IsZoomed(w)) << "its own size keeps it maximised";
+  EXPECT_TRUE(offered(SC_RESTORE));
+
+  seen.clear();
+  MoveWindow(w, kStart.left, kStart.top, kStart.right - kStart.left, kStart.bottom - kStart.top, TRUE);
+  harness.runUntilIdle();
+  EXPECT_FALSE(IsZoomed(w));
+  EXPECT_EQ(windowRect(w), kStart);
+  const auto sizes = std::count_if(seen.begin(), seen.end(), [&](const Seen& r) {
+    return r.hwnd == w && r.message == WM_SIZE && r.wParam == SIZE_RESTORED;
+  });
+  EXPECT_EQ(sizes, 1);
+  EXPECT_FALSE(offered(SC_RESTORE));
+  EXPECT_TRUE(offered(SC_MAXIMIZE));
+  EXPECT_TRUE(offered(SC_MOVE));
+
+  harness.drag(kCaption, POINT{kCaption.x + 30, kCaption.y + 25});
+  EXPECT_EQ(windowRect(w), (RECT{50, 45, 250, 185})) << "the caption drags it" << screenshotNote();
+  harness.click(POINT{kMaximizeBox.x + 30, kMaximizeBox.y + 25});
+  EXPECT_TRUE(IsZoomed(w)) << "its box maximises it again";
+  ShowWindow(w, SW_RESTORE);
+  EXPECT_EQ(windowRect(w), (RECT{50, 45, 250, 185})) << "and Restore brings it back where it was put";
+}
+
 TEST_F(FrameInput, DoubleClickOnTheCaptionMaximizes) {
   harness.click(kCaption);
   harness.click(kCaption);

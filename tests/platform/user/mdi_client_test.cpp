@@ -178,6 +178,24 @@ TEST_F(Mdi, AMaximisedChildFillsTheClientAndNamesItselfInTheFrame) {
   EXPECT_EQ(title(frame), "Quenzar");
 }
 
+// A maximised child follows the client as the frame is sized and stays maximised; one the
+// program sizes itself is maximised no longer, and the frame's title lets it go.
+TEST_F(Mdi, AMaximisedChildSizedByTheProgramIsMaximisedNoLonger) {
+  const HWND a = makeChild("a.avi");
+  SendMessage(client, WM_MDIMAXIMIZE, a.param(), 0);
+  SetWindowPos(frame, HWND{}, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_TRUE(IsZoomed(a));
+  RECT inner, area;
+  GetClientRect(a, &inner);
+  GetClientRect(client, &area);
+  EXPECT_EQ(inner, area);
+
+  MoveWindow(a, 10, 10, 120, 90, TRUE);
+  EXPECT_FALSE(IsZoomed(a));
+  EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(SendMessage(client, WM_MDIGETACTIVE, 0, 0))), 0);
+  EXPECT_EQ(title(frame), "Quenzar");
+}
+
 TEST_F(Mdi, TileAndCascadeKeepChildrenInsideTheClient) {
   const HWND kids[] = {makeChild("1"), makeChild("2"), makeChild("3")};
   RECT area;

@@ -45,6 +45,27 @@ class MenuBar : public RecordingTest {
   HWND frame;
 };
 
+// How far the client area of `w` stands below its top edge: the caption and the menu bar.
+int clientTop(HWND w) {
+  RECT win;
+  GetWindowRect(w, &win);
+  POINT origin{0, 0};
+  ClientToScreen(w, &origin);
+  return origin.y - win.top;
+}
+
+// Menu-text ink around a bar item's middle.
+int inkAround(POINT c, COLORREF color) {
+  int n = 0;
+  for (int y = c.y - 6; y <= c.y + 6; ++y)
+    for (int x = c.x - 8; x <= c.x + 8; ++x) n += quenzar::testing::screenPixel(x, y) == color;
+  return n;
+}
+
+void resize(HWND w, int width, int height) {
+  SetWindowPos(w, HWND{}, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 TEST_F(MenuBar, ClickingATitleThenAnItemSendsItsCommand) {
   InputScript script({[] { injectClick(popupItemPoint(0)); }});  // "&Open..."
   harness.click(barItemPoint(frame, 0));
@@ -231,6 +252,77 @@ TEST_F(MenuBar, TheBarShowsAGrayedItemGrayed) {
     GetWindowRect(frame, &win);
     saveScreenshot(win16::display().screen(), std::filesystem::path(dir) / "menu_bar_grayed.png", win);
   }
+}
+
+// A frame too narrow for its bar: the items wrap onto more rows, shown and drawn, and the client
+// area gives up the room, as WM_SIZE tells; wide again, the bar is one row.
+TEST_F(MenuBar, ANarrowFrameWrapsItsBarAndTheClientAreaMakesRoom) {
+  const int oneRow = clientTop(frame);
+  windows->clear();
+  resize(frame, 200, 300);
+  harness.runUntilIdle();
+  const int wrapped = clientTop(frame);
+  EXPECT_GT(wrapped, oneRow);
+  RECT client;
+  GetClientRect(frame, &client);
+  EXPECT_EQ(client.bottom, 300 - wrapped - GetSystemMetrics(SM_CYFRAME));
+  LPARAM lastSize = 0;
+  for (const Received& r : windows->log)
+    if (r.hwnd == frame && r.message == WM_SIZE) lastSize = r.lParam;
+  EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(lastSize)), client.bottom);
+
+  const POINT first = barItemPoint(frame, 0), last = barItemPoint(frame, 5);
+  RECT win;
+  GetWindowRect(frame, &win);
+  EXPECT_GT(last.y, first.y) << "\">>\" is on a later row";
+  EXPECT_LT(last.y, win.top + wrapped) << "within the bar";
+  EXPECT_LT(last.x, win.right);
+  EXPECT_GT(inkAround(last, GetSysColor(COLOR_MENUTEXT)), 0) << "the later row is drawn";
+  if (const char* dir = std::getenv("QUENZAR_SCREENSHOTS"))
+    saveScreenshot(win16::display().screen(), std::filesystem::path(dir) / "menu_bar_wrapped.png", win);
+
+  resize(frame, 600, 400);
+  EXPECT_EQ(clientTop(frame), oneRow);
+  EXPECT_EQ(barItemPoint(frame, 5).y, first.y);
+}
+
+// Items on a later row answer the mouse and the keyboard; a menu opens under its own title's
+// row.
+TEST_F(MenuBar, ItemsOnALaterRowAnswerClicksAndKeys) {
+  resize(frame, 200, 300);
+  harness.runUntilIdle();
+  harness.click(barItemPoint(frame, 3));  // "&Setup"
+  harness.click(barItemPoint(frame, 5));  // ">>"
+  InputScript arrows({[] { injectKey(VK_RIGHT); injectKey(VK_RIGHT); injectKey(VK_RIGHT); injectKey(VK_RETURN); }});
+  harness.press(VK_MENU);
+  harness.pressWith(VK_MENU, 'S');
+  EXPECT_EQ(commands(), (std::vector<WPARAM>{1006, 13, 1006, 1006}));
+
+  RECT popup{};
+  InputScript look({[&] {
+    GetWindowRect(topPopupWindow(), &popup);
+    injectKey(VK_ESCAPE);
+    injectKey(VK_ESCAPE);
+  }});
+  harness.click(barItemPoint(frame, 0));  // "&File"
+  const POINT file = barItemPoint(frame, 0), setup = barItemPoint(frame, 3);
+  EXPECT_GT(popup.top, file.y);
+  EXPECT_LT(popup.top, setup.y) << "the File menu drops from its own row, over the next";
+}
+
+// A program that adds items to its bar calls DrawMenuBar, which lays the frame out again when
+// the bar needs more rows; the added items answer clicks. Another menu set takes one row again.
+TEST_F(MenuBar, DrawMenuBarMakesRoomForItemsAdded) {
+  const int oneRow = clientTop(frame);
+  const HMENU bar = GetMenu(frame);
+  for (UINT id = 3000; id < 3008; ++id) AppendMenu(bar, MF_STRING, id, "Another item");
+  DrawMenuBar(frame);
+  harness.runUntilIdle();
+  EXPECT_GT(clientTop(frame), oneRow);
+  harness.click(barItemPoint(frame, 13));
+  EXPECT_EQ(commands(), std::vector<WPARAM>{3007});
+  SetMenu(frame, LoadMenu(instance, "CancelMenu"));
+  EXPECT_EQ(clientTop(frame), oneRow);
 }
 
 }  // namespace

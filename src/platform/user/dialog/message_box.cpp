@@ -99,37 +99,121 @@ struct BoxState {
 struct BoxLayout {
   RECT window;
   RECT text;
+  std::string shownText;  // the text in the lines it shows in, one per line feed
   std::vector<RECT> buttons;
 };
 
-// Lays the box out around its text; the window is centred on the screen.
+// The box's text is measured and drawn in this font.
+HFONT boxFont() { return HFONT(GetStockObject(SYSTEM_FONT)); }
+
+// The width of one line as the text control draws it.
+int lineWidth(HDC dc, const std::string& line) {
+  if (line.empty()) return 0;
+  RECT r{0, 0, 0, 0};
+  DrawText(dc, line.c_str(), static_cast<int>(line.size()), &r,
+           DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS | DT_CALCRECT);
+  return r.right - r.left;
+}
+
+// How much of the start of `run`, which has no space to break at, goes on a line `maxWidth`
+// wide: as many characters as fit (at least one), cut after a path separator when one stands
+// in the second half of them.
+std::size_t fittingStart(HDC dc, const std::string& run, int maxWidth) {
+  std::size_t fits = 1, tooMany = run.size() + 1;
+  while (fits + 1 < tooMany) {
+    const std::size_t mid = (fits + tooMany) / 2;
+    if (lineWidth(dc, run.substr(0, mid)) <= maxWidth) fits = mid;
+    else tooMany = mid;
+  }
+  const std::size_t separator = run.find_last_of("/\\", fits - 1);
+  if (separator != std::string::npos && separator + 1 < fits && separator + 1 > fits / 2) return separator + 1;
+  return fits;
+}
+
+// One line of the text wrapped to `maxWidth`: words go on a line while they fit, and a word
+// wider than a whole line is broken where it must.
+void wrapLine(HDC dc, const std::string& line, int maxWidth, std::vector<std::string>& out) {
+  std::string current;
+  bool started = false;  // `current` has taken a word (an empty one too, between two spaces)
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t space = line.find(' ', pos);
+    std::string word = line.substr(pos, space == std::string::npos ? std::string::npos : space - pos);
+    for (;;) {
+      std::string candidate = started ? current + ' ' + word : word;
+      if (lineWidth(dc, candidate) <= maxWidth) {
+        current = std::move(candidate);
+        started = true;
+        break;
+      }
+      if (started) {
+        out.push_back(current);
+        current.clear();
+        started = false;
+        continue;
+      }
+      const std::size_t n = fittingStart(dc, word, maxWidth);
+      out.push_back(word.substr(0, n));
+      word.erase(0, n);
+    }
+    if (space == std::string::npos) break;
+    pos = space + 1;
+  }
+  out.push_back(current);
+}
+
+// The text in the lines it shows in: split at line feeds, each wrapped to `maxWidth`.
+std::vector<std::string> wrapText(HDC dc, const std::string& text, int maxWidth) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::erase(line, '\r');
+    wrapLine(dc, line, maxWidth, lines);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Lays the box out around its text: as wide as its widest line, lines wider than two thirds of
+// the screen wrapped, and the window centred on the screen and kept on it.
 BoxLayout layoutBox(const BoxState& s) {
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
   const HDC dc = GetDC(HWND{});
-  const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  RECT text{0, 0, GetSystemMetrics(SM_CXSCREEN) * 2 / 3, 0};
-  DrawText(dc, s.text.c_str(), -1, &text, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+  const HGDIOBJ oldFont = SelectObject(dc, boxFont());
+  const std::vector<std::string> lines = wrapText(dc, s.text, screenWidth * 2 / 3);
+  int textWidth = 0;
+  for (const std::string& line : lines) textWidth = std::max(textWidth, lineWidth(dc, line));
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  const int textHeight = tm.tmHeight * static_cast<int>(lines.size());
   SIZE captionSize{};
   GetTextExtentPoint(dc, s.caption.c_str(), static_cast<int>(s.caption.size()), &captionSize);
   SelectObject(dc, oldFont);
   ReleaseDC(HWND{}, dc);
 
   BoxLayout l;
+  for (std::size_t i = 0; i < lines.size(); ++i) l.shownText += (i ? "\n" : "") + lines[i];
   const int iconSpace = iconOf(s.type) ? kIconSize + kMargin : 0;
   const ButtonSet& set = buttonsOf(s.type);
   const int buttonsWidth = set.count * kButtonWidth + (set.count - 1) * kMargin;
-  const int textHeight = std::max<int>(text.bottom, iconOf(s.type) ? kIconSize : 0);
-  const int width = std::max({iconSpace + text.right, buttonsWidth, static_cast<int>(captionSize.cx) + 40}) + 2 * kMargin;
-  const int height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
-  l.text = RECT{kMargin + iconSpace, kMargin, kMargin + iconSpace + text.right, kMargin + text.bottom};
+  const int bodyHeight = std::max(textHeight, iconOf(s.type) ? kIconSize : 0);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION, FALSE, WS_EX_DLGMODALFRAME);
+  // A long caption may not widen the box past the screen; it is cut instead.
+  const int captionWidth = std::min<int>(captionSize.cx + 40, screenWidth - (frame.right - frame.left) - 2 * kMargin);
+  const int width = std::max({iconSpace + textWidth, buttonsWidth, captionWidth}) + 2 * kMargin;
+  const int height = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
+  l.text = RECT{kMargin + iconSpace, kMargin, kMargin + iconSpace + textWidth, kMargin + textHeight};
   int x = (width - buttonsWidth) / 2;
-  const int y = kMargin + textHeight + kMargin;
+  const int y = kMargin + bodyHeight + kMargin;
   for (int i = 0; i < set.count; ++i, x += kButtonWidth + kMargin)
     l.buttons.push_back(RECT{x, y, x + kButtonWidth, y + kButtonHeight});
 
-  RECT window{0, 0, width, height};
-  AdjustWindowRectEx(&window, WS_POPUP | WS_CAPTION, FALSE, WS_EX_DLGMODALFRAME);
-  const int ww = window.right - window.left, wh = window.bottom - window.top;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - ww) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - wh) / 2;
+  const int ww = width + frame.right - frame.left, wh = height + frame.bottom - frame.top;
+  const int left = std::max(0, (screenWidth - ww) / 2), top = std::max(0, (screenHeight - wh) / 2);
   l.window = RECT{left, top, left + ww, top + wh};
   return l;
 }
@@ -148,7 +232,8 @@ void buildBox(HWND box, const BoxState& s) {
                              kIconId);
     SendMessage(i, STM_SETICON, LoadIcon(HINSTANCE{}, icon).param(), 0);
   }
-  makeChild(box, "STATIC", s.text.c_str(), SS_LEFT | SS_NOPREFIX, l.text, kTextId);
+  const HWND text = makeChild(box, "STATIC", l.shownText.c_str(), SS_LEFT | SS_NOPREFIX, l.text, kTextId);
+  SendMessage(text, WM_SETFONT, boxFont().param(), FALSE);
   const ButtonSet& set = buttonsOf(s.type);
   const int def = defaultIndex(s.type);
   HWND focus;

@@ -5,6 +5,10 @@
 //                                 many colours) for the side-by-side run
 //   gif_bench bmp-to-gif IN OUT   one BMP frame through WriteFrameFile as a GIF, the way an
 //                                 export writes it; bench/run times this beside ffmpeg
+//   gif_bench frames W H < BGR    the quantiser and encoder on real frames (raw top-down BGR,
+//                                 as `ffmpeg -f rawvideo -pix_fmt bgr24` writes them), one
+//                                 thread: milliseconds a frame, and a digest of the GIF bytes
+//                                 so that a faster build can be checked to write the same files
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -172,6 +176,48 @@ int distinctColours(int width, int height) {
   return 0;
 }
 
+// FNV-1a over every GIF written, in order.
+std::uint64_t digestFile(const char* path, std::uint64_t hash) {
+  std::ifstream in(path, std::ios::binary);
+  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+    hash = (hash ^ static_cast<std::uint8_t>(*it)) * 1099511628211ull;
+  }
+  return hash;
+}
+
+int realFrames(int width, int height) {
+  const std::size_t pixelBytes = static_cast<std::size_t>(width) * height * 3;
+  if (pixelBytes == 0) return 2;
+  // Each frame becomes the TGA bytes the frame writer makes: a header, then the top row first.
+  std::vector<std::uint8_t> tga(18 + pixelBytes, 0);
+  tga[2] = 2;
+  tga[12] = static_cast<std::uint8_t>(width & 0xFF);
+  tga[13] = static_cast<std::uint8_t>(width >> 8);
+  tga[14] = static_cast<std::uint8_t>(height & 0xFF);
+  tga[15] = static_cast<std::uint8_t>(height >> 8);
+  tga[16] = 24;
+  tga[17] = 0x20;
+  const char* gif = "gif_bench_frame.gif";
+  std::uint64_t digest = 14695981039346656037ull;
+  double seconds = 0;
+  int frames = 0;
+  while (std::fread(tga.data() + 18, 1, pixelBytes, stdin) == pixelBytes) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = QuantizeTgaBytesToGif(tga, "frame.tga", gif).ok();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!ok) {
+      std::fprintf(stderr, "gif_bench: frame %d failed\n", frames);
+      return 1;
+    }
+    digest = digestFile(gif, digest);
+    ++frames;
+  }
+  std::remove(gif);
+  std::printf("%d frames of %dx%d: %.2f ms a frame, digest %016llx\n", frames, width, height,
+              frames ? seconds * 1e3 / frames : 0.0, static_cast<unsigned long long>(digest));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,8 +228,10 @@ int main(int argc, char** argv) {
   if (mode == "make-bmp" && argc == 3) return makeBmp(argv[2]);
   if (mode == "bmp-to-gif" && argc == 4) return bmpToGif(argv[2], argv[3]);
   if (mode == "throughput") return throughput();
+  if (mode == "frames" && argc == 4) return realFrames(std::atoi(argv[2]), std::atoi(argv[3]));
   if (mode == "colours" && argc == 4) return distinctColours(std::atoi(argv[2]), std::atoi(argv[3]));
-  std::fputs("usage: gif_bench [throughput | make-bmp OUT.bmp | bmp-to-gif IN.bmp OUT.gif | colours W H < BGR]\n",
+  std::fputs("usage: gif_bench [throughput | make-bmp OUT.bmp | bmp-to-gif IN.bmp OUT.gif | frames W H < BGR |\n"
+             "       colours W H < BGR]\n",
              stderr);
   return 2;
 }

@@ -7,8 +7,9 @@
 //                                 export writes it; bench/run times this beside ffmpeg
 //   gif_bench frames W H < BGR    the quantiser and encoder on real frames (raw top-down BGR,
 //                                 as `ffmpeg -f rawvideo -pix_fmt bgr24` writes them), one
-//                                 thread: milliseconds a frame, and a digest of the GIF bytes
-//                                 so that a faster build can be checked to write the same files
+//                                 thread: milliseconds a frame, each stage's share, and a
+//                                 digest of the GIF bytes, so that a faster build can be checked
+//                                 to write the same files
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -185,6 +187,38 @@ std::uint64_t digestFile(const char* path, std::uint64_t hash) {
   return hash;
 }
 
+// The stages of one frame's GIF, run one after the other through the quantiser's steps: their
+// times add to the seconds given.
+struct StageSeconds {
+  double count = 0, palette = 0, mapColours = 0, mapPixels = 0, encode = 0;
+};
+
+void timeStages(const std::vector<std::uint8_t>& tga, int width, int height, const char* gif, StageSeconds& seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto lap = [](Clock::time_point& since, double& total) {
+    const auto now = Clock::now();
+    total += std::chrono::duration<double>(now - since).count();
+    since = now;
+  };
+  const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  std::vector<std::uint8_t> indices(pixels);
+  auto t = Clock::now();
+  auto quantiser = std::make_unique<ColorQuantiser>();
+  quantiser->CountPixels(tga.data() + 18, pixels);
+  lap(t, seconds.count);
+  quantiser->BuildPopularPalette();
+  const Palette8 palette = quantiser->MakePalette8();
+  lap(t, seconds.palette);
+  quantiser->MapHistogram();
+  lap(t, seconds.mapColours);
+  quantiser->MapPixels(tga.data() + 18, pixels, indices.data());
+  lap(t, seconds.mapPixels);
+  EncodeGifRows(gif, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0, 8, palette.red,
+                palette.green, palette.blue,
+                [&](std::uint16_t y, std::uint8_t*) { return &indices[std::size_t{y} * width]; });
+  lap(t, seconds.encode);
+}
+
 int realFrames(int width, int height) {
   const std::size_t pixelBytes = static_cast<std::size_t>(width) * height * 3;
   if (pixelBytes == 0) return 2;
@@ -200,6 +234,7 @@ int realFrames(int width, int height) {
   const char* gif = "gif_bench_frame.gif";
   std::uint64_t digest = 14695981039346656037ull;
   double seconds = 0;
+  StageSeconds stages;
   int frames = 0;
   while (std::fread(tga.data() + 18, 1, pixelBytes, stdin) == pixelBytes) {
     const auto start = std::chrono::steady_clock::now();
@@ -210,11 +245,16 @@ int realFrames(int width, int height) {
       return 1;
     }
     digest = digestFile(gif, digest);
+    timeStages(tga, width, height, gif, stages);
     ++frames;
   }
   std::remove(gif);
-  std::printf("%d frames of %dx%d: %.2f ms a frame, digest %016llx\n", frames, width, height,
-              frames ? seconds * 1e3 / frames : 0.0, static_cast<unsigned long long>(digest));
+  const double perFrame = frames ? 1e3 / frames : 0.0;
+  std::printf("%d frames of %dx%d: %.2f ms a frame (count %.2f, palette %.2f, map colours %.2f, map pixels %.2f, "
+              "encode %.2f), digest %016llx\n",
+              frames, width, height, seconds * perFrame, stages.count * perFrame, stages.palette * perFrame,
+              stages.mapColours * perFrame, stages.mapPixels * perFrame, stages.encode * perFrame,
+              static_cast<unsigned long long>(digest));
   return 0;
 }
 

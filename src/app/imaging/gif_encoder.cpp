@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <span>
 #include <vector>
 
 #include "imaging_file.h"
@@ -13,8 +16,59 @@ namespace {
 
 constexpr int kMaxCodeBits = 12;
 constexpr int kMaxCodes = 1 << kMaxCodeBits;  // codes 0..4095
-constexpr int kHashSize = 5003;               // prime, about 130 % of the largest table
 constexpr int kPacketLimit = 254;             // data bytes per sub-block
+
+constexpr int LargestCodeFor(int codeWidth) {
+  return codeWidth == kMaxCodeBits ? kMaxCodes : (1 << codeWidth) - 1;
+}
+
+// A table entry's key: the pixel above the 12 bits of the prefix code.
+constexpr std::uint32_t KeyOf(int prefix, int pixel) {
+  return static_cast<std::uint32_t>(pixel) << kMaxCodeBits | static_cast<std::uint32_t>(prefix);
+}
+
+void PutWord(std::vector<std::uint8_t>& out, std::uint16_t value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+// Codes packed least significant bit first into the bytes at `out`, which has room for all of
+// them and 8 bytes more: each code stores the 8 bytes of bits held and moves on by the whole
+// bytes among them, so that no branch depends on the code.
+class BitPacker {
+ public:
+  explicit BitPacker(std::uint8_t* out) : start_(out), out_(out) {}
+
+  void Put(int code, int width) {
+    bits_ |= static_cast<std::uint64_t>(code) << count_;
+    count_ += width;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out_, &bits_, sizeof bits_);
+    } else {
+      for (std::size_t i = 0; i < sizeof bits_; ++i) out_[i] = static_cast<std::uint8_t>(bits_ >> (8 * i));
+    }
+    out_ += count_ / 8;
+    bits_ >>= count_ & ~7;
+    count_ &= 7;
+  }
+
+  // The bits held, in a last byte with its bits in its low positions.
+  void Flush() {
+    if (count_ > 0) *out_++ = static_cast<std::uint8_t>(bits_);
+    bits_ = 0;
+    count_ = 0;
+  }
+
+  std::size_t size() const { return static_cast<std::size_t>(out_ - start_); }
+
+ private:
+  std::uint8_t* start_;
+  std::uint8_t* out_;
+  std::uint64_t bits_ = 0;  // fewer than 8 between puts
+  int count_ = 0;
+};
+
+constexpr int kHashSize = 5003;  // the classic table's slots: prime, about 130 % of the largest table
 
 // 8 minus the number of doublings that take the hash size to 65536 or more.
 constexpr int HashShift() {
@@ -25,30 +79,121 @@ constexpr int HashShift() {
 constexpr int kHashShift = HashShift();
 static_assert(kHashShift == 4);
 
-constexpr int LargestCodeFor(int codeWidth) {
-  return codeWidth == kMaxCodeBits ? kMaxCodes : (1 << codeWidth) - 1;
-}
+// The table of the format's classic encoder, in which the codes must be found: an open-addressing
+// hash of 5003 slots, home slot (pixel << 4) ^ prefix and a probe step derived from it, in which
+// a probe also ends at the slot of key 0 (index 0 after prefix 0) and the new entry then takes
+// that slot, so that the pair 0, 0 is no longer found. That takeover is the only way in which
+// the classic table answers otherwise than a plain dictionary, so only which slots are taken is
+// kept, and only when it is asked: the entries are placed, in the order they were made, where
+// the classic table put them.
+class ClassicSlots {
+ public:
+  void Reset() {
+    occupied_.fill(0);
+    zeroSlot_ = -1;
+  }
 
-void PutWord(std::vector<std::uint8_t>& out, std::uint16_t value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
+  // Puts the entry of a key that is not in the table where the classic probe ends; answers
+  // whether it took the slot of key 0.
+  bool Place(std::uint32_t key) {
+    const int slot = ProbeEnd(static_cast<int>((key >> kMaxCodeBits) << kHashShift ^ (key & (kMaxCodes - 1))));
+    const bool tookZero = slot == zeroSlot_;
+    occupied_[static_cast<std::size_t>(slot) / 64] |= std::uint64_t{1} << (slot % 64);
+    zeroSlot_ = key == 0 ? slot : tookZero ? -1 : zeroSlot_;
+    return tookZero;
+  }
 
-// The LZW state of one image: the code table as an open-addressing hash of (pixel, prefix)
-// keys, and the bit packer appending 254-byte sub-blocks to the file's bytes.
+ private:
+  bool Occupied(int slot) const {
+    return (occupied_[static_cast<std::size_t>(slot) / 64] >> (slot % 64)) & 1;
+  }
+
+  // A missing key's probe: its home slot when free; otherwise on by the step to the first slot
+  // that is free or holds key 0 (which at home counts as taken).
+  int ProbeEnd(int slot) const {
+    if (!Occupied(slot)) return slot;
+    const int step = slot == 0 ? 1 : kHashSize - slot;
+    do {
+      slot -= step;
+      if (slot < 0) slot += kHashSize;
+    } while (Occupied(slot) && slot != zeroSlot_);
+    return slot;
+  }
+
+  std::array<std::uint64_t, (kHashSize + 63) / 64> occupied_{};
+  int zeroSlot_ = -1;
+};
+
+// The codes of the current table by key, in a hash of its own, cheaper to ask than the classic
+// one: buckets of four entries, filled in order, compared all at once, and the next bucket asked
+// only when a bucket is full. Key 0 is kept aside, so that an empty entry (0) never reads as an
+// entry.
+class CodeTable {
+ public:
+  CodeTable() { Clear(); }
+
+  void Clear() {
+    buckets_.fill({});
+    zeroCode_ = 0;
+  }
+
+  // The key's code; when it has none, 0, after giving it `code` unless that is 0 (no code is
+  // below 4).
+  int FindOrAdd(std::uint32_t key, int code) {
+    if (key == 0) {
+      if (zeroCode_ != 0) return zeroCode_;
+      zeroCode_ = code;
+      return 0;
+    }
+    const std::uint32_t wanted = key << kMaxCodeBits;
+    for (std::size_t bucket = HomeOf(key);; bucket = (bucket + 1) & kMask) {
+      Bucket& entries = buckets_[bucket];
+      // Codes are unique, so at most one entry matches; entries are filled in order, so the
+      // first free one follows those taken.
+      std::uint32_t found = 0;
+      std::size_t taken = 0;
+      for (const std::uint32_t entry : entries) {
+        found |= (entry & ~kCodeBits) == wanted ? entry & kCodeBits : 0;
+        taken += entry != 0;
+      }
+      if (found != 0) return static_cast<int>(found);
+      if (taken < entries.size()) {
+        if (code != 0) entries[taken] = wanted | static_cast<std::uint32_t>(code);
+        return 0;
+      }
+    }
+  }
+
+  bool HasZero() const { return zeroCode_ != 0; }
+  // The pair 0, 0 lost its slot in the classic table.
+  void ForgetZero() { zeroCode_ = 0; }
+
+ private:
+  static constexpr int kBucketBits = 11;  // 2048 buckets, 8192 entries, at most 47 % used
+  static constexpr std::size_t kMask = (std::size_t{1} << kBucketBits) - 1;
+  static constexpr std::uint32_t kCodeBits = kMaxCodes - 1;
+  using Bucket = std::array<std::uint32_t, 4>;  // key << 12 | code; 0 when free
+
+  static std::size_t HomeOf(std::uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kBucketBits); }
+
+  alignas(64) std::array<Bucket, std::size_t{1} << kBucketBits> buckets_;
+  int zeroCode_ = 0;
+};
+
+// The LZW state of one image: the code table, the runs of one index, and the codes packed into
+// a stream of bytes that becomes the image's sub-blocks.
 class GifCompressor {
  public:
-  GifCompressor(std::vector<std::uint8_t>& out, int initialWidth, int pixelMask)
-      : out_(out),
+  GifCompressor(std::uint8_t* stream, int initialWidth, int pixelMask)
+      : packer_(stream),
         pixelMask_(pixelMask),
         initialWidth_(initialWidth),
         codeWidth_(initialWidth),
         largestCode_(LargestCodeFor(initialWidth)),
         clearCode_(1 << (initialWidth - 1)),
         endCode_(clearCode_ + 1),
-        nextFreeCode_(clearCode_ + 2) {
-    StartPacket();
-    ClearHashTable();
+        nextFreeCode_(clearCode_ + 2),
+        placed_(nextFreeCode_) {
     StartRuns();
     Emit(clearCode_);
   }
@@ -63,70 +208,69 @@ class GifCompressor {
     int prefix = prefix_;
     while (i < count) {
       const int pixel = pixels[i] & pixelMask_;
-      if (const std::size_t followed = FollowRun(prefix, pixel, pixels + i, count - i)) {
-        i += followed;
-        continue;
-      }
-      ++i;
-      const std::int32_t key = (std::int32_t{pixel} << kMaxCodeBits) + prefix;
-      int slot = (pixel << kHashShift) ^ prefix;
-      if (keys_[slot] == key) {
-        prefix = codes_[slot];
-        continue;
-      }
-      if (keys_[slot] >= 0) {
-        // Occupied: probe with a step derived from the slot. A key of 0 met while probing
-        // ends the probe as a miss, and the new entry then takes that slot.
-        const int step = slot == 0 ? 1 : kHashSize - slot;
-        bool found = false;
-        do {
-          slot -= step;
-          if (slot < 0) slot += kHashSize;
-          if (keys_[slot] == key) {
-            found = true;
-            break;
-          }
-        } while (keys_[slot] > 0);
-        if (found) {
-          prefix = codes_[slot];
+      // A long run of one index goes along its known codes; where fewer than eight of it follow,
+      // the table gives the same codes one pixel at a time.
+      if (StartsLongRun(pixels + i, count - i, pixel)) {
+        if (pixel == 0) PlaceInClassicSlots();
+        if (const std::size_t followed = FollowRun(prefix, pixel, pixels + i, count - i)) {
+          i += followed;
           continue;
         }
       }
-      Miss(prefix, pixel, slot, key);
+      ++i;
+      const std::uint32_t key = KeyOf(prefix, pixel);
+      if (key == 0) PlaceInClassicSlots();
+      if (const int code = table_.FindOrAdd(key, nextFreeCode_ < kMaxCodes ? nextFreeCode_ : 0)) {
+        prefix = code;
+        continue;
+      }
+      Miss(prefix, pixel, key);
       prefix = pixel;
     }
     prefix_ = prefix;
   }
 
-  // The last prefix and the end code; an empty image has no prefix, only the clear and end codes.
-  void Finish() {
+  // The last prefix and the end code; an empty image has no prefix, only the clear and end
+  // codes. Answers the stream's length.
+  std::size_t Finish() {
     if (prefix_ >= 0) Emit(prefix_);
     Emit(endCode_);
+    packer_.Flush();
+    return packer_.size();
   }
 
  private:
-  void ClearHashTable() { keys_.fill(-1); }
-
-  // The prefix is not in the table followed by the pixel: emit it, and give the pair the next
-  // code in the slot where the probe ended, or start a new table when it is full.
-  void Miss(int prefix, int pixel, int slot, std::int32_t key) {
+  // The prefix is not in the table followed by the pixel: emit it; the table gave the pair the
+  // next code, unless it is full, when a new table starts.
+  void Miss(int prefix, int pixel, std::uint32_t key) {
     Emit(prefix);
     if (nextFreeCode_ < kMaxCodes) {
-      // A key of 0 (index 0 after prefix 0) loses its slot here: that pair is no longer found.
-      if (keys_[slot] == 0) ForgetRun(0);
       const int code = nextFreeCode_++;
-      codes_[slot] = static_cast<std::uint16_t>(code);
-      keys_[slot] = key;
+      keys_[static_cast<std::size_t>(code)] = key;
       ExtendRun(prefix, pixel, code);
     } else {
       ClearCodeTable();
     }
   }
 
+  // Places the entries made since the last call in the classic table, and forgets the pair 0, 0
+  // when one of them took its slot. Only what is answered for index 0 after a run of 0 depends
+  // on that, so this is called only before such a question (key 0, or a run of 0 followed), and
+  // does nothing while the pair is not in the table.
+  void PlaceInClassicSlots() {
+    if (!table_.HasZero()) return;
+    for (; placed_ < nextFreeCode_; ++placed_) {
+      if (classic_.Place(keys_[static_cast<std::size_t>(placed_)])) {
+        table_.ForgetZero();
+        ForgetRun(0);
+      }
+    }
+  }
+
   // Runs of one index: the codes of that index repeated 2, 3, ... times, as far as the table
-  // holds them, so that a run is followed without asking the hash table once per pixel. The
-  // table gives the same codes: an entry stays where it was put until the table is cleared,
-  // except the pair of key 0, which ForgetRun drops from its run when its slot is taken.
+  // holds them, so that a run is followed without asking the table once per pixel. The table
+  // gives the same codes: an entry stays until the table is cleared, except the pair of key 0,
+  // which ForgetRun drops from its run when the classic table loses it.
 
   // The code of `length` pixels of `pixel`; length 1 is the pixel itself.
   int RunCode(int pixel, std::size_t length) const {
@@ -143,6 +287,15 @@ class GifCompressor {
     const std::size_t same = LeadingRun(next, std::min(known - length, available), pixel);
     if (same > 0) prefix = RunCode(pixel, length + same);
     return same;
+  }
+
+  // Whether the pixels ahead start with eight of the pixel.
+  bool StartsLongRun(const std::uint8_t* pixels, std::size_t available, int pixel) const {
+    if (available < 8) return false;
+    std::uint64_t word;
+    std::memcpy(&word, pixels, sizeof word);
+    constexpr std::uint64_t kEachByte = 0x0101010101010101;
+    return (word & kEachByte * static_cast<std::uint64_t>(pixelMask_)) == kEachByte * static_cast<std::uint64_t>(pixel);
   }
 
   // How many of the first `most` pixels are the pixel: eight at a time where the indices need
@@ -164,16 +317,18 @@ class GifCompressor {
   // A new code for the prefix followed by the pixel: when the prefix is the longest known run
   // of that pixel, the code is the next longer one.
   void ExtendRun(int prefix, int pixel, int code) {
-    const std::size_t length = runLength_[static_cast<std::size_t>(prefix)];
-    if (length == 0 || length != RunCodes(pixel) || RunCode(pixel, length) != prefix) return;
-    runCodes_[static_cast<std::size_t>(pixel)].push_back(static_cast<std::uint16_t>(code));
-    runLength_[static_cast<std::size_t>(code)] = static_cast<std::uint16_t>(length + 1);
+    const auto index = static_cast<std::size_t>(pixel);
+    if (prefix != longestRun_[index]) return;
+    runCodes_[index].push_back(static_cast<std::uint16_t>(code));
+    runLength_[static_cast<std::size_t>(code)] = static_cast<std::uint16_t>(runCodes_[index].size() + 1);
+    longestRun_[index] = static_cast<std::uint16_t>(code);
   }
 
   void ForgetRun(int pixel) {
     auto& codes = runCodes_[static_cast<std::size_t>(pixel)];
     for (const std::uint16_t code : codes) runLength_[code] = 0;
     codes.clear();
+    longestRun_[static_cast<std::size_t>(pixel)] = static_cast<std::uint16_t>(pixel);
   }
 
   void StartRuns() {
@@ -181,29 +336,24 @@ class GifCompressor {
     for (int pixel = 0; pixel < clearCode_; ++pixel) {
       runLength_[static_cast<std::size_t>(pixel)] = 1;
       runCodes_[static_cast<std::size_t>(pixel)].clear();
+      longestRun_[static_cast<std::size_t>(pixel)] = static_cast<std::uint16_t>(pixel);
     }
   }
 
   // The table is full: start a new one, and tell the decoder with a clear code.
   void ClearCodeTable() {
-    ClearHashTable();
+    table_.Clear();
+    classic_.Reset();
     StartRuns();
-    nextFreeCode_ = clearCode_ + 2;
+    nextFreeCode_ = placed_ = clearCode_ + 2;
     clearFlag_ = true;
     Emit(clearCode_);
   }
 
-  // Packs the code least significant bit first at the current width; the width changes after
-  // the emit that finds the next free code beyond the largest code of this width.
+  // Packs the code at the current width; the width changes after the emit that finds the next
+  // free code beyond the largest code of this width.
   void Emit(int code) {
-    accumulator_ |= static_cast<std::uint32_t>(code) << bitCount_;
-    bitCount_ += codeWidth_;
-    while (bitCount_ >= 8) {
-      PutByte(static_cast<std::uint8_t>(accumulator_ & 0xFF));
-      accumulator_ >>= 8;
-      bitCount_ -= 8;
-    }
-
+    packer_.Put(code, codeWidth_);
     if (nextFreeCode_ > largestCode_ || clearFlag_) {
       if (clearFlag_) {
         codeWidth_ = initialWidth_;
@@ -213,40 +363,9 @@ class GifCompressor {
       }
       largestCode_ = LargestCodeFor(codeWidth_);
     }
-
-    if (code == endCode_) {
-      if (bitCount_ > 0) PutByte(static_cast<std::uint8_t>(accumulator_ & 0xFF));
-      accumulator_ = 0;
-      bitCount_ = 0;
-      EndPacket();
-    }
   }
 
-  // A sub-block's count byte is reserved when it starts and filled in when it ends.
-  void StartPacket() {
-    packetStart_ = out_.size();
-    out_.push_back(0);
-  }
-
-  void PutByte(std::uint8_t byte) {
-    out_.push_back(byte);
-    if (out_.size() - packetStart_ - 1 >= kPacketLimit) {
-      out_[packetStart_] = static_cast<std::uint8_t>(kPacketLimit);
-      StartPacket();
-    }
-  }
-
-  // The last sub-block, unless it is empty.
-  void EndPacket() {
-    const std::size_t bytes = out_.size() - packetStart_ - 1;
-    if (bytes == 0) {
-      out_.pop_back();
-    } else {
-      out_[packetStart_] = static_cast<std::uint8_t>(bytes);
-    }
-  }
-
-  std::vector<std::uint8_t>& out_;
+  BitPacker packer_;
   int pixelMask_;
 
   int initialWidth_;
@@ -255,20 +374,39 @@ class GifCompressor {
   int clearCode_;
   int endCode_;
   int nextFreeCode_;
+  int placed_;  // the first code not yet placed in the classic slots
   bool clearFlag_ = false;
   int prefix_ = -1;  // none until the first pixel
 
-  // Holds fewer than 8 bits between emits; a code adds at most 12.
-  std::uint32_t accumulator_ = 0;
-  int bitCount_ = 0;
-  std::size_t packetStart_ = 0;
-
-  std::array<std::int32_t, kHashSize> keys_;
-  std::array<std::uint16_t, kHashSize> codes_;
+  CodeTable table_;
+  ClassicSlots classic_;
+  std::array<std::uint32_t, kMaxCodes> keys_;  // by code, the key it was made for
 
   std::array<std::uint16_t, kMaxCodes> runLength_;  // by code: n when it is n pixels of one index, else 0
   std::array<std::vector<std::uint16_t>, 256> runCodes_;  // by index: the codes of 2, 3, ... of it
+  std::array<std::uint16_t, 256> longestRun_;              // by index: its longest run's code
 };
+
+// The most bytes the codes of an image of `pixels` pixels take: a code per pixel at most, and a
+// clear code per full table, each at most 12 bits, beside the first clear code, the last prefix
+// and the end code.
+constexpr std::size_t StreamBound(std::size_t pixels) {
+  return (std::size_t{kMaxCodeBits} * (pixels + pixels / 2048 + 4) + 7) / 8;
+}
+
+// Cuts the stream of `length` bytes at `data` into sub-blocks in place, each with its count
+// byte before it; the buffer has room for the count bytes after the stream. Answers the length
+// of the sub-blocks. The last block is moved first, so no byte is overwritten before it moved.
+std::size_t SplitIntoSubBlocks(std::uint8_t* data, std::size_t length) {
+  const std::size_t blocks = (length + kPacketLimit - 1) / kPacketLimit;
+  for (std::size_t block = blocks; block-- > 0;) {
+    const std::size_t from = block * kPacketLimit;
+    const std::size_t bytes = std::min<std::size_t>(kPacketLimit, length - from);
+    std::memmove(data + from + block + 1, data + from, bytes);
+    data[from + block] = static_cast<std::uint8_t>(bytes);
+  }
+  return length + blocks;
+}
 
 void PutHeader(std::vector<std::uint8_t>& out, std::uint16_t width, std::uint16_t height,
                int background, int bitsPerPixel, std::span<const int> red,
@@ -310,24 +448,30 @@ ImagingResult EncodeGifRows(const char* fileName, std::uint16_t width, std::uint
   ImagingFile file = ImagingFile::Open(fileName, "wb");
   if (!file.is_open()) return ImagingFailure(ImagingError::kCannotOpen, fileName);
 
-  std::vector<std::uint8_t> bytes;
-  // Room for the header and a typical frame's codes, so that it seldom grows.
-  bytes.reserve(13 + 3 * colours + 11 + std::size_t{width} * height / 2 + 64);
-  PutHeader(bytes, width, height, background, bitsPerPixel, red, green, blue);
+  std::vector<std::uint8_t> header;
+  PutHeader(header, width, height, background, bitsPerPixel, red, green, blue);
   const int minimumCodeSize = bitsPerPixel <= 1 ? 2 : bitsPerPixel;
-  bytes.push_back(static_cast<std::uint8_t>(minimumCodeSize));
+  header.push_back(static_cast<std::uint8_t>(minimumCodeSize));
 
-  const auto compressor = std::make_unique<GifCompressor>(bytes, minimumCodeSize + 1, static_cast<int>(colours - 1));
+  // The whole file is gathered in one block with room for the largest stream of codes, its
+  // count bytes and the trailer; the pages the codes never reach are never touched.
+  const std::size_t streamBound = StreamBound(std::size_t{width} * height);
+  const std::size_t capacity = header.size() + streamBound + sizeof(std::uint64_t) + streamBound / kPacketLimit + 1 + 2;
+  const std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[capacity]);
+  if (!bytes) return ImagingFailure(ImagingError::kNoConversionMemory, fileName);
+  std::memcpy(bytes.get(), header.data(), header.size());
+  std::uint8_t* const stream = bytes.get() + header.size();
+
+  const auto compressor = std::make_unique<GifCompressor>(stream, minimumCodeSize + 1, static_cast<int>(colours - 1));
   const auto scratch = std::make_unique_for_overwrite<std::uint8_t[]>(width);
   if (width > 0) {
     for (std::uint16_t y = 0; y < height; ++y) compressor->Compress(rows(y, scratch.get()), width);
   }
-  compressor->Finish();
-
-  bytes.push_back(0);
-  bytes.push_back(';');
-  // The whole file, gathered in memory, goes out in one write.
-  std::fwrite(bytes.data(), 1, bytes.size(), file.stream());
+  std::size_t size = header.size() + SplitIntoSubBlocks(stream, compressor->Finish());
+  bytes[size++] = 0;
+  bytes[size++] = ';';
+  // The whole file goes out in one write.
+  std::fwrite(bytes.get(), 1, size, file.stream());
   if (!file.Close()) return ImagingFailure(ImagingError::kCannotWrite, fileName);
   return {};
 }

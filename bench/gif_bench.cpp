@@ -237,6 +237,9 @@ int realFrames(int width, int height) {
   StageSeconds stages;
   int frames = 0;
   while (std::fread(tga.data() + 18, 1, pixelBytes, stdin) == pixelBytes) {
+    // Each file is made afresh, as an export makes it: rewriting one in place would time the
+    // file system's flush of the old blocks.
+    std::remove(gif);
     const auto start = std::chrono::steady_clock::now();
     const bool ok = QuantizeTgaBytesToGif(tga, "frame.tga", gif).ok();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -245,6 +248,7 @@ int realFrames(int width, int height) {
       return 1;
     }
     digest = digestFile(gif, digest);
+    std::remove(gif);
     timeStages(tga, width, height, gif, stages);
     ++frames;
   }

@@ -37,10 +37,12 @@ class ColorHistogram {
 
   bool Contains(std::uint32_t color) const { return (present_[color / kLevels] >> (color % kLevels)) & 1; }
   // Adds weight to the colour's count, saturating at 65535; a colour met for the first time
-  // joins its list, even with weight 0.
+  // joins its list, even with weight 0. Counts start at 0, so only a count of 0 asks whether
+  // the colour was met.
   void Add(std::uint32_t color, std::uint32_t weight) {
-    if (!Contains(color)) Insert(color);
-    counts_[color] = static_cast<std::uint16_t>(std::min<std::uint64_t>(std::uint64_t{counts_[color]} + weight, 65535));
+    const std::uint16_t count = counts_[color];
+    if (count == 0 && !Contains(color)) Insert(color);
+    counts_[color] = static_cast<std::uint16_t>(std::min<std::uint64_t>(std::uint64_t{count} + weight, 65535));
   }
   std::uint16_t Count(std::uint32_t color) const { return counts_[color]; }
 
@@ -67,7 +69,7 @@ class ColorHistogram {
  private:
   void Insert(std::uint32_t color);
 
-  std::unique_ptr<std::uint16_t[]> counts_;  // kColors, each set when its colour joins its list
+  std::unique_ptr<std::uint16_t[]> counts_;  // kColors, 0 until the colour is counted
   std::unique_ptr<std::uint8_t[]> order_;    // kLevels blues per list, the first lengths_ used
   std::array<std::uint8_t, kLevels * kLevels> lengths_{};
   std::array<std::uint64_t, kLevels * kLevels> present_{};  // bit per blue

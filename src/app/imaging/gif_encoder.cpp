@@ -124,60 +124,76 @@ class ClassicSlots {
   int zeroSlot_ = -1;
 };
 
-// The codes of the current table by key, in a hash of its own, cheaper to ask than the classic
-// one: buckets of four entries, filled in order, compared all at once, and the next bucket asked
-// only when a bucket is full. Key 0 is kept aside, so that an empty entry (0) never reads as an
-// entry.
+// The codes of the current table by key, cheaper to ask than the classic table. A key whose
+// prefix is below 256 (after a miss, the prefix is a single pixel) has a slot of its own in a
+// table by prefix and pixel; the others are hashed into buckets of four entries, filled in order
+// and compared all at once, the next bucket asked only when a bucket is full.
 class CodeTable {
  public:
-  CodeTable() { Clear(); }
-
-  void Clear() {
+  CodeTable() {
+    pairs_.fill(0);
     buckets_.fill({});
-    zeroCode_ = 0;
+  }
+
+  // Empties the table: the buckets all at once, the pairs' slots one by one as they were made.
+  void Clear() {
+    for (std::size_t i = 0; i < madePairs_; ++i) pairs_[pairSlots_[i]] = 0;
+    madePairs_ = 0;
+    buckets_.fill({});
   }
 
   // The key's code; when it has none, 0, after giving it `code` unless that is 0 (no code is
   // below 4).
   int FindOrAdd(std::uint32_t key, int code) {
-    if (key == 0) {
-      if (zeroCode_ != 0) return zeroCode_;
-      zeroCode_ = code;
+    const std::uint32_t prefix = key & kCodeBits;
+    if (prefix < kPairPrefixes) {
+      const std::uint16_t slot = PairSlot(key);
+      std::uint16_t& entry = pairs_[slot];
+      if (entry != 0) return entry;
+      if (code != 0) {
+        entry = static_cast<std::uint16_t>(code);
+        pairSlots_[madePairs_++] = slot;
+      }
       return 0;
     }
     const std::uint32_t wanted = key << kMaxCodeBits;
     for (std::size_t bucket = HomeOf(key);; bucket = (bucket + 1) & kMask) {
       Bucket& entries = buckets_[bucket];
-      // Codes are unique, so at most one entry matches; entries are filled in order, so the
-      // first free one follows those taken.
+      // Codes are unique, so at most one entry matches.
       std::uint32_t found = 0;
-      std::size_t taken = 0;
-      for (const std::uint32_t entry : entries) {
-        found |= (entry & ~kCodeBits) == wanted ? entry & kCodeBits : 0;
-        taken += entry != 0;
-      }
+      for (const std::uint32_t entry : entries) found |= (entry & ~kCodeBits) == wanted ? entry & kCodeBits : 0;
       if (found != 0) return static_cast<int>(found);
-      if (taken < entries.size()) {
-        if (code != 0) entries[taken] = wanted | static_cast<std::uint32_t>(code);
-        return 0;
+      if (entries.back() != 0) continue;
+      // Entries are filled in order, so the first free one follows those taken.
+      if (code != 0) {
+        const std::size_t taken = std::size_t{entries[0] != 0} + (entries[1] != 0) + (entries[2] != 0);
+        entries[taken] = wanted | static_cast<std::uint32_t>(code);
       }
+      return 0;
     }
   }
 
-  bool HasZero() const { return zeroCode_ != 0; }
+  // Key 0, index 0 after prefix 0.
+  bool HasZero() const { return pairs_[0] != 0; }
   // The pair 0, 0 lost its slot in the classic table.
-  void ForgetZero() { zeroCode_ = 0; }
+  void ForgetZero() { pairs_[0] = 0; }
 
  private:
+  static constexpr std::uint32_t kPairPrefixes = 256;
   static constexpr int kBucketBits = 11;  // 2048 buckets, 8192 entries, at most 47 % used
   static constexpr std::size_t kMask = (std::size_t{1} << kBucketBits) - 1;
   static constexpr std::uint32_t kCodeBits = kMaxCodes - 1;
   using Bucket = std::array<std::uint32_t, 4>;  // key << 12 | code; 0 when free
 
+  static std::uint16_t PairSlot(std::uint32_t key) {
+    return static_cast<std::uint16_t>((key >> kMaxCodeBits) * kPairPrefixes + (key & kCodeBits));
+  }
   static std::size_t HomeOf(std::uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kBucketBits); }
 
+  std::array<std::uint16_t, 256 * kPairPrefixes> pairs_;  // by pixel and prefix: the code, or 0
+  std::array<std::uint16_t, kMaxCodes> pairSlots_;         // the pairs' slots given codes, in order
+  std::size_t madePairs_ = 0;
   alignas(64) std::array<Bucket, std::size_t{1} << kBucketBits> buckets_;
-  int zeroCode_ = 0;
 };
 
 // The LZW state of one image: the code table, the runs of one index, and the codes packed into
@@ -200,32 +216,27 @@ class GifCompressor {
 
   // The next pixels of the image, in order.
   void Compress(const std::uint8_t* pixels, std::size_t count) {
+    const int mask = pixelMask_;
     std::size_t i = 0;
     if (prefix_ < 0) {
       if (count == 0) return;
-      prefix_ = pixels[i++] & pixelMask_;
+      prefix_ = pixels[i++] & mask;
     }
     int prefix = prefix_;
     while (i < count) {
-      const int pixel = pixels[i] & pixelMask_;
-      // A long run of one index goes along its known codes; where fewer than eight of it follow,
-      // the table gives the same codes one pixel at a time.
-      if (StartsLongRun(pixels + i, count - i, pixel)) {
-        if (pixel == 0) PlaceInClassicSlots();
-        if (const std::size_t followed = FollowRun(prefix, pixel, pixels + i, count - i)) {
-          i += followed;
-          continue;
-        }
-      }
-      ++i;
+      const int pixel = pixels[i++] & mask;
       const std::uint32_t key = KeyOf(prefix, pixel);
       if (key == 0) PlaceInClassicSlots();
-      if (const int code = table_.FindOrAdd(key, nextFreeCode_ < kMaxCodes ? nextFreeCode_ : 0)) {
-        prefix = code;
+      const int code = table_.FindOrAdd(key, nextFreeCode_ < kMaxCodes ? nextFreeCode_ : 0);
+      if (code == 0) {
+        Miss(prefix, pixel, key);
+        prefix = pixel;
         continue;
       }
-      Miss(prefix, pixel, key);
-      prefix = pixel;
+      prefix = code;
+      // In a run of one index, the run's known codes take the pixels that repeat it, compared
+      // eight at a time; the table would give the same codes one pixel at a time.
+      if (runLength_[static_cast<std::size_t>(code)] != 0) i += FollowRun(prefix, pixel, pixels + i, count - i);
     }
     prefix_ = prefix;
   }
@@ -255,8 +266,9 @@ class GifCompressor {
 
   // Places the entries made since the last call in the classic table, and forgets the pair 0, 0
   // when one of them took its slot. Only what is answered for index 0 after a run of 0 depends
-  // on that, so this is called only before such a question (key 0, or a run of 0 followed), and
-  // does nothing while the pair is not in the table.
+  // on that, so this is called only before key 0 is asked for, and does nothing while the pair
+  // is not in the table. A longer run of 0 is reached only through key 0, with no entry made
+  // since, so its codes are as current as the pair's.
   void PlaceInClassicSlots() {
     if (!table_.HasZero()) return;
     for (; placed_ < nextFreeCode_; ++placed_) {
@@ -278,24 +290,15 @@ class GifCompressor {
   }
   std::size_t RunCodes(int pixel) const { return 1 + runCodes_[static_cast<std::size_t>(pixel)].size(); }
 
-  // When the prefix is a run of the pixel and more of it follow, moves the prefix along the
-  // run's known codes; answers how many pixels it took.
+  // The prefix is the code of a run of the pixel: while more of it follow, moves the prefix
+  // along the run's known codes; answers how many pixels it took.
   std::size_t FollowRun(int& prefix, const int pixel, const std::uint8_t* next, std::size_t available) const {
     const std::size_t length = runLength_[static_cast<std::size_t>(prefix)];
     const std::size_t known = RunCodes(pixel);
-    if (length == 0 || length >= known || RunCode(pixel, length) != prefix) return 0;
+    if (length >= known) return 0;
     const std::size_t same = LeadingRun(next, std::min(known - length, available), pixel);
     if (same > 0) prefix = RunCode(pixel, length + same);
     return same;
-  }
-
-  // Whether the pixels ahead start with eight of the pixel.
-  bool StartsLongRun(const std::uint8_t* pixels, std::size_t available, int pixel) const {
-    if (available < 8) return false;
-    std::uint64_t word;
-    std::memcpy(&word, pixels, sizeof word);
-    constexpr std::uint64_t kEachByte = 0x0101010101010101;
-    return (word & kEachByte * static_cast<std::uint64_t>(pixelMask_)) == kEachByte * static_cast<std::uint64_t>(pixel);
   }
 
   // How many of the first `most` pixels are the pixel: eight at a time where the indices need

@@ -41,14 +41,14 @@ class BitPacker {
 
   void Put(int code, int width) {
     bits_ |= static_cast<std::uint64_t>(code) << count_;
-    count_ += width;
+    count_ += static_cast<unsigned>(width);
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(out_, &bits_, sizeof bits_);
     } else {
       for (std::size_t i = 0; i < sizeof bits_; ++i) out_[i] = static_cast<std::uint8_t>(bits_ >> (8 * i));
     }
     out_ += count_ / 8;
-    bits_ >>= count_ & ~7;
+    bits_ >>= count_ & ~7u;
     count_ &= 7;
   }
 
@@ -65,7 +65,7 @@ class BitPacker {
   std::uint8_t* start_;
   std::uint8_t* out_;
   std::uint64_t bits_ = 0;  // fewer than 8 between puts
-  int count_ = 0;
+  unsigned count_ = 0;
 };
 
 constexpr int kHashSize = 5003;  // the classic table's slots: prime, about 130 % of the largest table
@@ -89,39 +89,38 @@ static_assert(kHashShift == 4);
 class ClassicSlots {
  public:
   void Reset() {
-    occupied_.fill(0);
-    zeroSlot_ = -1;
+    if (placed_) slots_.fill(kFree);
+    placed_ = false;
   }
 
   // Puts the entry of a key that is not in the table where the classic probe ends; answers
   // whether it took the slot of key 0.
   bool Place(std::uint32_t key) {
     const int slot = ProbeEnd(static_cast<int>((key >> kMaxCodeBits) << kHashShift ^ (key & (kMaxCodes - 1))));
-    const bool tookZero = slot == zeroSlot_;
-    occupied_[static_cast<std::size_t>(slot) / 64] |= std::uint64_t{1} << (slot % 64);
-    zeroSlot_ = key == 0 ? slot : tookZero ? -1 : zeroSlot_;
+    const bool tookZero = slots_[static_cast<std::size_t>(slot)] == kZero;
+    slots_[static_cast<std::size_t>(slot)] = key == 0 ? kZero : kTaken;
+    placed_ = true;
     return tookZero;
   }
 
  private:
-  bool Occupied(int slot) const {
-    return (occupied_[static_cast<std::size_t>(slot) / 64] >> (slot % 64)) & 1;
-  }
+  enum Slot : std::uint8_t { kFree, kTaken, kZero };  // kZero: the slot of key 0
 
   // A missing key's probe: its home slot when free; otherwise on by the step to the first slot
-  // that is free or holds key 0 (which at home counts as taken).
+  // that is free or holds key 0 (which at home counts as taken). The step, kHashSize - home (1
+  // from home 0), makes each slot the one before plus home, modulo kHashSize.
   int ProbeEnd(int slot) const {
-    if (!Occupied(slot)) return slot;
-    const int step = slot == 0 ? 1 : kHashSize - slot;
+    if (slots_[static_cast<std::size_t>(slot)] == kFree) return slot;
+    const int advance = slot == 0 ? kHashSize - 1 : slot;
     do {
-      slot -= step;
-      if (slot < 0) slot += kHashSize;
-    } while (Occupied(slot) && slot != zeroSlot_);
+      slot += advance;
+      if (slot >= kHashSize) slot -= kHashSize;
+    } while (slots_[static_cast<std::size_t>(slot)] == kTaken);
     return slot;
   }
 
-  std::array<std::uint64_t, (kHashSize + 63) / 64> occupied_{};
-  int zeroSlot_ = -1;
+  std::array<Slot, kHashSize> slots_{};
+  bool placed_ = false;
 };
 
 // The codes of the current table by key, cheaper to ask than the classic table. A key whose

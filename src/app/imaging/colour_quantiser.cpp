@@ -72,12 +72,31 @@ class TgaPixels {
   bool IsTrueColour() const { return At(2) == kTgaTrueColourType; }
   std::uint16_t width() const { return width_; }
   std::uint16_t height() const { return height_; }
-  std::size_t total() const { return total_; }
-  std::size_t whole() const { return whole_; }
-  const std::uint8_t* first() const { return bytes_.data() + kTgaHeaderBytes; }
-  const std::uint8_t* cut() const { return cut_; }
+
+  // Counts every pixel: the black ones past the bytes at once.
+  bool CountColours(ColorQuantiser& quantiser) const {
+    if (!quantiser.CountPixels(first(), whole_)) return false;
+    if (whole_ == total_) return true;
+    return quantiser.CountPixels(cut_, 1) &&
+           quantiser.AddColor(0, 0, 0, static_cast<std::uint32_t>(total_ - whole_ - 1));
+  }
+
+  // Image row y: in the bytes where it is whole, otherwise made in scratch (a row's bytes) from
+  // what there is of it and zeros.
+  const std::uint8_t* Row(std::uint16_t y, std::uint8_t* scratch) const {
+    const std::size_t rowPixels = width_;
+    const std::size_t start = std::size_t{y} * rowPixels;
+    if (start + rowPixels <= whole_) return first() + start * kBgrBytes;
+    const std::size_t inBytes = start < whole_ ? whole_ - start : 0;
+    std::memcpy(scratch, first() + start * kBgrBytes, inBytes * kBgrBytes);
+    std::fill(scratch + inBytes * kBgrBytes, scratch + rowPixels * kBgrBytes, std::uint8_t{0});
+    if (start + inBytes == whole_ && inBytes < rowPixels) std::memcpy(scratch + inBytes * kBgrBytes, cut_, kBgrBytes);
+    return scratch;
+  }
 
  private:
+  const std::uint8_t* first() const { return bytes_.data() + kTgaHeaderBytes; }
+
   std::span<const std::uint8_t> bytes_;
   std::uint16_t width_ = 0;
   std::uint16_t height_ = 0;
@@ -86,18 +105,24 @@ class TgaPixels {
   std::uint8_t cut_[kBgrBytes] = {};
 };
 
-// The indices of pixels first to first + count: mapped from the bytes where they are whole,
-// past them from the cut pixel and then black.
-void MapPixelRange(const ColorQuantiser& quantiser, const TgaPixels& tga, std::size_t first, std::size_t count,
-                   std::uint8_t* indices) {
-  const std::size_t inBytes = first < tga.whole() ? std::min(count, tga.whole() - first) : 0;
-  quantiser.MapPixels(tga.first() + first * kBgrBytes, inBytes, indices);
-  for (std::size_t k = inBytes; k < count; ++k) {
-    const bool cut = first + k == tga.whole();
-    indices[k] = static_cast<std::uint8_t>(cut ? quantiser.LookupColorIndex(tga.cut()[2] >> 2, tga.cut()[1] >> 2,
-                                                                            tga.cut()[0] >> 2)
-                                               : quantiser.LookupColorIndex(0, 0, 0));
+// The GIF of a frame: countColours(quantiser) counts its pixels, row(y, scratch) answers image
+// row y as blue, green and red bytes, either its own or the scratch row it was handed (a row's
+// bytes), filled. The rows are read once more to be mapped, straight into the encoder.
+template <class CountColours, class BgrRow>
+ImagingResult QuantizeRowsToGif(std::uint16_t width, std::uint16_t height, const CountColours& countColours,
+                                const BgrRow& row, const char* sourcePath, const char* gifFileName) {
+  auto quantiser = std::make_unique<ColorQuantiser>();
+  if (!countColours(*quantiser) || !quantiser->BuildPopularPalette()) {
+    return ImagingFailure(ImagingError::kOutOfMemory, sourcePath);
   }
+  const Palette8 palette8 = quantiser->MakePalette8();
+  quantiser->MapHistogram();
+  const auto bgrScratch = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t{width} * kBgrBytes);
+  return EncodeGifRows(gifFileName, width, height, 0, 8, palette8.red, palette8.green, palette8.blue,
+                       [&](std::uint16_t y, std::uint8_t* scratch) {
+                         quantiser->MapPixels(row(y, bgrScratch.get()), width, scratch);
+                         return scratch;
+                       });
 }
 
 // The lowest index of the smallest distance: the minimum first, in a loop the compiler can
@@ -376,27 +401,22 @@ ImagingResult QuantizeTgaBytesToGif(std::span<const std::uint8_t> bytes, const c
                                     const char* gifFileName) {
   const TgaPixels tga(bytes);
   if (!tga.IsTrueColour()) return ImagingFailure(ImagingError::kNotTrueColourTga, tgaPath);
+  return QuantizeRowsToGif(
+      tga.width(), tga.height(), [&](ColorQuantiser& quantiser) { return tga.CountColours(quantiser); },
+      [&](std::uint16_t y, std::uint8_t* scratch) { return tga.Row(y, scratch); }, tgaPath, gifFileName);
+}
 
-  // First pass: count the 6-bit colours; a short file's missing pixels count as black.
-  auto quantiser = std::make_unique<ColorQuantiser>();
-  bool counted = quantiser->CountPixels(tga.first(), tga.whole());
-  if (counted && tga.whole() < tga.total()) {
-    counted = quantiser->CountPixels(tga.cut(), 1) &&
-              quantiser->AddColor(0, 0, 0, static_cast<std::uint32_t>(tga.total() - tga.whole() - 1));
-  }
-  if (!counted || !quantiser->BuildPopularPalette()) {
-    return ImagingFailure(ImagingError::kOutOfMemory, tgaPath);
-  }
-  const Palette8 palette8 = quantiser->MakePalette8();
-  quantiser->MapHistogram();
-
-  // Second pass: each row's indices, straight into the encoder.
-  const std::uint16_t width = tga.width();
-  return EncodeGifRows(gifFileName, width, tga.height(), 0, 8, palette8.red, palette8.green, palette8.blue,
-                       [&](std::uint16_t y, std::uint8_t* scratch) {
-                         MapPixelRange(*quantiser, tga, std::size_t{y} * width, width, scratch);
-                         return scratch;
-                       });
+ImagingResult QuantizeBgrRowsToGif(std::uint16_t width, std::uint16_t height, const BgrRows& rows,
+                                   const char* sourcePath, const char* gifFileName) {
+  return QuantizeRowsToGif(
+      width, height,
+      [&](ColorQuantiser& quantiser) {
+        for (std::uint16_t y = 0; y < height; ++y) {
+          if (!quantiser.CountPixels(rows(y), width)) return false;
+        }
+        return true;
+      },
+      [&](std::uint16_t y, std::uint8_t*) { return rows(y); }, sourcePath, gifFileName);
 }
 
 ImagingResult QuantizeTgaToGif(const char* gifFileName) {

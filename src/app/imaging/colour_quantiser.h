@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -19,6 +20,14 @@ ImagingResult QuantizeTgaToGif(const char* gifFileName);
 // tgaPath names them in a failure. Bytes past the end of a short file read as 0.
 ImagingResult QuantizeTgaBytesToGif(std::span<const std::uint8_t> tga, const char* tgaPath,
                                     const char* gifFileName);
+
+// Answers image row y (0 the top row) as its pixels' blue, green and red bytes.
+using BgrRows = std::function<const std::uint8_t*(std::uint16_t y)>;
+
+// The same GIF for a frame held as rows of blue, green and red bytes, as a TGA file of those
+// rows gives; sourcePath names the frame in a failure.
+ImagingResult QuantizeBgrRowsToGif(std::uint16_t width, std::uint16_t height, const BgrRows& rows,
+                                   const char* sourcePath, const char* gifFileName);
 
 // The colours seen, by 6-bit red, green and blue. Each colour's count sits in a dense table; a
 // list per red and green keeps the order in which the colours are met: its head the smallest

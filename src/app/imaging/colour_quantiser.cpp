@@ -177,9 +177,9 @@ class NearestOfEachBlue {
   // loops the compiler can vectorise (an index not at the least distance counts as 256 or more).
   std::uint8_t Nearest(int blue) const {
     std::array<std::int16_t, kLevels> distances;
-    for (int v = 0; v < kLevels; ++v) {
-      const auto db = static_cast<std::int16_t>(v - blue);
-      distances[static_cast<std::size_t>(v)] = static_cast<std::int16_t>(redGreen_[static_cast<std::size_t>(v)] + db * db);
+    for (std::size_t v = 0; v < distances.size(); ++v) {
+      const auto db = static_cast<std::int16_t>(static_cast<int>(v) - blue);
+      distances[v] = static_cast<std::int16_t>(redGreen_[v] + db * db);
     }
     std::int16_t nearest = distances[0];
     for (const std::int16_t distance : distances) nearest = std::min(nearest, distance);

@@ -32,9 +32,9 @@ void PutWord(std::vector<std::uint8_t>& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
-// Codes packed least significant bit first into the bytes at `out`, which has room for all of
-// them and 8 bytes more: each code stores the 8 bytes of bits held and moves on by the whole
-// bytes among them, so that no branch depends on the code.
+// Codes packed least significant bit first into the bytes at `out`, which has room for them and
+// 8 bytes more: each code stores the 8 bytes of bits held and moves on by the whole bytes among
+// them, so that no branch depends on the code.
 class BitPacker {
  public:
   explicit BitPacker(std::uint8_t* out) : start_(out), out_(out) {}
@@ -60,6 +60,12 @@ class BitPacker {
   }
 
   std::size_t size() const { return static_cast<std::size_t>(out_ - start_); }
+
+  // The bytes were moved to `start`.
+  void Move(std::uint8_t* start) {
+    out_ = start + size();
+    start_ = start;
+  }
 
  private:
   std::uint8_t* start_;
@@ -240,6 +246,9 @@ class GifCompressor {
     prefix_ = prefix;
   }
 
+  std::size_t StreamSize() const { return packer_.size(); }
+  void MoveStream(std::uint8_t* stream) { packer_.Move(stream); }
+
   // The last prefix and the end code; an empty image has no prefix, only the clear and end
   // codes. Answers the stream's length.
   std::size_t Finish() {
@@ -389,12 +398,35 @@ class GifCompressor {
   std::array<std::uint16_t, 256> longestRun_;              // by index: its longest run's code
 };
 
-// The most bytes the codes of an image of `pixels` pixels take: a code per pixel at most, and a
-// clear code per full table, each at most 12 bits, beside the first clear code, the last prefix
-// and the end code.
+// The most bytes the codes of `pixels` more pixels add to the stream: a code per pixel at most,
+// and a clear code per full table, each at most 12 bits, beside the last prefix and the end code,
+// and the 8 bytes the packer stores past its last byte.
 constexpr std::size_t StreamBound(std::size_t pixels) {
-  return (std::size_t{kMaxCodeBits} * (pixels + pixels / 2048 + 4) + 7) / 8;
+  return (std::size_t{kMaxCodeBits} * (pixels + pixels / 2048 + 4) + 7) / 8 + sizeof(std::uint64_t);
 }
+
+// The file's bytes as they are made: a block that grows as the codes need room, so that no more
+// than a frame's codes take is ever touched.
+class FileBytes {
+ public:
+  // Room for `bytes` in all; false when there is no memory for it.
+  bool Reserve(std::size_t bytes) {
+    if (bytes <= capacity_) return true;
+    const std::size_t capacity = std::max(bytes, 2 * capacity_);
+    std::unique_ptr<std::uint8_t[]> grown(new (std::nothrow) std::uint8_t[capacity]);
+    if (!grown) return false;
+    if (data_) std::memcpy(grown.get(), data_.get(), capacity_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
+    return true;
+  }
+
+  std::uint8_t* data() { return data_.get(); }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> data_;
+  std::size_t capacity_ = 0;
+};
 
 // Cuts the stream of `length` bytes at `data` into sub-blocks in place, each with its count
 // byte before it; the buffer has room for the count bytes after the stream. Answers the length
@@ -455,25 +487,34 @@ ImagingResult EncodeGifRows(const char* fileName, std::uint16_t width, std::uint
   const int minimumCodeSize = bitsPerPixel <= 1 ? 2 : bitsPerPixel;
   header.push_back(static_cast<std::uint8_t>(minimumCodeSize));
 
-  // The whole file is gathered in one block with room for the largest stream of codes, its
-  // count bytes and the trailer; the pages the codes never reach are never touched.
-  const std::size_t streamBound = StreamBound(std::size_t{width} * height);
-  const std::size_t capacity = header.size() + streamBound + sizeof(std::uint64_t) + streamBound / kPacketLimit + 1 + 2;
-  const std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[capacity]);
-  if (!bytes) return ImagingFailure(ImagingError::kNoConversionMemory, fileName);
-  std::memcpy(bytes.get(), header.data(), header.size());
-  std::uint8_t* const stream = bytes.get() + header.size();
-
-  const auto compressor = std::make_unique<GifCompressor>(stream, minimumCodeSize + 1, static_cast<int>(colours - 1));
+  // The whole file is gathered in one block, first with room for a typical frame's codes.
+  constexpr std::size_t kFirstStreamBytes = 64 * 1024;
+  const ImagingResult noMemory = ImagingFailure(ImagingError::kNoConversionMemory, fileName);
+  FileBytes bytes;
+  if (!bytes.Reserve(header.size() + kFirstStreamBytes)) return noMemory;
+  std::memcpy(bytes.data(), header.data(), header.size());
+  const auto compressor =
+      std::make_unique<GifCompressor>(bytes.data() + header.size(), minimumCodeSize + 1, static_cast<int>(colours - 1));
+  // Room for `more` bytes after the stream's.
+  const auto makeRoom = [&](std::size_t more) {
+    if (!bytes.Reserve(header.size() + compressor->StreamSize() + more)) return false;
+    compressor->MoveStream(bytes.data() + header.size());
+    return true;
+  };
   const auto scratch = std::make_unique_for_overwrite<std::uint8_t[]>(width);
-  if (width > 0) {
-    for (std::uint16_t y = 0; y < height; ++y) compressor->Compress(rows(y, scratch.get()), width);
+  for (std::uint16_t y = 0; width > 0 && y < height; ++y) {
+    if (!makeRoom(StreamBound(width))) return noMemory;
+    compressor->Compress(rows(y, scratch.get()), width);
   }
-  std::size_t size = header.size() + SplitIntoSubBlocks(stream, compressor->Finish());
-  bytes[size++] = 0;
-  bytes[size++] = ';';
+  if (!makeRoom(StreamBound(0))) return noMemory;
+  const std::size_t length = compressor->Finish();
+  // The sub-blocks' count bytes and the trailer.
+  if (!makeRoom(length / kPacketLimit + 1 + 2)) return noMemory;
+  std::size_t size = header.size() + SplitIntoSubBlocks(bytes.data() + header.size(), length);
+  bytes.data()[size++] = 0;
+  bytes.data()[size++] = ';';
   // The whole file goes out in one write.
-  std::fwrite(bytes.get(), 1, size, file.stream());
+  std::fwrite(bytes.data(), 1, size, file.stream());
   if (!file.Close()) return ImagingFailure(ImagingError::kCannotWrite, fileName);
   return {};
 }

@@ -351,29 +351,23 @@ class GifCompressor {
     }
   }
 
-  // The table is full: start a new one, and tell the decoder with a clear code.
+  // The table is full: start a new one, and tell the decoder with a clear code, at the width of
+  // the codes before it; the codes after it start again at the initial width.
   void ClearCodeTable() {
     table_.Clear();
     classic_.Reset();
     StartRuns();
     nextFreeCode_ = placed_ = clearCode_ + 2;
-    clearFlag_ = true;
-    Emit(clearCode_);
+    packer_.Put(clearCode_, codeWidth_);
+    codeWidth_ = initialWidth_;
+    largestCode_ = LargestCodeFor(codeWidth_);
   }
 
-  // Packs the code at the current width; the width changes after the emit that finds the next
+  // Packs the code at the current width; the width grows after the emit that finds the next
   // free code beyond the largest code of this width.
   void Emit(int code) {
     packer_.Put(code, codeWidth_);
-    if (nextFreeCode_ > largestCode_ || clearFlag_) {
-      if (clearFlag_) {
-        codeWidth_ = initialWidth_;
-        clearFlag_ = false;
-      } else {
-        ++codeWidth_;
-      }
-      largestCode_ = LargestCodeFor(codeWidth_);
-    }
+    if (nextFreeCode_ > largestCode_) largestCode_ = LargestCodeFor(++codeWidth_);
   }
 
   BitPacker packer_;
@@ -386,7 +380,6 @@ class GifCompressor {
   int endCode_;
   int nextFreeCode_;
   int placed_;  // the first code not yet placed in the classic slots
-  bool clearFlag_ = false;
   int prefix_ = -1;  // none until the first pixel
 
   CodeTable table_;

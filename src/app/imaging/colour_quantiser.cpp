@@ -88,7 +88,7 @@ class TgaPixels {
     const std::size_t start = std::size_t{y} * rowPixels;
     if (start + rowPixels <= whole_) return first() + start * kBgrBytes;
     const std::size_t inBytes = start < whole_ ? whole_ - start : 0;
-    std::memcpy(scratch, first() + start * kBgrBytes, inBytes * kBgrBytes);
+    if (inBytes > 0) std::memcpy(scratch, first() + start * kBgrBytes, inBytes * kBgrBytes);
     std::fill(scratch + inBytes * kBgrBytes, scratch + rowPixels * kBgrBytes, std::uint8_t{0});
     if (start + inBytes == whole_ && inBytes < rowPixels) std::memcpy(scratch + inBytes * kBgrBytes, cut_, kBgrBytes);
     return scratch;

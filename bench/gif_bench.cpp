@@ -5,6 +5,11 @@
 //                                 many colours) for the side-by-side run
 //   gif_bench bmp-to-gif IN OUT   one BMP frame through WriteFrameFile as a GIF, the way an
 //                                 export writes it; bench/run times this beside ffmpeg
+//   gif_bench frames W H < BGR    the quantiser and encoder on real frames (raw top-down BGR,
+//                                 as `ffmpeg -f rawvideo -pix_fmt bgr24` writes them), one
+//                                 thread: milliseconds a frame, each stage's share, and a
+//                                 digest of the GIF bytes, so that a faster build can be checked
+//                                 to write the same files
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -181,6 +187,90 @@ int distinctColours(int width, int height) {
   return 0;
 }
 
+// FNV-1a over every GIF written, in order.
+std::uint64_t digestFile(const char* path, std::uint64_t hash) {
+  std::ifstream in(path, std::ios::binary);
+  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+    hash = (hash ^ static_cast<std::uint8_t>(*it)) * 1099511628211ull;
+  }
+  return hash;
+}
+
+// The stages of one frame's GIF, run one after the other through the quantiser's steps: their
+// times add to the seconds given.
+struct StageSeconds {
+  double count = 0, palette = 0, mapColours = 0, mapPixels = 0, encode = 0;
+};
+
+void timeStages(const std::vector<std::uint8_t>& tga, int width, int height, const char* gif, StageSeconds& seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto lap = [](Clock::time_point& since, double& total) {
+    const auto now = Clock::now();
+    total += std::chrono::duration<double>(now - since).count();
+    since = now;
+  };
+  const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  std::vector<std::uint8_t> indices(pixels);
+  auto t = Clock::now();
+  auto quantiser = std::make_unique<ColorQuantiser>();
+  quantiser->CountPixels(tga.data() + 18, pixels);
+  lap(t, seconds.count);
+  quantiser->BuildPopularPalette();
+  const Palette8 palette = quantiser->MakePalette8();
+  lap(t, seconds.palette);
+  quantiser->MapHistogram();
+  lap(t, seconds.mapColours);
+  quantiser->MapPixels(tga.data() + 18, pixels, indices.data());
+  lap(t, seconds.mapPixels);
+  EncodeGifRows(gif, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0, 8, palette.red,
+                palette.green, palette.blue,
+                [&](std::uint16_t y, std::uint8_t*) { return &indices[std::size_t{y} * width]; });
+  lap(t, seconds.encode);
+}
+
+int realFrames(int width, int height) {
+  const std::size_t pixelBytes = static_cast<std::size_t>(width) * height * 3;
+  if (pixelBytes == 0) return 2;
+  // Each frame becomes the TGA bytes the frame writer makes: a header, then the top row first.
+  std::vector<std::uint8_t> tga(18 + pixelBytes, 0);
+  tga[2] = 2;
+  tga[12] = static_cast<std::uint8_t>(width & 0xFF);
+  tga[13] = static_cast<std::uint8_t>(width >> 8);
+  tga[14] = static_cast<std::uint8_t>(height & 0xFF);
+  tga[15] = static_cast<std::uint8_t>(height >> 8);
+  tga[16] = 24;
+  tga[17] = 0x20;
+  const char* gif = "gif_bench_frame.gif";
+  std::uint64_t digest = 14695981039346656037ull;
+  double seconds = 0;
+  StageSeconds stages;
+  int frames = 0;
+  while (std::fread(tga.data() + 18, 1, pixelBytes, stdin) == pixelBytes) {
+    // Each file is made afresh, as an export makes it: rewriting one in place would time the
+    // file system's flush of the old blocks.
+    std::remove(gif);
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = QuantizeTgaBytesToGif(tga, "frame.tga", gif).ok();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!ok) {
+      std::fprintf(stderr, "gif_bench: frame %d failed\n", frames);
+      return 1;
+    }
+    digest = digestFile(gif, digest);
+    std::remove(gif);
+    timeStages(tga, width, height, gif, stages);
+    ++frames;
+  }
+  std::remove(gif);
+  const double perFrame = frames ? 1e3 / frames : 0.0;
+  std::printf("%d frames of %dx%d: %.2f ms a frame (count %.2f, palette %.2f, map colours %.2f, map pixels %.2f, "
+              "encode %.2f), digest %016llx\n",
+              frames, width, height, seconds * perFrame, stages.count * perFrame, stages.palette * perFrame,
+              stages.mapColours * perFrame, stages.mapPixels * perFrame, stages.encode * perFrame,
+              static_cast<unsigned long long>(digest));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,8 +281,10 @@ int main(int argc, char** argv) {
   if (mode == "make-bmp" && argc == 3) return makeBmp(argv[2]);
   if (mode == "bmp-to-gif" && argc == 4) return bmpToGif(argv[2], argv[3]);
   if (mode == "throughput") return throughput();
+  if (mode == "frames" && argc == 4) return realFrames(std::atoi(argv[2]), std::atoi(argv[3]));
   if (mode == "colours" && argc == 4) return distinctColours(std::atoi(argv[2]), std::atoi(argv[3]));
-  std::fputs("usage: gif_bench [throughput | make-bmp OUT.bmp | bmp-to-gif IN.bmp OUT.gif | colours W H < BGR]\n",
+  std::fputs("usage: gif_bench [throughput | make-bmp OUT.bmp | bmp-to-gif IN.bmp OUT.gif | frames W H < BGR |\n"
+             "       colours W H < BGR]\n",
              stderr);
   return 2;
 }

@@ -296,6 +296,10 @@ bool ExportStep(std::int32_t length) {
     // that frames' blocks are held at once only while their writes are still going on.
     while (OldestFrameIsWritten())
       if (!CollectOldestFrame()) return false;
+    // Where files are written two at once, the capture waits for one of two busy writers, so
+    // that it takes its block beside one frame's, not two; the other writer and the capture
+    // still keep both cores at work.
+    if (FrameWritesAtOnce() > 1 && !MakeRoomForFrameWrite()) return false;
     const HGLOBAL dib = CaptureClientDib(media);
     // The files before this one are collected only as the writers are needed, so that they went
     // to disk while this frame was drawn and captured; a failure is told before anything about

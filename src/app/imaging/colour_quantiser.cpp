@@ -1,5 +1,6 @@
 #include "colour_quantiser.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -38,29 +39,19 @@ std::uint32_t ColorOfBgr(const std::uint8_t* bgr) {
   return ColorHistogram::ColorOf(bgr[2] >> 2, bgr[1] >> 2, bgr[0] >> 2);
 }
 
-// How many of the pixels at bgr have the 6-bit colour of the pixel just before them, which
-// must be there. Five pixels (15 bytes) at a time are compared with the 15 bytes three before
-// them; nothing past the last pixel is read.
-std::size_t RunOfPrevious(const std::uint8_t* bgr, std::size_t pixels) {
+// Whether the eight pixels (24 bytes) at bgr have one 6-bit colour: every byte has the top six
+// bits of the byte three before it.
+bool EightOfOneColour(const std::uint8_t* bgr) {
   constexpr std::uint64_t kHighBits = 0xFCFCFCFCFCFCFCFC;
-  const auto word = [](const std::uint8_t* at) {
+  const auto word = [bgr](std::size_t at) {
     std::uint64_t w;
-    std::memcpy(&w, at, sizeof w);
+    std::memcpy(&w, bgr + at, sizeof w);
     return w;
   };
-  const auto sameAsBefore = [](const std::uint8_t* p) {
-    return (((p[0] ^ p[-3]) | (p[1] ^ p[-2]) | (p[2] ^ p[-1])) & 0xFC) == 0;
-  };
-  // Most pixels of a detailed frame differ from the one before: that is settled first.
-  if (pixels == 0 || !sameAsBefore(bgr)) return 0;
-  std::size_t n = 0;
-  for (; n + 5 <= pixels; n += 5) {
-    const std::uint8_t* p = bgr + n * kBgrBytes;
-    if ((((word(p) ^ word(p - 3)) | (word(p + 7) ^ word(p + 4))) & kHighBits) != 0) break;
-  }
-  while (n < pixels && sameAsBefore(bgr + n * kBgrBytes)) ++n;
-  return n;
+  return (((word(3) ^ word(0)) | (word(11) ^ word(8)) | (word(16) ^ word(13))) & kHighBits) == 0;
 }
+
+constexpr std::size_t kBlock = 8;
 
 // A TGA file's bytes as the quantiser reads them: every byte past the end reads as 0, so a
 // short file's missing pixels are black. The pixels are the whole ones in the bytes, then at
@@ -80,12 +71,31 @@ class TgaPixels {
   bool IsTrueColour() const { return At(2) == kTgaTrueColourType; }
   std::uint16_t width() const { return width_; }
   std::uint16_t height() const { return height_; }
-  std::size_t total() const { return total_; }
-  std::size_t whole() const { return whole_; }
-  const std::uint8_t* first() const { return bytes_.data() + kTgaHeaderBytes; }
-  const std::uint8_t* cut() const { return cut_; }
+
+  // Counts every pixel: the black ones past the bytes at once.
+  bool CountColours(ColorQuantiser& quantiser) const {
+    if (!quantiser.CountPixels(first(), whole_)) return false;
+    if (whole_ == total_) return true;
+    return quantiser.CountPixels(cut_, 1) &&
+           quantiser.AddColor(0, 0, 0, static_cast<std::uint32_t>(total_ - whole_ - 1));
+  }
+
+  // Image row y: in the bytes where it is whole, otherwise made in scratch (a row's bytes) from
+  // what there is of it and zeros.
+  const std::uint8_t* Row(std::uint16_t y, std::uint8_t* scratch) const {
+    const std::size_t rowPixels = width_;
+    const std::size_t start = std::size_t{y} * rowPixels;
+    if (start + rowPixels <= whole_) return first() + start * kBgrBytes;
+    const std::size_t inBytes = start < whole_ ? whole_ - start : 0;
+    if (inBytes > 0) std::memcpy(scratch, first() + start * kBgrBytes, inBytes * kBgrBytes);
+    std::fill(scratch + inBytes * kBgrBytes, scratch + rowPixels * kBgrBytes, std::uint8_t{0});
+    if (start + inBytes == whole_ && inBytes < rowPixels) std::memcpy(scratch + inBytes * kBgrBytes, cut_, kBgrBytes);
+    return scratch;
+  }
 
  private:
+  const std::uint8_t* first() const { return bytes_.data() + kTgaHeaderBytes; }
+
   std::span<const std::uint8_t> bytes_;
   std::uint16_t width_ = 0;
   std::uint16_t height_ = 0;
@@ -94,18 +104,24 @@ class TgaPixels {
   std::uint8_t cut_[kBgrBytes] = {};
 };
 
-// The indices of pixels first to first + count: mapped from the bytes where they are whole,
-// past them from the cut pixel and then black.
-void MapPixelRange(const ColorQuantiser& quantiser, const TgaPixels& tga, std::size_t first, std::size_t count,
-                   std::uint8_t* indices) {
-  const std::size_t inBytes = first < tga.whole() ? std::min(count, tga.whole() - first) : 0;
-  quantiser.MapPixels(tga.first() + first * kBgrBytes, inBytes, indices);
-  for (std::size_t k = inBytes; k < count; ++k) {
-    const bool cut = first + k == tga.whole();
-    indices[k] = static_cast<std::uint8_t>(cut ? quantiser.LookupColorIndex(tga.cut()[2] >> 2, tga.cut()[1] >> 2,
-                                                                            tga.cut()[0] >> 2)
-                                               : quantiser.LookupColorIndex(0, 0, 0));
+// The GIF of a frame: countColours(quantiser) counts its pixels, row(y, scratch) answers image
+// row y as blue, green and red bytes, either its own or the scratch row it was handed (a row's
+// bytes), filled. The rows are read once more to be mapped, straight into the encoder.
+template <class CountColours, class BgrRow>
+ImagingResult QuantizeRowsToGif(std::uint16_t width, std::uint16_t height, const CountColours& countColours,
+                                const BgrRow& row, const char* sourcePath, const char* gifFileName) {
+  auto quantiser = std::make_unique<ColorQuantiser>();
+  if (!countColours(*quantiser) || !quantiser->BuildPopularPalette()) {
+    return ImagingFailure(ImagingError::kOutOfMemory, sourcePath);
   }
+  const Palette8 palette8 = quantiser->MakePalette8();
+  quantiser->MapHistogram();
+  const auto bgrScratch = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t{width} * kBgrBytes);
+  return EncodeGifRows(gifFileName, width, height, 0, 8, palette8.red, palette8.green, palette8.blue,
+                       [&](std::uint16_t y, std::uint8_t* scratch) {
+                         quantiser->MapPixels(row(y, bgrScratch.get()), width, scratch);
+                         return scratch;
+                       });
 }
 
 // The lowest index of the smallest distance: the minimum first, in a loop the compiler can
@@ -132,6 +148,52 @@ int FirstNearest(const std::array<std::int16_t, 256>& distances) {
   return static_cast<int>(best);
 }
 
+// Of the palette's entries of each 6-bit blue, the one nearest in red and green to one list's
+// colours, the lowest index among equals: for any blue of the list, the nearest entry is one of
+// these 64, and of equally near ones the lowest index.
+class NearestOfEachBlue {
+ public:
+  static constexpr int kLevels = ColorHistogram::kLevels;
+
+  void Keep(const std::array<std::int16_t, 256>& redGreen, const std::array<std::int16_t, 256>& blues) {
+    // Distance and index in one key, whose least is the nearest entry and the lowest index of
+    // equally near ones. kNone is above any distance (3 x 63^2 = 11907) and stays below the
+    // 16-bit limit with a blue part added.
+    constexpr std::int32_t kNone = 20000 << 8;
+    std::array<std::int32_t, kLevels> keys;
+    keys.fill(kNone);
+    for (std::size_t i = 0; i < redGreen.size(); ++i) {
+      std::int32_t& key = keys[static_cast<std::size_t>(blues[i])];
+      key = std::min(key, redGreen[i] << 8 | static_cast<std::int32_t>(i));
+    }
+    for (std::size_t v = 0; v < keys.size(); ++v) {
+      redGreen_[v] = static_cast<std::int16_t>(keys[v] >> 8);
+      index_[v] = static_cast<std::int16_t>(keys[v] & 0xFF);
+    }
+  }
+
+  // The nearest entry to the blue: the least distance first, then the lowest index at it, in
+  // loops the compiler can vectorise (an index not at the least distance counts as 256 or more).
+  std::uint8_t Nearest(int blue) const {
+    std::array<std::int16_t, kLevels> distances;
+    for (std::size_t v = 0; v < distances.size(); ++v) {
+      const auto db = static_cast<std::int16_t>(static_cast<int>(v) - blue);
+      distances[v] = static_cast<std::int16_t>(redGreen_[v] + db * db);
+    }
+    std::int16_t nearest = distances[0];
+    for (const std::int16_t distance : distances) nearest = std::min(nearest, distance);
+    std::int16_t index = 256;
+    for (std::size_t v = 0; v < distances.size(); ++v) {
+      index = std::min(index, static_cast<std::int16_t>(index_[v] | (distances[v] != nearest ? 256 : 0)));
+    }
+    return static_cast<std::uint8_t>(index);
+  }
+
+ private:
+  std::array<std::int16_t, kLevels> redGreen_;
+  std::array<std::int16_t, kLevels> index_;
+};
+
 // The whole file; an empty vector and false on a read error.
 bool ReadWholeFile(std::FILE* stream, std::vector<std::uint8_t>& bytes) {
   for (;;) {
@@ -146,7 +208,7 @@ bool ReadWholeFile(std::FILE* stream, std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 bool ColorHistogram::Allocate() {
-  counts_.reset(new (std::nothrow) std::uint16_t[kColors]);
+  counts_.reset(new (std::nothrow) std::uint16_t[kColors]());
   order_.reset(new (std::nothrow) std::uint8_t[kColors]);
   return counts_ && order_;
 }
@@ -183,18 +245,22 @@ bool ColorQuantiser::AddColor(int red, int green, int blue, std::uint32_t weight
 
 bool ColorQuantiser::CountPixels(const std::uint8_t* bgr, std::size_t pixels) {
   if (!Ready()) return false;
-  // Runs of one colour are counted at once; saturation makes that the same as one by one.
-  for (std::size_t n = 0; n < pixels;) {
-    const std::uint8_t* first = bgr + n * kBgrBytes;
-    const std::size_t length = 1 + RunOfPrevious(first + kBgrBytes, pixels - n - 1);
-    histogram_.Add(ColorOfBgr(first), static_cast<std::uint32_t>(length));
-    n += length;
+  // Eight pixels of one colour, as flat areas have, are counted at once; saturation makes that
+  // the same as one by one, and the colour still arrives with the first of them.
+  std::size_t n = 0;
+  for (; n + kBlock <= pixels; n += kBlock) {
+    const std::uint8_t* block = bgr + n * kBgrBytes;
+    if (EightOfOneColour(block)) {
+      histogram_.Add(ColorOfBgr(block), kBlock);
+    } else {
+      for (std::size_t k = 0; k < kBlock; ++k) histogram_.Add(ColorOfBgr(block + k * kBgrBytes), 1);
+    }
   }
+  for (; n < pixels; ++n) histogram_.Add(ColorOfBgr(bgr + n * kBgrBytes), 1);
   return true;
 }
 
 bool ColorQuantiser::BuildPopularPalette() {
-  std::array<std::uint16_t, 256> counts{};
   // Weight 0: the fixed colours exist in the histogram (black among them, which the pixels past
   // a short file's end read as) without counting towards popularity.
   for (const Rgb6& fixed : kFixedPalette) {
@@ -206,23 +272,43 @@ bool ColorQuantiser::BuildPopularPalette() {
     palette6_.blue[i] = kFixedPalette[i].blue;
   }
 
-  constexpr int kLast = 255;
-  constexpr int kLevels = ColorHistogram::kLevels;
+  // The popular entries are the first 248 colours by falling count, equal counts in the order of
+  // the histogram's scan, among the colours counted at all. The 248 best so far are kept in a
+  // heap whose top is the least of them; a colour enters only with a count above the top's,
+  // since with an equal count it comes later in the scan.
+  struct Candidate {
+    std::uint16_t count;
+    std::uint32_t order;
+    std::uint32_t color;
+  };
+  const auto ranksAbove = [](const Candidate& a, const Candidate& b) {
+    return a.count > b.count || (a.count == b.count && a.order < b.order);
+  };
+  constexpr std::size_t kPopular = 256 - kFixedColors;
+  std::array<Candidate, kPopular> best;
+  std::size_t held = 0;
+  std::uint32_t order = 0;
   histogram_.ForEachInListOrder([&](std::uint32_t color) {
-    const std::uint16_t count = histogram_.Count(color);
-    if (count <= counts[kLast]) return;
-    palette6_.red[kLast] = static_cast<std::int16_t>(color / (kLevels * kLevels));
-    palette6_.green[kLast] = static_cast<std::int16_t>(color / kLevels % kLevels);
-    palette6_.blue[kLast] = static_cast<std::int16_t>(color % kLevels);
-    counts[kLast] = count;
-    // Bubble it up past every strictly smaller count: ties keep the colour met first.
-    for (int k = kLast; k > kFixedColors && counts[k - 1] < counts[k]; --k) {
-      std::swap(palette6_.red[k - 1], palette6_.red[k]);
-      std::swap(palette6_.green[k - 1], palette6_.green[k]);
-      std::swap(palette6_.blue[k - 1], palette6_.blue[k]);
-      std::swap(counts[k - 1], counts[k]);
+    const Candidate candidate{histogram_.Count(color), order++, color};
+    if (candidate.count == 0) return;
+    if (held < kPopular) {
+      best[held++] = candidate;
+      std::push_heap(best.begin(), best.begin() + static_cast<std::ptrdiff_t>(held), ranksAbove);
+    } else if (candidate.count > best.front().count) {
+      std::pop_heap(best.begin(), best.end(), ranksAbove);
+      best.back() = candidate;
+      std::push_heap(best.begin(), best.end(), ranksAbove);
     }
   });
+  std::sort(best.begin(), best.begin() + static_cast<std::ptrdiff_t>(held), ranksAbove);
+
+  constexpr int kLevels = ColorHistogram::kLevels;
+  for (std::size_t i = 0; i < held; ++i) {
+    const std::uint32_t color = best[i].color;
+    palette6_.red[kFixedColors + i] = static_cast<std::int16_t>(color / (kLevels * kLevels));
+    palette6_.green[kFixedColors + i] = static_cast<std::int16_t>(color / kLevels % kLevels);
+    palette6_.blue[kFixedColors + i] = static_cast<std::int16_t>(color % kLevels);
+  }
   return true;
 }
 
@@ -247,10 +333,13 @@ void ColorQuantiser::MapHistogram() {
   if (!Ready()) return;
   // The red and green part of every entry's distance is worked out once per list; each of the
   // list's colours then adds its blue part. The sums, and so the answers, are those of
-  // NearestPaletteIndex.
+  // NearestPaletteIndex. A long list first keeps, of the entries of each blue, the one nearest
+  // in red and green (the lowest index of equals), so that its colours compare 64 entries, not 256.
   constexpr std::size_t kEntries = 256;
+  constexpr int kShortList = 6;
   std::array<std::int16_t, kEntries> redGreen;
   std::array<std::int16_t, kEntries> distances;
+  NearestOfEachBlue nearestOfEachBlue;
   histogram_.ForEachList([&](int red, int green, const std::uint8_t* blues, int length) {
     const auto r = static_cast<std::int16_t>(red);
     const auto g = static_cast<std::int16_t>(green);
@@ -259,13 +348,19 @@ void ColorQuantiser::MapHistogram() {
       const auto dg = static_cast<std::int16_t>(palette6_.green[i] - g);
       redGreen[i] = static_cast<std::int16_t>(dr * dr + dg * dg);
     }
+    std::uint8_t* indices = &indexOf_[ColorHistogram::ColorOf(red, green, 0)];
+    if (length >= kShortList) {
+      nearestOfEachBlue.Keep(redGreen, palette6_.blue);
+      for (int k = 0; k < length; ++k) indices[blues[k]] = nearestOfEachBlue.Nearest(blues[k]);
+      return;
+    }
     for (int k = 0; k < length; ++k) {
       const auto b = static_cast<std::int16_t>(blues[k]);
       for (std::size_t i = 0; i < kEntries; ++i) {
         const auto db = static_cast<std::int16_t>(palette6_.blue[i] - b);
         distances[i] = static_cast<std::int16_t>(redGreen[i] + db * db);
       }
-      indexOf_[ColorHistogram::ColorOf(red, green, blues[k])] = static_cast<std::uint8_t>(FirstNearest(distances));
+      indices[blues[k]] = static_cast<std::uint8_t>(FirstNearest(distances));
     }
   });
 }
@@ -278,13 +373,17 @@ int ColorQuantiser::LookupColorIndex(int red, int green, int blue) const {
 }
 
 void ColorQuantiser::MapPixels(const std::uint8_t* bgr, std::size_t pixels, std::uint8_t* indices) const {
-  // A run of one colour takes its index from one look-up.
-  for (std::size_t n = 0; n < pixels;) {
-    const std::uint8_t* first = bgr + n * kBgrBytes;
-    const std::size_t length = 1 + RunOfPrevious(first + kBgrBytes, pixels - n - 1);
-    std::fill_n(indices + n, length, indexOf_[ColorOfBgr(first)]);
-    n += length;
+  // Eight pixels of one colour take their index from one look-up.
+  std::size_t n = 0;
+  for (; n + kBlock <= pixels; n += kBlock) {
+    const std::uint8_t* block = bgr + n * kBgrBytes;
+    if (EightOfOneColour(block)) {
+      std::fill_n(indices + n, kBlock, indexOf_[ColorOfBgr(block)]);
+    } else {
+      for (std::size_t k = 0; k < kBlock; ++k) indices[n + k] = indexOf_[ColorOfBgr(block + k * kBgrBytes)];
+    }
   }
+  for (; n < pixels; ++n) indices[n] = indexOf_[ColorOfBgr(bgr + n * kBgrBytes)];
 }
 
 Palette8 ColorQuantiser::MakePalette8() const {
@@ -301,27 +400,22 @@ ImagingResult QuantizeTgaBytesToGif(std::span<const std::uint8_t> bytes, const c
                                     const char* gifFileName) {
   const TgaPixels tga(bytes);
   if (!tga.IsTrueColour()) return ImagingFailure(ImagingError::kNotTrueColourTga, tgaPath);
+  return QuantizeRowsToGif(
+      tga.width(), tga.height(), [&](ColorQuantiser& quantiser) { return tga.CountColours(quantiser); },
+      [&](std::uint16_t y, std::uint8_t* scratch) { return tga.Row(y, scratch); }, tgaPath, gifFileName);
+}
 
-  // First pass: count the 6-bit colours; a short file's missing pixels count as black.
-  auto quantiser = std::make_unique<ColorQuantiser>();
-  bool counted = quantiser->CountPixels(tga.first(), tga.whole());
-  if (counted && tga.whole() < tga.total()) {
-    counted = quantiser->CountPixels(tga.cut(), 1) &&
-              quantiser->AddColor(0, 0, 0, static_cast<std::uint32_t>(tga.total() - tga.whole() - 1));
-  }
-  if (!counted || !quantiser->BuildPopularPalette()) {
-    return ImagingFailure(ImagingError::kOutOfMemory, tgaPath);
-  }
-  const Palette8 palette8 = quantiser->MakePalette8();
-  quantiser->MapHistogram();
-
-  // Second pass: each row's indices, straight into the encoder.
-  const std::uint16_t width = tga.width();
-  return EncodeGifRows(gifFileName, width, tga.height(), 0, 8, palette8.red, palette8.green, palette8.blue,
-                       [&](std::uint16_t y, std::uint8_t* scratch) {
-                         MapPixelRange(*quantiser, tga, std::size_t{y} * width, width, scratch);
-                         return scratch;
-                       });
+ImagingResult QuantizeBgrRowsToGif(std::uint16_t width, std::uint16_t height, const BgrRows& rows,
+                                   const char* sourcePath, const char* gifFileName) {
+  return QuantizeRowsToGif(
+      width, height,
+      [&](ColorQuantiser& quantiser) {
+        for (std::uint16_t y = 0; y < height; ++y) {
+          if (!quantiser.CountPixels(rows(y), width)) return false;
+        }
+        return true;
+      },
+      [&](std::uint16_t y, std::uint8_t*) { return rows(y); }, sourcePath, gifFileName);
 }
 
 ImagingResult QuantizeTgaToGif(const char* tgaPath, const char* gifFileName) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -19,6 +20,14 @@ ImagingResult QuantizeTgaToGif(const char* tgaPath, const char* gifFileName);
 // tgaPath names them in a failure. Bytes past the end of a short file read as 0.
 ImagingResult QuantizeTgaBytesToGif(std::span<const std::uint8_t> tga, const char* tgaPath,
                                     const char* gifFileName);
+
+// Answers image row y (0 the top row) as its pixels' blue, green and red bytes.
+using BgrRows = std::function<const std::uint8_t*(std::uint16_t y)>;
+
+// The same GIF for a frame held as rows of blue, green and red bytes, as a TGA file of those
+// rows gives; sourcePath names the frame in a failure.
+ImagingResult QuantizeBgrRowsToGif(std::uint16_t width, std::uint16_t height, const BgrRows& rows,
+                                   const char* sourcePath, const char* gifFileName);
 
 // The colours seen, by 6-bit red, green and blue. Each colour's count sits in a dense table; a
 // list per red and green keeps the order in which the colours are met: its head the smallest
@@ -37,10 +46,12 @@ class ColorHistogram {
 
   bool Contains(std::uint32_t color) const { return (present_[color / kLevels] >> (color % kLevels)) & 1; }
   // Adds weight to the colour's count, saturating at 65535; a colour met for the first time
-  // joins its list, even with weight 0.
+  // joins its list, even with weight 0. Counts start at 0, so only a count of 0 asks whether
+  // the colour was met.
   void Add(std::uint32_t color, std::uint32_t weight) {
-    if (!Contains(color)) Insert(color);
-    counts_[color] = static_cast<std::uint16_t>(std::min<std::uint64_t>(std::uint64_t{counts_[color]} + weight, 65535));
+    const std::uint16_t count = counts_[color];
+    if (count == 0 && !Contains(color)) Insert(color);
+    counts_[color] = static_cast<std::uint16_t>(std::min<std::uint64_t>(std::uint64_t{count} + weight, 65535));
   }
   std::uint16_t Count(std::uint32_t color) const { return counts_[color]; }
 
@@ -67,7 +78,7 @@ class ColorHistogram {
  private:
   void Insert(std::uint32_t color);
 
-  std::unique_ptr<std::uint16_t[]> counts_;  // kColors, each set when its colour joins its list
+  std::unique_ptr<std::uint16_t[]> counts_;  // kColors, 0 until the colour is counted
   std::unique_ptr<std::uint8_t[]> order_;    // kLevels blues per list, the first lengths_ used
   std::array<std::uint8_t, kLevels * kLevels> lengths_{};
   std::array<std::uint64_t, kLevels * kLevels> present_{};  // bit per blue

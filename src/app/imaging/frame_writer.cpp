@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <span>
 #include <string>
 #include <utility>
 
@@ -147,26 +146,18 @@ ImagingResult WriteBmp(HFILE file, const BITMAPINFOHEADER& dib, DWORD blockBytes
   return {};
 }
 
-// A TGA file's bytes, made whole in memory so that the file takes one write and the
-// quantiser can read them again without going back to the disk.
-struct TgaBytes {
-  std::unique_ptr<BYTE[]> data;
-  std::size_t size = 0;
-
-  std::span<const std::uint8_t> view() const { return {data.get(), size}; }
-};
-
-// An 18-byte header, then blue, green, red per pixel, top row first, rows unpadded. No bytes
-// when there is no memory for them.
-TgaBytes MakeTga(const BITMAPINFOHEADER& dib) {
+// The TGA file of a DIB: an 18-byte header, then blue, green, red per pixel, top row first,
+// rows unpadded. The rows are converted a batch at a time into a buffer of about 256 KB, written
+// as it fills, so that a frame's TGA never sits whole in memory.
+ImagingResult WriteTga(HFILE file, const BITMAPINFOHEADER& dib, const char* path) {
+  constexpr std::size_t kBatchBytes = 256 * 1024;
   const std::size_t rowBytes = static_cast<std::size_t>(dib.biWidth) * kBgrBytes;
   const auto height = static_cast<std::size_t>(dib.biHeight);
-  TgaBytes tga;
-  tga.size = kTgaHeaderBytes + rowBytes * height;
-  tga.data.reset(new (std::nothrow) BYTE[tga.size]);
-  if (!tga.data) return {};
+  const std::size_t rowsPerBatch = std::max<std::size_t>(1, kBatchBytes / rowBytes);
+  const std::unique_ptr<BYTE[]> batch(new (std::nothrow) BYTE[kTgaHeaderBytes + rowsPerBatch * rowBytes]);
+  if (!batch) return ImagingFailure(ImagingError::kNoConversionMemory, path);
 
-  BYTE* header = tga.data.get();
+  BYTE* header = batch.get();
   std::fill_n(header, kTgaHeaderBytes, BYTE{0});
   header[2] = kTgaTrueColour;
   header[12] = LOBYTE(static_cast<DWORD>(dib.biWidth));
@@ -177,18 +168,22 @@ TgaBytes MakeTga(const BITMAPINFOHEADER& dib) {
   header[17] = kTgaTopLeftOrigin;
 
   const BgrTable colours = IsPaletteBitCount(dib.biBitCount) ? MakeBgrTable(dib) : BgrTable{};
-  BYTE* pixels = header + kTgaHeaderBytes;
+  std::size_t held = kTgaHeaderBytes;
   for (std::size_t y = 0; y < height; ++y) {
-    ConvertRowToBgr(dib, colours, static_cast<std::int32_t>(y), pixels + y * rowBytes);
+    ConvertRowToBgr(dib, colours, static_cast<std::int32_t>(y), batch.get() + held);
+    held += rowBytes;
+    if (y + 1 == height || held + rowBytes > kTgaHeaderBytes + rowsPerBatch * rowBytes) {
+      const auto bytes = static_cast<DWORD>(held);
+      if (WriteBlock(file, batch.get(), bytes) != bytes) return ImagingFailure(ImagingError::kCannotWrite, path);
+      held = 0;
+    }
   }
-  return tga;
+  return {};
 }
 
-ImagingResult WriteTga(HFILE file, const TgaBytes& tga, const char* path) {
-  if (!tga.data) return ImagingFailure(ImagingError::kNoConversionMemory, path);
-  const auto bytes = static_cast<DWORD>(tga.size);
-  if (WriteBlock(file, tga.data.get(), bytes) != bytes) return ImagingFailure(ImagingError::kCannotWrite, path);
-  return {};
+// Image row y (0 the top row) of a 24-bit DIB, as its blue, green and red bytes.
+const BYTE* DibBgrRow(const BITMAPINFOHEADER& dib, std::uint16_t y) {
+  return DibPixels(dib) + static_cast<std::size_t>(dib.biHeight - 1 - y) * DibRowBytes(dib);
 }
 
 // A DIB with a colour table goes straight to the encoder, at its own bit depth.
@@ -243,11 +238,14 @@ FrameWriteResult WriteGifFrame(std::unique_ptr<StagedFile>& output, const BITMAP
     temporary.Close();
     written = EncodeDibAsGif(output->path(), dib);
   } else {
-    // The quantiser reads the bytes just written rather than the file.
-    const TgaBytes tga = MakeTga(dib);
-    written = WriteTga(temporary.handle(), tga, temporaryPath);
+    // The quantiser reads the rows the TGA file was written from rather than the file.
+    written = WriteTga(temporary.handle(), dib, temporaryPath);
     if (!temporary.Close() && written.ok()) written = ImagingFailure(ImagingError::kCannotWrite, temporaryPath);
-    if (written.ok()) written = QuantizeTgaBytesToGif(tga.view(), temporaryPath, output->path());
+    if (written.ok()) {
+      written = QuantizeBgrRowsToGif(
+          LOWORD(static_cast<DWORD>(dib.biWidth)), LOWORD(static_cast<DWORD>(dib.biHeight)),
+          [&dib](std::uint16_t y) { return DibBgrRow(dib, y); }, temporaryPath, output->path());
+    }
   }
   RemoveFile(temporaryPath);
   return FinishFrameFile(output, written, commitLater);
@@ -277,7 +275,7 @@ FrameWriteResult WriteFrameFileQuietly(const FrameWriteJob& job) {
   ImagingResult written;
   switch (job.outputType) {
     case kOutputBmp: written = WriteBmp(output.handle(), *header, blockBytes, fileName); break;
-    case kOutputTga: written = WriteTga(output.handle(), MakeTga(*header), fileName); break;
+    case kOutputTga: written = WriteTga(output.handle(), *header, fileName); break;
     case kOutputGif:
       output.Close();
       return WriteGifFrame(staged, *header, job.lastFramePath.c_str(), job.commitLater);

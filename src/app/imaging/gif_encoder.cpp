@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <span>
 #include <vector>
 
 #include "imaging_file.h"
@@ -13,8 +16,65 @@ namespace {
 
 constexpr int kMaxCodeBits = 12;
 constexpr int kMaxCodes = 1 << kMaxCodeBits;  // codes 0..4095
-constexpr int kHashSize = 5003;               // prime, about 130 % of the largest table
 constexpr int kPacketLimit = 254;             // data bytes per sub-block
+
+constexpr int LargestCodeFor(int codeWidth) {
+  return codeWidth == kMaxCodeBits ? kMaxCodes : (1 << codeWidth) - 1;
+}
+
+// A table entry's key: the pixel above the 12 bits of the prefix code.
+constexpr std::uint32_t KeyOf(int prefix, int pixel) {
+  return static_cast<std::uint32_t>(pixel) << kMaxCodeBits | static_cast<std::uint32_t>(prefix);
+}
+
+void PutWord(std::vector<std::uint8_t>& out, std::uint16_t value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+// Codes packed least significant bit first into the bytes at `out`, which has room for them and
+// 8 bytes more: each code stores the 8 bytes of bits held and moves on by the whole bytes among
+// them, so that no branch depends on the code.
+class BitPacker {
+ public:
+  explicit BitPacker(std::uint8_t* out) : start_(out), out_(out) {}
+
+  void Put(int code, int width) {
+    bits_ |= static_cast<std::uint64_t>(code) << count_;
+    count_ += static_cast<unsigned>(width);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out_, &bits_, sizeof bits_);
+    } else {
+      for (std::size_t i = 0; i < sizeof bits_; ++i) out_[i] = static_cast<std::uint8_t>(bits_ >> (8 * i));
+    }
+    out_ += count_ / 8;
+    bits_ >>= count_ & ~7u;
+    count_ &= 7;
+  }
+
+  // The bits held, in a last byte with its bits in its low positions.
+  void Flush() {
+    if (count_ > 0) *out_++ = static_cast<std::uint8_t>(bits_);
+    bits_ = 0;
+    count_ = 0;
+  }
+
+  std::size_t size() const { return static_cast<std::size_t>(out_ - start_); }
+
+  // The bytes were moved to `start`.
+  void Move(std::uint8_t* start) {
+    out_ = start + size();
+    start_ = start;
+  }
+
+ private:
+  std::uint8_t* start_;
+  std::uint8_t* out_;
+  std::uint64_t bits_ = 0;  // fewer than 8 between puts
+  unsigned count_ = 0;
+};
+
+constexpr int kHashSize = 5003;  // the classic table's slots: prime, about 130 % of the largest table
 
 // 8 minus the number of doublings that take the hash size to 65536 or more.
 constexpr int HashShift() {
@@ -25,108 +85,212 @@ constexpr int HashShift() {
 constexpr int kHashShift = HashShift();
 static_assert(kHashShift == 4);
 
-constexpr int LargestCodeFor(int codeWidth) {
-  return codeWidth == kMaxCodeBits ? kMaxCodes : (1 << codeWidth) - 1;
-}
+// The table of the format's classic encoder, in which the codes must be found: an open-addressing
+// hash of 5003 slots, home slot (pixel << 4) ^ prefix and a probe step derived from it, in which
+// a probe also ends at the slot of key 0 (index 0 after prefix 0) and the new entry then takes
+// that slot, so that the pair 0, 0 is no longer found. That takeover is the only way in which
+// the classic table answers otherwise than a plain dictionary, so only which slots are taken is
+// kept, and only when it is asked: the entries are placed, in the order they were made, where
+// the classic table put them.
+class ClassicSlots {
+ public:
+  void Reset() {
+    if (placed_) slots_.fill(kFree);
+    placed_ = false;
+  }
 
-void PutWord(std::vector<std::uint8_t>& out, std::uint16_t value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
+  // Puts the entry of a key that is not in the table where the classic probe ends; answers
+  // whether it took the slot of key 0.
+  bool Place(std::uint32_t key) {
+    const int slot = ProbeEnd(static_cast<int>((key >> kMaxCodeBits) << kHashShift ^ (key & (kMaxCodes - 1))));
+    const bool tookZero = slots_[static_cast<std::size_t>(slot)] == kZero;
+    slots_[static_cast<std::size_t>(slot)] = key == 0 ? kZero : kTaken;
+    placed_ = true;
+    return tookZero;
+  }
 
-// The LZW state of one image: the code table as an open-addressing hash of (pixel, prefix)
-// keys, and the bit packer appending 254-byte sub-blocks to the file's bytes.
+ private:
+  enum Slot : std::uint8_t { kFree, kTaken, kZero };  // kZero: the slot of key 0
+
+  // A missing key's probe: its home slot when free; otherwise on by the step to the first slot
+  // that is free or holds key 0 (which at home counts as taken). The step, kHashSize - home (1
+  // from home 0), makes each slot the one before plus home, modulo kHashSize.
+  int ProbeEnd(int slot) const {
+    if (slots_[static_cast<std::size_t>(slot)] == kFree) return slot;
+    const int advance = slot == 0 ? kHashSize - 1 : slot;
+    do {
+      slot += advance;
+      if (slot >= kHashSize) slot -= kHashSize;
+    } while (slots_[static_cast<std::size_t>(slot)] == kTaken);
+    return slot;
+  }
+
+  std::array<Slot, kHashSize> slots_{};
+  bool placed_ = false;
+};
+
+// The codes of the current table by key, cheaper to ask than the classic table. A key whose
+// prefix is below 256 (after a miss, the prefix is a single pixel) has a slot of its own in a
+// table by prefix and pixel; the others are hashed into buckets of four entries, filled in order
+// and compared all at once, the next bucket asked only when a bucket is full.
+class CodeTable {
+ public:
+  CodeTable() {
+    pairs_.fill(0);
+    buckets_.fill({});
+  }
+
+  // Empties the table: the buckets all at once, the pairs' slots one by one as they were made.
+  void Clear() {
+    for (std::size_t i = 0; i < madePairs_; ++i) pairs_[pairSlots_[i]] = 0;
+    madePairs_ = 0;
+    buckets_.fill({});
+  }
+
+  // The key's code; when it has none, 0, after giving it `code` unless that is 0 (no code is
+  // below 4).
+  int FindOrAdd(std::uint32_t key, int code) {
+    const std::uint32_t prefix = key & kCodeBits;
+    if (prefix < kPairPrefixes) {
+      const std::uint16_t slot = PairSlot(key);
+      std::uint16_t& entry = pairs_[slot];
+      if (entry != 0) return entry;
+      if (code != 0) {
+        entry = static_cast<std::uint16_t>(code);
+        pairSlots_[madePairs_++] = slot;
+      }
+      return 0;
+    }
+    const std::uint32_t wanted = key << kMaxCodeBits;
+    for (std::size_t bucket = HomeOf(key);; bucket = (bucket + 1) & kMask) {
+      Bucket& entries = buckets_[bucket];
+      // Codes are unique, so at most one entry matches.
+      std::uint32_t found = 0;
+      for (const std::uint32_t entry : entries) found |= (entry & ~kCodeBits) == wanted ? entry & kCodeBits : 0;
+      if (found != 0) return static_cast<int>(found);
+      if (entries.back() != 0) continue;
+      // Entries are filled in order, so the first free one follows those taken.
+      if (code != 0) {
+        const std::size_t taken = std::size_t{entries[0] != 0} + (entries[1] != 0) + (entries[2] != 0);
+        entries[taken] = wanted | static_cast<std::uint32_t>(code);
+      }
+      return 0;
+    }
+  }
+
+  // Key 0, index 0 after prefix 0.
+  bool HasZero() const { return pairs_[0] != 0; }
+  // The pair 0, 0 lost its slot in the classic table.
+  void ForgetZero() { pairs_[0] = 0; }
+
+ private:
+  static constexpr std::uint32_t kPairPrefixes = 256;
+  static constexpr int kBucketBits = 11;  // 2048 buckets, 8192 entries, at most 47 % used
+  static constexpr std::size_t kMask = (std::size_t{1} << kBucketBits) - 1;
+  static constexpr std::uint32_t kCodeBits = kMaxCodes - 1;
+  using Bucket = std::array<std::uint32_t, 4>;  // key << 12 | code; 0 when free
+
+  static std::uint16_t PairSlot(std::uint32_t key) {
+    return static_cast<std::uint16_t>((key >> kMaxCodeBits) * kPairPrefixes + (key & kCodeBits));
+  }
+  static std::size_t HomeOf(std::uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kBucketBits); }
+
+  std::array<std::uint16_t, 256 * kPairPrefixes> pairs_;  // by pixel and prefix: the code, or 0
+  std::array<std::uint16_t, kMaxCodes> pairSlots_;         // the pairs' slots given codes, in order
+  std::size_t madePairs_ = 0;
+  alignas(64) std::array<Bucket, std::size_t{1} << kBucketBits> buckets_;
+};
+
+// The LZW state of one image: the code table, the runs of one index, and the codes packed into
+// a stream of bytes that becomes the image's sub-blocks.
 class GifCompressor {
  public:
-  GifCompressor(std::vector<std::uint8_t>& out, int initialWidth, int pixelMask)
-      : out_(out),
+  GifCompressor(std::uint8_t* stream, int initialWidth, int pixelMask)
+      : packer_(stream),
         pixelMask_(pixelMask),
         initialWidth_(initialWidth),
         codeWidth_(initialWidth),
         largestCode_(LargestCodeFor(initialWidth)),
         clearCode_(1 << (initialWidth - 1)),
         endCode_(clearCode_ + 1),
-        nextFreeCode_(clearCode_ + 2) {
-    StartPacket();
-    ClearHashTable();
+        nextFreeCode_(clearCode_ + 2),
+        placed_(nextFreeCode_) {
     StartRuns();
     Emit(clearCode_);
   }
 
   // The next pixels of the image, in order.
   void Compress(const std::uint8_t* pixels, std::size_t count) {
+    const int mask = pixelMask_;
     std::size_t i = 0;
     if (prefix_ < 0) {
       if (count == 0) return;
-      prefix_ = pixels[i++] & pixelMask_;
+      prefix_ = pixels[i++] & mask;
     }
     int prefix = prefix_;
     while (i < count) {
-      const int pixel = pixels[i] & pixelMask_;
-      if (const std::size_t followed = FollowRun(prefix, pixel, pixels + i, count - i)) {
-        i += followed;
+      const int pixel = pixels[i++] & mask;
+      const std::uint32_t key = KeyOf(prefix, pixel);
+      if (key == 0) PlaceInClassicSlots();
+      const int code = table_.FindOrAdd(key, nextFreeCode_ < kMaxCodes ? nextFreeCode_ : 0);
+      if (code == 0) {
+        Miss(prefix, pixel, key);
+        prefix = pixel;
         continue;
       }
-      ++i;
-      const std::int32_t key = (std::int32_t{pixel} << kMaxCodeBits) + prefix;
-      int slot = (pixel << kHashShift) ^ prefix;
-      if (keys_[slot] == key) {
-        prefix = codes_[slot];
-        continue;
-      }
-      if (keys_[slot] >= 0) {
-        // Occupied: probe with a step derived from the slot. A key of 0 met while probing
-        // ends the probe as a miss, and the new entry then takes that slot.
-        const int step = slot == 0 ? 1 : kHashSize - slot;
-        bool found = false;
-        do {
-          slot -= step;
-          if (slot < 0) slot += kHashSize;
-          if (keys_[slot] == key) {
-            found = true;
-            break;
-          }
-        } while (keys_[slot] > 0);
-        if (found) {
-          prefix = codes_[slot];
-          continue;
-        }
-      }
-      Miss(prefix, pixel, slot, key);
-      prefix = pixel;
+      prefix = code;
+      // In a run of one index, the run's known codes take the pixels that repeat it, compared
+      // eight at a time; the table would give the same codes one pixel at a time.
+      if (runLength_[static_cast<std::size_t>(code)] != 0) i += FollowRun(prefix, pixel, pixels + i, count - i);
     }
     prefix_ = prefix;
   }
 
-  // The last prefix and the end code; an empty image has no prefix, only the clear and end codes.
-  void Finish() {
+  std::size_t StreamSize() const { return packer_.size(); }
+  void MoveStream(std::uint8_t* stream) { packer_.Move(stream); }
+
+  // The last prefix and the end code; an empty image has no prefix, only the clear and end
+  // codes. Answers the stream's length.
+  std::size_t Finish() {
     if (prefix_ >= 0) Emit(prefix_);
     Emit(endCode_);
+    packer_.Flush();
+    return packer_.size();
   }
 
  private:
-  void ClearHashTable() { keys_.fill(-1); }
-
-  // The prefix is not in the table followed by the pixel: emit it, and give the pair the next
-  // code in the slot where the probe ended, or start a new table when it is full.
-  void Miss(int prefix, int pixel, int slot, std::int32_t key) {
+  // The prefix is not in the table followed by the pixel: emit it; the table gave the pair the
+  // next code, unless it is full, when a new table starts.
+  void Miss(int prefix, int pixel, std::uint32_t key) {
     Emit(prefix);
     if (nextFreeCode_ < kMaxCodes) {
-      // A key of 0 (index 0 after prefix 0) loses its slot here: that pair is no longer found.
-      if (keys_[slot] == 0) ForgetRun(0);
       const int code = nextFreeCode_++;
-      codes_[slot] = static_cast<std::uint16_t>(code);
-      keys_[slot] = key;
+      keys_[static_cast<std::size_t>(code)] = key;
       ExtendRun(prefix, pixel, code);
     } else {
       ClearCodeTable();
     }
   }
 
+  // Places the entries made since the last call in the classic table, and forgets the pair 0, 0
+  // when one of them took its slot. Only what is answered for index 0 after a run of 0 depends
+  // on that, so this is called only before key 0 is asked for, and does nothing while the pair
+  // is not in the table. A longer run of 0 is reached only through key 0, with no entry made
+  // since, so its codes are as current as the pair's.
+  void PlaceInClassicSlots() {
+    if (!table_.HasZero()) return;
+    for (; placed_ < nextFreeCode_; ++placed_) {
+      if (classic_.Place(keys_[static_cast<std::size_t>(placed_)])) {
+        table_.ForgetZero();
+        ForgetRun(0);
+      }
+    }
+  }
+
   // Runs of one index: the codes of that index repeated 2, 3, ... times, as far as the table
-  // holds them, so that a run is followed without asking the hash table once per pixel. The
-  // table gives the same codes: an entry stays where it was put until the table is cleared,
-  // except the pair of key 0, which ForgetRun drops from its run when its slot is taken.
+  // holds them, so that a run is followed without asking the table once per pixel. The table
+  // gives the same codes: an entry stays until the table is cleared, except the pair of key 0,
+  // which ForgetRun drops from its run when the classic table loses it.
 
   // The code of `length` pixels of `pixel`; length 1 is the pixel itself.
   int RunCode(int pixel, std::size_t length) const {
@@ -134,12 +298,12 @@ class GifCompressor {
   }
   std::size_t RunCodes(int pixel) const { return 1 + runCodes_[static_cast<std::size_t>(pixel)].size(); }
 
-  // When the prefix is a run of the pixel and more of it follow, moves the prefix along the
-  // run's known codes; answers how many pixels it took.
+  // The prefix is the code of a run of the pixel: while more of it follow, moves the prefix
+  // along the run's known codes; answers how many pixels it took.
   std::size_t FollowRun(int& prefix, const int pixel, const std::uint8_t* next, std::size_t available) const {
     const std::size_t length = runLength_[static_cast<std::size_t>(prefix)];
     const std::size_t known = RunCodes(pixel);
-    if (length == 0 || length >= known || RunCode(pixel, length) != prefix) return 0;
+    if (length >= known) return 0;
     const std::size_t same = LeadingRun(next, std::min(known - length, available), pixel);
     if (same > 0) prefix = RunCode(pixel, length + same);
     return same;
@@ -164,16 +328,18 @@ class GifCompressor {
   // A new code for the prefix followed by the pixel: when the prefix is the longest known run
   // of that pixel, the code is the next longer one.
   void ExtendRun(int prefix, int pixel, int code) {
-    const std::size_t length = runLength_[static_cast<std::size_t>(prefix)];
-    if (length == 0 || length != RunCodes(pixel) || RunCode(pixel, length) != prefix) return;
-    runCodes_[static_cast<std::size_t>(pixel)].push_back(static_cast<std::uint16_t>(code));
-    runLength_[static_cast<std::size_t>(code)] = static_cast<std::uint16_t>(length + 1);
+    const auto index = static_cast<std::size_t>(pixel);
+    if (prefix != longestRun_[index]) return;
+    runCodes_[index].push_back(static_cast<std::uint16_t>(code));
+    runLength_[static_cast<std::size_t>(code)] = static_cast<std::uint16_t>(runCodes_[index].size() + 1);
+    longestRun_[index] = static_cast<std::uint16_t>(code);
   }
 
   void ForgetRun(int pixel) {
     auto& codes = runCodes_[static_cast<std::size_t>(pixel)];
     for (const std::uint16_t code : codes) runLength_[code] = 0;
     codes.clear();
+    longestRun_[static_cast<std::size_t>(pixel)] = static_cast<std::uint16_t>(pixel);
   }
 
   void StartRuns() {
@@ -181,72 +347,30 @@ class GifCompressor {
     for (int pixel = 0; pixel < clearCode_; ++pixel) {
       runLength_[static_cast<std::size_t>(pixel)] = 1;
       runCodes_[static_cast<std::size_t>(pixel)].clear();
+      longestRun_[static_cast<std::size_t>(pixel)] = static_cast<std::uint16_t>(pixel);
     }
   }
 
-  // The table is full: start a new one, and tell the decoder with a clear code.
+  // The table is full: start a new one, and tell the decoder with a clear code, at the width of
+  // the codes before it; the codes after it start again at the initial width.
   void ClearCodeTable() {
-    ClearHashTable();
+    table_.Clear();
+    classic_.Reset();
     StartRuns();
-    nextFreeCode_ = clearCode_ + 2;
-    clearFlag_ = true;
-    Emit(clearCode_);
+    nextFreeCode_ = placed_ = clearCode_ + 2;
+    packer_.Put(clearCode_, codeWidth_);
+    codeWidth_ = initialWidth_;
+    largestCode_ = LargestCodeFor(codeWidth_);
   }
 
-  // Packs the code least significant bit first at the current width; the width changes after
-  // the emit that finds the next free code beyond the largest code of this width.
+  // Packs the code at the current width; the width grows after the emit that finds the next
+  // free code beyond the largest code of this width.
   void Emit(int code) {
-    accumulator_ |= static_cast<std::uint32_t>(code) << bitCount_;
-    bitCount_ += codeWidth_;
-    while (bitCount_ >= 8) {
-      PutByte(static_cast<std::uint8_t>(accumulator_ & 0xFF));
-      accumulator_ >>= 8;
-      bitCount_ -= 8;
-    }
-
-    if (nextFreeCode_ > largestCode_ || clearFlag_) {
-      if (clearFlag_) {
-        codeWidth_ = initialWidth_;
-        clearFlag_ = false;
-      } else {
-        ++codeWidth_;
-      }
-      largestCode_ = LargestCodeFor(codeWidth_);
-    }
-
-    if (code == endCode_) {
-      if (bitCount_ > 0) PutByte(static_cast<std::uint8_t>(accumulator_ & 0xFF));
-      accumulator_ = 0;
-      bitCount_ = 0;
-      EndPacket();
-    }
+    packer_.Put(code, codeWidth_);
+    if (nextFreeCode_ > largestCode_) largestCode_ = LargestCodeFor(++codeWidth_);
   }
 
-  // A sub-block's count byte is reserved when it starts and filled in when it ends.
-  void StartPacket() {
-    packetStart_ = out_.size();
-    out_.push_back(0);
-  }
-
-  void PutByte(std::uint8_t byte) {
-    out_.push_back(byte);
-    if (out_.size() - packetStart_ - 1 >= kPacketLimit) {
-      out_[packetStart_] = static_cast<std::uint8_t>(kPacketLimit);
-      StartPacket();
-    }
-  }
-
-  // The last sub-block, unless it is empty.
-  void EndPacket() {
-    const std::size_t bytes = out_.size() - packetStart_ - 1;
-    if (bytes == 0) {
-      out_.pop_back();
-    } else {
-      out_[packetStart_] = static_cast<std::uint8_t>(bytes);
-    }
-  }
-
-  std::vector<std::uint8_t>& out_;
+  BitPacker packer_;
   int pixelMask_;
 
   int initialWidth_;
@@ -255,20 +379,61 @@ class GifCompressor {
   int clearCode_;
   int endCode_;
   int nextFreeCode_;
-  bool clearFlag_ = false;
+  int placed_;  // the first code not yet placed in the classic slots
   int prefix_ = -1;  // none until the first pixel
 
-  // Holds fewer than 8 bits between emits; a code adds at most 12.
-  std::uint32_t accumulator_ = 0;
-  int bitCount_ = 0;
-  std::size_t packetStart_ = 0;
-
-  std::array<std::int32_t, kHashSize> keys_;
-  std::array<std::uint16_t, kHashSize> codes_;
+  CodeTable table_;
+  ClassicSlots classic_;
+  std::array<std::uint32_t, kMaxCodes> keys_;  // by code, the key it was made for
 
   std::array<std::uint16_t, kMaxCodes> runLength_;  // by code: n when it is n pixels of one index, else 0
   std::array<std::vector<std::uint16_t>, 256> runCodes_;  // by index: the codes of 2, 3, ... of it
+  std::array<std::uint16_t, 256> longestRun_;              // by index: its longest run's code
 };
+
+// The most bytes the codes of `pixels` more pixels add to the stream: a code per pixel at most,
+// and a clear code per full table, each at most 12 bits, beside the last prefix and the end code,
+// and the 8 bytes the packer stores past its last byte.
+constexpr std::size_t StreamBound(std::size_t pixels) {
+  return (std::size_t{kMaxCodeBits} * (pixels + pixels / 2048 + 4) + 7) / 8 + sizeof(std::uint64_t);
+}
+
+// The file's bytes as they are made: a block that grows as the codes need room, so that no more
+// than a frame's codes take is ever touched.
+class FileBytes {
+ public:
+  // Room for `bytes` in all; false when there is no memory for it.
+  bool Reserve(std::size_t bytes) {
+    if (bytes <= capacity_) return true;
+    const std::size_t capacity = std::max(bytes, 2 * capacity_);
+    std::unique_ptr<std::uint8_t[]> grown(new (std::nothrow) std::uint8_t[capacity]);
+    if (!grown) return false;
+    if (data_) std::memcpy(grown.get(), data_.get(), capacity_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
+    return true;
+  }
+
+  std::uint8_t* data() { return data_.get(); }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> data_;
+  std::size_t capacity_ = 0;
+};
+
+// Cuts the stream of `length` bytes at `data` into sub-blocks in place, each with its count
+// byte before it; the buffer has room for the count bytes after the stream. Answers the length
+// of the sub-blocks. The last block is moved first, so no byte is overwritten before it moved.
+std::size_t SplitIntoSubBlocks(std::uint8_t* data, std::size_t length) {
+  const std::size_t blocks = (length + kPacketLimit - 1) / kPacketLimit;
+  for (std::size_t block = blocks; block-- > 0;) {
+    const std::size_t from = block * kPacketLimit;
+    const std::size_t bytes = std::min<std::size_t>(kPacketLimit, length - from);
+    std::memmove(data + from + block + 1, data + from, bytes);
+    data[from + block] = static_cast<std::uint8_t>(bytes);
+  }
+  return length + blocks;
+}
 
 void PutHeader(std::vector<std::uint8_t>& out, std::uint16_t width, std::uint16_t height,
                int background, int bitsPerPixel, std::span<const int> red,
@@ -310,24 +475,39 @@ ImagingResult EncodeGifRows(const char* fileName, std::uint16_t width, std::uint
   ImagingFile file = ImagingFile::Open(fileName, "wb");
   if (!file.is_open()) return ImagingFailure(ImagingError::kCannotOpen, fileName);
 
-  std::vector<std::uint8_t> bytes;
-  // Room for the header and a typical frame's codes, so that it seldom grows.
-  bytes.reserve(13 + 3 * colours + 11 + std::size_t{width} * height / 2 + 64);
-  PutHeader(bytes, width, height, background, bitsPerPixel, red, green, blue);
+  std::vector<std::uint8_t> header;
+  PutHeader(header, width, height, background, bitsPerPixel, red, green, blue);
   const int minimumCodeSize = bitsPerPixel <= 1 ? 2 : bitsPerPixel;
-  bytes.push_back(static_cast<std::uint8_t>(minimumCodeSize));
+  header.push_back(static_cast<std::uint8_t>(minimumCodeSize));
 
-  const auto compressor = std::make_unique<GifCompressor>(bytes, minimumCodeSize + 1, static_cast<int>(colours - 1));
+  // The whole file is gathered in one block, first with room for a typical frame's codes.
+  constexpr std::size_t kFirstStreamBytes = 64 * 1024;
+  const ImagingResult noMemory = ImagingFailure(ImagingError::kNoConversionMemory, fileName);
+  FileBytes bytes;
+  if (!bytes.Reserve(header.size() + kFirstStreamBytes)) return noMemory;
+  std::memcpy(bytes.data(), header.data(), header.size());
+  const auto compressor =
+      std::make_unique<GifCompressor>(bytes.data() + header.size(), minimumCodeSize + 1, static_cast<int>(colours - 1));
+  // Room for `more` bytes after the stream's.
+  const auto makeRoom = [&](std::size_t more) {
+    if (!bytes.Reserve(header.size() + compressor->StreamSize() + more)) return false;
+    compressor->MoveStream(bytes.data() + header.size());
+    return true;
+  };
   const auto scratch = std::make_unique_for_overwrite<std::uint8_t[]>(width);
-  if (width > 0) {
-    for (std::uint16_t y = 0; y < height; ++y) compressor->Compress(rows(y, scratch.get()), width);
+  for (std::uint16_t y = 0; width > 0 && y < height; ++y) {
+    if (!makeRoom(StreamBound(width))) return noMemory;
+    compressor->Compress(rows(y, scratch.get()), width);
   }
-  compressor->Finish();
-
-  bytes.push_back(0);
-  bytes.push_back(';');
-  // The whole file, gathered in memory, goes out in one write.
-  std::fwrite(bytes.data(), 1, bytes.size(), file.stream());
+  if (!makeRoom(StreamBound(0))) return noMemory;
+  const std::size_t length = compressor->Finish();
+  // The sub-blocks' count bytes and the trailer.
+  if (!makeRoom(length / kPacketLimit + 1 + 2)) return noMemory;
+  std::size_t size = header.size() + SplitIntoSubBlocks(bytes.data() + header.size(), length);
+  bytes.data()[size++] = 0;
+  bytes.data()[size++] = ';';
+  // The whole file goes out in one write.
+  std::fwrite(bytes.data(), 1, size, file.stream());
   if (!file.Close()) return ImagingFailure(ImagingError::kCannotWrite, fileName);
   return {};
 }

@@ -219,6 +219,51 @@ std::vector<Frame> Frames() {
     frames.push_back(Shuffled("SaturatedCounts", 500, counts, random));
   }
 
+  // Rows of eight pixels of one colour beside rows that are not: A fills two rows (16 pixels),
+  // B one row and seven pixels of the next (15), and B comes first in the scan, so A leads the
+  // palette only if every pixel of a flat row counts.
+  {
+    const Rgb8 a = From6(40, 10, 10, random), b = From6(20, 10, 10, random), c = From6(1, 2, 3, random);
+    Frame rows{"FlatRowsCountInFull", 8, 4, {}};
+    rows.pixels.insert(rows.pixels.end(), 16, a);
+    rows.pixels.insert(rows.pixels.end(), {b, c, b, b, b, b, b, b});
+    rows.pixels.insert(rows.pixels.end(), 8, b);
+    frames.push_back(std::move(rows));
+  }
+
+  // Camera-like: a gradient under grain, with a flat patch, black and white clipped areas and an
+  // odd width, so that rows of eight pixels of one colour, long lists and colours left out of
+  // the palette all meet.
+  {
+    Frame camera{"CameraLikeGradientWithGrain", 161, 97, {}};
+    for (int y = 0; y < camera.height; ++y) {
+      for (int x = 0; x < camera.width; ++x) {
+        const int grain = static_cast<int>(random() % 13) - 6;
+        const auto level = [&](int base) { return static_cast<std::uint8_t>(std::clamp(base + grain, 0, 255)); };
+        Rgb8 pixel{level(x * 3 / 2 + y / 3), level(40 + y * 2), level(220 - x)};
+        if (x >= 100 && x < 140 && y >= 20 && y < 50) pixel = {90, 150, 30};  // flat
+        if (x < 12) pixel = {0, static_cast<std::uint8_t>(random() % 3), 0};  // crushed shadow
+        if (y > 90) pixel = {255, 255, static_cast<std::uint8_t>(252 + random() % 4)};  // clipped
+        camera.pixels.push_back(pixel);
+      }
+    }
+    frames.push_back(std::move(camera));
+  }
+
+  // Lists holding every blue, each blue a count of its own: the entries of a blue compete in red
+  // and green alone, and equally near entries of different blues tie.
+  {
+    std::vector<std::pair<Rgb8, int>> counts;
+    for (int list = 0; list < 12; ++list) {
+      const int red = 5 + list * 5;
+      const int green = 60 - list * 4;
+      for (int blue = 0; blue < 64; ++blue) {
+        counts.emplace_back(From6(red, green, blue, random), 1 + (blue * 7 + list) % 9);
+      }
+    }
+    frames.push_back(Shuffled("ListsOfEveryBlue", 96, counts, random));
+  }
+
   const Rgb8 singles[] = {{0, 0, 0}, {255, 0, 0}, {3, 255, 2}, {1, 1, 254}, {252, 255, 0},
                           {0, 253, 255}, {255, 3, 255}, {255, 255, 255}, Random6(random)};
   for (std::size_t i = 0; i < std::size(singles); ++i) {

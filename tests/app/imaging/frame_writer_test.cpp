@@ -18,6 +18,7 @@
 #include "export/export_settings.h"
 #include "export/frame_file.h"
 #include "gif_reader.h"
+#include "imaging/colour_quantiser.h"
 #include "imaging/imaging_file.h"
 #include "imaging/packed_dib.h"
 #include "imaging/window_capture.h"
@@ -185,12 +186,16 @@ TEST_F(FrameWriter, WritesTgaTopRowFirstInBlueGreenRedWithoutPadding) {
 }
 
 TEST_F(FrameWriter, WritesAFrameTallerThanOneChunkOfRows) {
-  const FrameCase frame{"Tall", 640, 480, 24, 54};
-  const HGLOBAL dib = MakeFrame(frame);
-  const std::string path = dir.file("tall.tga");
-  EXPECT_EQ(Write(kOutputTga, path, dib), 1);
-  EXPECT_EQ(ReadFileBytes(path), ExpectedTga(640, 480, [](int x, int y) { return ColourOf(24, x, y); }));
-  FreeDib(dib);
+  const FrameCase frames[] = {{"Tall", 640, 480, 24, 54}, {"TallPalette", 701, 400, 8, 1078}};
+  for (const FrameCase& frame : frames) {
+    SCOPED_TRACE(frame.name);
+    const HGLOBAL dib = MakeFrame(frame);
+    const std::string path = dir.file("tall.tga");
+    EXPECT_EQ(Write(kOutputTga, path, dib), 1);
+    EXPECT_EQ(ReadFileBytes(path),
+              ExpectedTga(frame.width, frame.height, [&](int x, int y) { return ColourOf(frame.bits, x, y); }));
+    FreeDib(dib);
+  }
 }
 
 TEST_F(FrameWriter, EncodesAFrameWithAColourTableStraightAsGif) {
@@ -275,6 +280,28 @@ TEST_F(FrameWriter, QuantisesATrueColourFrameThroughTheTemporaryTga) {
     }
   }
   EXPECT_FALSE(TemporaryFileExists());
+  FreeDib(dib);
+}
+
+// The quantiser reads the true-colour frame's own rows, not the temporary TGA written from them:
+// the GIF must be the one the TGA file gives. A camera-like frame (a gradient under grain,
+// tens of thousands of colours) with rows padded in the DIB.
+TEST_F(FrameWriter, QuantisesAFramesRowsAsItsTgaFile) {
+  const auto colourAt = [](int x, int y) {
+    const int grain = static_cast<int>((x * 7919 + y * 104729) % 23) - 11;
+    const auto level = [grain](int base) { return static_cast<BYTE>(std::clamp(base + grain, 0, 255)); };
+    return RGB(level(x / 2 + y / 5), level(30 + y), level(250 - x / 3));
+  };
+  const HGLOBAL dib = MakePackedDib(401, 237, 24, {}, colourAt);
+  const std::string tga = dir.file("frame.tga");
+  const std::string direct = dir.file("direct.gif");
+  ASSERT_EQ(Write(kOutputTga, tga, dib), 1);
+  ASSERT_EQ(Write(kOutputGif, direct, dib), 1);
+  EXPECT_FALSE(TemporaryFileExists());
+  fs::copy_file(tga, temporaryPath);
+  const std::string throughFile = dir.file("through-file.gif");
+  ASSERT_TRUE(QuantizeTgaToGif(throughFile.c_str()).ok());
+  EXPECT_TRUE(ReadFileBytes(direct) == ReadFileBytes(throughFile));
   FreeDib(dib);
 }
 

@@ -222,9 +222,10 @@ void timeStages(const std::vector<std::uint8_t>& tga, int width, int height, con
   lap(t, seconds.mapColours);
   quantiser->MapPixels(tga.data() + 18, pixels, indices.data());
   lap(t, seconds.mapPixels);
-  EncodeGifRows(gif, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0, 8, palette.red,
-                palette.green, palette.blue,
-                [&](std::uint16_t y, std::uint8_t*) { return &indices[std::size_t{y} * width]; });
+  mustSucceed(EncodeGifRows(gif, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0, 8,
+                            palette.red, palette.green, palette.blue,
+                            [&](std::uint16_t y, std::uint8_t*) { return &indices[std::size_t{y} * width]; }),
+              "EncodeGifRows");
   lap(t, seconds.encode);
 }
 

@@ -300,7 +300,7 @@ TEST_F(FrameWriter, QuantisesAFramesRowsAsItsTgaFile) {
   EXPECT_FALSE(TemporaryFileExists());
   fs::copy_file(tga, temporaryPath);
   const std::string throughFile = dir.file("through-file.gif");
-  ASSERT_TRUE(QuantizeTgaToGif(throughFile.c_str()).ok());
+  ASSERT_TRUE(QuantizeTgaToGif(appState.lastFramePath, throughFile.c_str()).ok());
   EXPECT_TRUE(ReadFileBytes(direct) == ReadFileBytes(throughFile));
   FreeDib(dib);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "win16/kernel.h"
 
@@ -50,6 +51,14 @@ void LoadSettings() {
     std::snprintf(k.field, sizeof exportSettings.frameCommand, "%s", buffer);
   }
   exportSettings.frameCount = ParseFrameCount(buffer);
+  win16::GetPrivateProfileString(kSection, "Palette", "", buffer, sizeof buffer, kSettingsFile);
+  if (const std::optional<PaletteMode> palette = ParsePaletteMode(buffer)) exportSettings.palette = *palette;
+}
+
+std::optional<PaletteMode> ParsePaletteMode(const char* text) {
+  if (strcasecmp(text, "popularity") == 0) return PaletteMode::kPopularity;
+  if (strcasecmp(text, "quality") == 0) return PaletteMode::kQuality;
+  return std::nullopt;
 }
 
 bool SaveSettings() {

@@ -16,6 +16,7 @@
 #include "imaging_result.h"
 #include "packed_dib.h"
 #include "png_writer.h"
+#include "quality_palette.h"
 #include "shell/app_state.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
@@ -256,7 +257,7 @@ FrameWriteResult FinishFrameFile(std::unique_ptr<StagedFile>& output, ImagingRes
 // The staged output file stays empty for the encoder to fill. A true-colour frame goes through
 // the TGA file at the temporary path and the quantiser; that file is removed whatever the outcome.
 FrameWriteResult WriteGifFrame(std::unique_ptr<StagedFile>& output, const BITMAPINFOHEADER& dib,
-                               const char* temporaryPath, bool commitLater) {
+                               const char* temporaryPath, bool commitLater, PaletteMode palette) {
   // The program's own name: whatever stands there (a FIFO would take the bytes and hold the
   // writer) goes, and the file is made afresh.
   RemoveFile(temporaryPath);
@@ -271,7 +272,11 @@ FrameWriteResult WriteGifFrame(std::unique_ptr<StagedFile>& output, const BITMAP
     const TgaBytes tga = MakeTga(dib);
     written = WriteTga(temporary.handle(), tga, temporaryPath);
     if (!temporary.Close() && written.ok()) written = ImagingFailure(ImagingError::kCannotWrite, temporaryPath);
-    if (written.ok()) written = QuantizeTgaBytesToGif(tga.view(), temporaryPath, output->path());
+    if (written.ok()) {
+      written = palette == PaletteMode::kQuality
+                    ? QuantizeTgaBytesToGifQuality(tga.view(), temporaryPath, output->path())
+                    : QuantizeTgaBytesToGif(tga.view(), temporaryPath, output->path());
+    }
   }
   RemoveFile(temporaryPath);
   return FinishFrameFile(output, written, commitLater);
@@ -307,7 +312,7 @@ FrameWriteResult WriteFrameFileQuietly(const FrameWriteJob& job) {
     case kOutputTga: written = WriteTga(output.handle(), MakeTga(*header), fileName); break;
     case kOutputGif:
       output.Close();
-      return WriteGifFrame(staged, *header, job.lastFramePath.c_str(), job.commitLater);
+      return WriteGifFrame(staged, *header, job.lastFramePath.c_str(), job.commitLater, job.palette);
     case kOutputPng:
       output.Close();
       return FinishFrameFile(staged, WritePng(staged->path(), *header, fileName), job.commitLater);
@@ -335,8 +340,13 @@ std::int16_t ReportFrameWrite(const FrameWriteResult& result) {
 std::int16_t WriteFrameFile(const char* fileName, HGLOBAL dib) {
   if (!dib) return 0;
   const LockedBlock locked(dib);
-  const FrameWriteJob job{fileName, static_cast<const BITMAPINFOHEADER*>(locked.data()), GlobalSize(dib),
-                          exportSettings.outputType, appState.lastFramePath};
+  const FrameWriteJob job{fileName,
+                          static_cast<const BITMAPINFOHEADER*>(locked.data()),
+                          GlobalSize(dib),
+                          exportSettings.outputType,
+                          appState.lastFramePath,
+                          false,
+                          exportSettings.palette};
   return ReportFrameWrite(WriteFrameFileQuietly(job));
 }
 

@@ -3,8 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <climits>
-#include <cstring>
+#include <bit>
 #include <new>
 
 #include "gif_encoder.h"
@@ -49,6 +48,11 @@ std::size_t ExactSlot(std::uint32_t colour) { return (colour * 2654435761u) >> 2
 // The weighted squared length of a sum of colours, divided by their count: count x the weighted
 // square of their mean.
 std::uint64_t WeightedSquares(std::uint64_t red, std::uint64_t green, std::uint64_t blue, std::uint64_t count) {
+  // Sums below 2^29 (any box of a frame up to 1920 x 1080) keep the weighted squares below 2^62:
+  // the same quotient without 128-bit division.
+  constexpr std::uint64_t kSmall = std::uint64_t{1} << 29;
+  if (red < kSmall && green < kSmall && blue < kSmall)
+    return (kRedWeight * red * red + kGreenWeight * green * green + kBlueWeight * blue * blue) / count;
   using Wide = unsigned __int128;
   const Wide squares = Wide(kRedWeight) * red * red + Wide(kGreenWeight) * green * green +
                        Wide(kBlueWeight) * blue * blue;
@@ -139,13 +143,81 @@ __attribute__((target("avx2"))) void MeasureReachAvx2(const Entries& e, Reach& r
   }
 }
 
-// Finds the nearest entry of many points at once. The points are grouped by regions of 16 values a
+// The entries a region's points look at, eight to a vector, the last vector filled up with
+// entries that never win.
+struct Candidates {
+  static constexpr std::size_t kRoom = QualityPalette::kEntries + 8;
+  alignas(32) std::array<std::int32_t, kRoom> red;
+  alignas(32) std::array<std::int32_t, kRoom> green;
+  alignas(32) std::array<std::int32_t, kRoom> blue;
+  alignas(32) std::array<std::int32_t, kRoom> index;
+  std::size_t count = 0;
+
+  std::size_t vectors() const { return (count + 7) / 8; }
+};
+
+struct Nearest {
+  std::int32_t index;
+  std::int32_t distance;
+};
+
+Nearest NearestCandidatePortable(const Candidates& c, const Point& p) {
+  Nearest best{0, INT32_MAX};
+  for (std::size_t k = 0; k < c.count; ++k) {
+    const std::int32_t dr = c.red[k] - p.red;
+    const std::int32_t dg = c.green[k] - p.green;
+    const std::int32_t db = c.blue[k] - p.blue;
+    const std::int32_t d = kRedWeight * dr * dr + kGreenWeight * dg * dg + kBlueWeight * db * db;
+    if (d < best.distance) best = {c.index[k], d};
+  }
+  return best;
+}
+
+__attribute__((target("avx2"))) inline __m256i LoadAvx2(const std::int32_t* eight) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(eight));
+}
+
+// The same, eight candidates at a time: each lane keeps its first smallest distance, then the
+// lanes give the smallest and, among equals, the lowest entry.
+__attribute__((target("avx2"))) Nearest NearestCandidateAvx2(const Candidates& c, const Point& p) {
+  const __m256i red = _mm256_set1_epi32(p.red);
+  const __m256i green = _mm256_set1_epi32(p.green);
+  const __m256i blue = _mm256_set1_epi32(p.blue);
+  const __m256i weightRed = _mm256_set1_epi32(kRedWeight);
+  const __m256i weightGreen = _mm256_set1_epi32(kGreenWeight);
+  const __m256i weightBlue = _mm256_set1_epi32(kBlueWeight);
+  __m256i best = _mm256_set1_epi32(INT32_MAX);
+  __m256i bestIndex = _mm256_setzero_si256();
+  for (std::size_t k = 0; k < c.vectors() * 8; k += 8) {
+    const __m256i dr = _mm256_sub_epi32(LoadAvx2(&c.red[k]), red);
+    const __m256i dg = _mm256_sub_epi32(LoadAvx2(&c.green[k]), green);
+    const __m256i db = _mm256_sub_epi32(LoadAvx2(&c.blue[k]), blue);
+    const __m256i d = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_mullo_epi32(dr, dr), weightRed),
+                                                        _mm256_mullo_epi32(_mm256_mullo_epi32(dg, dg), weightGreen)),
+                                       _mm256_mullo_epi32(_mm256_mullo_epi32(db, db), weightBlue));
+    const __m256i closer = _mm256_cmpgt_epi32(best, d);
+    best = _mm256_blendv_epi8(best, d, closer);
+    bestIndex = _mm256_blendv_epi8(bestIndex, LoadAvx2(&c.index[k]), closer);
+  }
+  alignas(32) std::array<std::int32_t, 8> distances;
+  alignas(32) std::array<std::int32_t, 8> indices;
+  _mm256_store_si256(reinterpret_cast<__m256i*>(distances.data()), best);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(indices.data()), bestIndex);
+  Nearest nearest{indices[0], distances[0]};
+  for (std::size_t lane = 1; lane < 8; ++lane) {
+    if (distances[lane] < nearest.distance || (distances[lane] == nearest.distance && indices[lane] < nearest.index))
+      nearest = {indices[lane], distances[lane]};
+  }
+  return nearest;
+}
+
+// Finds the nearest entry of many points at once. The points are grouped by regions of 32 values a
 // component, and the points of a region look only at the entries that can be nearest to a colour
 // in it: those whose least distance from the region is no more than the greatest distance of
 // some entry. The answers are those of a search of every entry, the lowest index among equals.
 class RegionSearch {
  public:
-  static constexpr int kRegionBits = 4;
+  static constexpr int kRegionBits = 3;
   static constexpr int kRegionSide = 1 << (8 - kRegionBits);
   static constexpr std::size_t kRegions = std::size_t{1} << (3 * kRegionBits);
 
@@ -167,7 +239,7 @@ class RegionSearch {
   void Run(const Entries& e, std::uint8_t* index, std::uint32_t* distance) const {
     static const bool avx2 = __builtin_cpu_supports("avx2");
     Reach reach;
-    std::array<std::uint8_t, QualityPalette::kEntries> candidates;
+    Candidates candidates;
     for (std::size_t g = 0; g < regions_.size(); ++g) {
       const std::uint32_t region = regions_[g];
       constexpr std::uint32_t kMask = (1u << kRegionBits) - 1;
@@ -180,24 +252,25 @@ class RegionSearch {
         MeasureReachPortable(e, reach, red, green, blue, kRegionSide);
       }
       const std::int32_t bound = *std::min_element(reach.farthest.begin(), reach.farthest.end());
-      std::size_t count = 0;
+      candidates.count = 0;
       for (std::size_t i = 0; i < QualityPalette::kEntries; ++i) {
-        candidates[count] = static_cast<std::uint8_t>(i);
-        count += reach.nearest[i] <= bound;
+        if (reach.nearest[i] > bound) continue;
+        candidates.red[candidates.count] = e.red[i];
+        candidates.green[candidates.count] = e.green[i];
+        candidates.blue[candidates.count] = e.blue[i];
+        candidates.index[candidates.count] = static_cast<std::int32_t>(i);
+        ++candidates.count;
+      }
+      // Fillers stand farther than any entry in use and lose every tie.
+      for (std::size_t k = candidates.count; k < candidates.vectors() * 8; ++k) {
+        candidates.red[k] = candidates.green[k] = candidates.blue[k] = kFarAway;
+        candidates.index[k] = QualityPalette::kEntries;
       }
       for (std::uint32_t k = starts_[g]; k < starts_[g + 1]; ++k) {
         const Point& p = points_[order_[k]];
-        std::int32_t best = INT32_MAX;
-        std::uint8_t bestIndex = 0;
-        for (std::size_t c = 0; c < count; ++c) {
-          const std::int32_t d = WeightedDistance(e, candidates[c], p.red, p.green, p.blue);
-          if (d < best) {
-            best = d;
-            bestIndex = candidates[c];
-          }
-        }
-        index[order_[k]] = bestIndex;
-        if (distance) distance[order_[k]] = static_cast<std::uint32_t>(best);
+        const Nearest nearest = avx2 ? NearestCandidateAvx2(candidates, p) : NearestCandidatePortable(candidates, p);
+        index[order_[k]] = static_cast<std::uint8_t>(nearest.index);
+        if (distance) distance[order_[k]] = static_cast<std::uint32_t>(nearest.distance);
       }
     }
   }
@@ -221,31 +294,39 @@ class RegionSearch {
 // that fills it all.
 namespace split {
 
-using Wide = unsigned __int128;
-
 struct Sums {
   std::uint64_t count = 0;
   std::uint64_t red = 0;
   std::uint64_t green = 0;
   std::uint64_t blue = 0;
+  std::uint64_t own = 0;  // the points' own weights, summed
 
   void Add(const Point& p) {
     count += p.count;
     red += p.sumRed;
     green += p.sumGreen;
     blue += p.sumBlue;
+    own += p.weight;
   }
   Sums& operator+=(const Sums& o) {
     count += o.count;
     red += o.red;
     green += o.green;
     blue += o.blue;
+    own += o.own;
     return *this;
   }
-  Sums operator-(const Sums& o) const { return {count - o.count, red - o.red, green - o.green, blue - o.blue}; }
+  Sums operator-(const Sums& o) const {
+    return {count - o.count, red - o.red, green - o.green, blue - o.blue, own - o.own};
+  }
   // Count x the weighted square of the mean: the larger it is summed over the parts, the less
   // error is left. At most 9 x 255^2 x count, so 64 bits hold it.
   std::uint64_t Weight() const { return WeightedSquares(red, green, blue, count); }
+  // The squared error about the mean, the points' own spread left out.
+  std::uint64_t Error() const {
+    const std::uint64_t whole = count ? Weight() : 0;
+    return own > whole ? own - whole : 0;
+  }
 };
 
 std::int32_t Component(const Point& p, int axis) { return axis == 0 ? p.red : axis == 1 ? p.green : p.blue; }
@@ -255,40 +336,50 @@ struct Box {
   std::size_t begin = 0;
   std::size_t end = 0;
   Sums sums;
-  std::uint64_t error = 0;  // the squared error about the mean, the points' own spread left out
 };
 
 class Splitter {
  public:
   explicit Splitter(std::vector<Point>& points) : points_(points) {}
 
-  Box Whole() const { return Measured(0, points_.size()); }
+  Box Whole() const {
+    Box box{0, points_.size(), {}};
+    for (const Point& p : points_) box.sums.Add(p);
+    return box;
+  }
 
   // Splits `box` into its lower part, kept, and `upper`; false when it holds a single value.
-  bool Split(Box& box, Box& upper) const {
+  bool Split(Box& box, Box& upper) {
+    std::array<int, 3> low{255, 255, 255};
+    std::array<int, 3> high{0, 0, 0};
+    for (std::size_t k = box.begin; k < box.end; ++k) {
+      for (int axis = 0; axis < 3; ++axis) {
+        const int v = Component(points_[k], axis);
+        low[axis] = std::min(low[axis], v);
+        high[axis] = std::max(high[axis], v);
+      }
+    }
+    for (int axis = 0; axis < 3; ++axis)
+      std::fill(bins_[axis].begin() + low[axis], bins_[axis].begin() + high[axis] + 1, Sums{});
+    for (std::size_t k = box.begin; k < box.end; ++k)
+      for (int axis = 0; axis < 3; ++axis) bins_[axis][static_cast<std::size_t>(Component(points_[k], axis))].Add(points_[k]);
+
     int bestAxis = -1;
     int bestCut = 0;
-    Wide bestScore = 0;
+    std::uint64_t bestScore = 0;
+    Sums bestLower;
     for (int axis = 0; axis < 3; ++axis) {
-      std::array<Sums, 256> bins{};
-      int low = 255;
-      int high = 0;
-      for (std::size_t k = box.begin; k < box.end; ++k) {
-        const int v = Component(points_[k], axis);
-        bins[static_cast<std::size_t>(v)].Add(points_[k]);
-        low = std::min(low, v);
-        high = std::max(high, v);
-      }
       Sums lower;
-      for (int cut = low; cut < high; ++cut) {
-        lower += bins[static_cast<std::size_t>(cut)];
-        if (bins[static_cast<std::size_t>(cut)].count == 0) continue;
-        const Sums rest = box.sums - lower;
-        const Wide score = Wide(lower.Weight()) + rest.Weight();
+      for (int cut = low[axis]; cut < high[axis]; ++cut) {
+        const Sums& bin = bins_[axis][static_cast<std::size_t>(cut)];
+        if (bin.count == 0) continue;
+        lower += bin;
+        const std::uint64_t score = lower.Weight() + (box.sums - lower).Weight();
         if (bestAxis < 0 || score > bestScore) {
           bestAxis = axis;
           bestCut = cut;
           bestScore = score;
+          bestLower = lower;
         }
       }
     }
@@ -297,25 +388,14 @@ class Splitter {
                                        points_.begin() + static_cast<std::ptrdiff_t>(box.end),
                                        [&](const Point& p) { return Component(p, bestAxis) <= bestCut; });
     const auto split = static_cast<std::size_t>(middle - points_.begin());
-    upper = Measured(split, box.end);
-    box = Measured(box.begin, split);
+    upper = {split, box.end, box.sums - bestLower};
+    box = {box.begin, split, bestLower};
     return true;
   }
 
  private:
-  Box Measured(std::size_t begin, std::size_t end) const {
-    Box box{begin, end, {}, 0};
-    std::uint64_t own = 0;
-    for (std::size_t k = begin; k < end; ++k) {
-      box.sums.Add(points_[k]);
-      own += points_[k].weight;
-    }
-    const std::uint64_t whole = box.sums.count ? box.sums.Weight() : 0;
-    box.error = own > whole ? own - whole : 0;
-    return box;
-  }
-
   std::vector<Point>& points_;
+  std::array<std::array<Sums, 256>, 3> bins_;  // by each component's value, per component
 };
 
 }  // namespace split
@@ -405,11 +485,15 @@ bool QualityPalette::CountCells(const std::uint8_t* bgr, std::size_t pixels) {
     indexOf_[cell] = kUnmapped;
   }
   touched_.clear();
+  present_.fill(0);
   for (std::size_t n = 0; n < pixels; ++n) {
     const std::uint8_t* p = bgr + n * kBgrBytes;
     const std::uint32_t index = CellOf(p);
     Cell& cell = cells_[index];
-    if (cell.count == 0) touched_.push_back(index);
+    if (cell.count == 0) {
+      touched_.push_back(index);
+      present_[index / 64] |= std::uint64_t{1} << (index % 64);
+    }
     ++cell.count;
     cell.lowRed += p[2] & 3u;
     cell.lowGreen += p[1] & 3u;
@@ -419,26 +503,32 @@ bool QualityPalette::CountCells(const std::uint8_t* bgr, std::size_t pixels) {
 }
 
 void QualityPalette::MakePoints() {
-  constexpr std::uint32_t kMask = (1u << kCellBits) - 1;
-  constexpr int kShift = 8 - kCellBits;
   points_.clear();
   points_.reserve(touched_.size());
   // In the order of the cells, not of their meeting: the same colours give the same points.
-  std::sort(touched_.begin(), touched_.end());
-  for (const std::uint32_t index : touched_) {
-    const Cell& cell = cells_[index];
-    Point p{};
-    p.cell = index;
-    p.count = cell.count;
-    p.sumRed = std::uint64_t{cell.count} * (((index >> (2 * kCellBits)) & kMask) << kShift) + cell.lowRed;
-    p.sumGreen = std::uint64_t{cell.count} * (((index >> kCellBits) & kMask) << kShift) + cell.lowGreen;
-    p.sumBlue = std::uint64_t{cell.count} * ((index & kMask) << kShift) + cell.lowBlue;
-    p.red = RoundedMean(p.sumRed, p.count);
-    p.green = RoundedMean(p.sumGreen, p.count);
-    p.blue = RoundedMean(p.sumBlue, p.count);
-    p.weight = WeightedSquares(p.sumRed, p.sumGreen, p.sumBlue, p.count);
-    points_.push_back(p);
+  for (std::size_t word = 0; word < present_.size(); ++word) {
+    for (std::uint64_t bits = present_[word]; bits != 0; bits &= bits - 1) {
+      const auto index = static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+      AddPoint(index);
+    }
   }
+}
+
+void QualityPalette::AddPoint(std::uint32_t index) {
+  constexpr std::uint32_t kMask = (1u << kCellBits) - 1;
+  constexpr int kShift = 8 - kCellBits;
+  const Cell& cell = cells_[index];
+  Point p{};
+  p.cell = index;
+  p.count = cell.count;
+  p.sumRed = std::uint64_t{cell.count} * (((index >> (2 * kCellBits)) & kMask) << kShift) + cell.lowRed;
+  p.sumGreen = std::uint64_t{cell.count} * (((index >> kCellBits) & kMask) << kShift) + cell.lowGreen;
+  p.sumBlue = std::uint64_t{cell.count} * ((index & kMask) << kShift) + cell.lowBlue;
+  p.red = RoundedMean(p.sumRed, p.count);
+  p.green = RoundedMean(p.sumGreen, p.count);
+  p.blue = RoundedMean(p.sumBlue, p.count);
+  p.weight = WeightedSquares(p.sumRed, p.sumGreen, p.sumBlue, p.count);
+  points_.push_back(p);
 }
 
 void QualityPalette::SplitPoints() {
@@ -446,18 +536,20 @@ void QualityPalette::SplitPoints() {
   std::vector<Point> points = points_;
   split::Splitter splitter(points);
   std::vector<split::Box> boxes(kEntries);
+  std::vector<std::uint64_t> error(kEntries, 0);  // 0 also for a box that cannot be split
   boxes[0] = splitter.Whole();
+  error[0] = boxes[0].sums.Error();
   std::size_t count = 1;
-  std::vector<bool> whole(kEntries, false);  // a box that cannot be split
   while (count < kEntries) {
-    std::size_t most = kEntries;
-    for (std::size_t i = 0; i < count; ++i)
-      if (!whole[i] && boxes[i].error > 0 && (most == kEntries || boxes[i].error > boxes[most].error)) most = i;
-    if (most == kEntries) break;
+    const auto most = static_cast<std::size_t>(
+        std::max_element(error.begin(), error.begin() + static_cast<std::ptrdiff_t>(count)) - error.begin());
+    if (error[most] == 0) break;
     if (splitter.Split(boxes[most], boxes[count])) {
+      error[most] = boxes[most].sums.Error();
+      error[count] = boxes[count].sums.Error();
       ++count;
     } else {
-      whole[most] = true;
+      error[most] = 0;
     }
   }
   used_ = static_cast<int>(count);

@@ -1,9 +1,10 @@
-// The quality palette, for camera footage: the most frequent colours crowd into a frame's large
-// flat areas and leave small bright details to far colours, so instead the colours are split into
-// 256 boxes of least variance (Wu's method), whose means are then moved to the centres of the
-// colours nearest to them by a few k-means passes. A frame of at most 256 colours keeps them all.
-// Every decision is made in integers, in a fixed order: the same frame gives the same palette and
-// the same indices on every machine.
+// The quality palette, for camera footage, where the most frequent colours crowd into a frame's
+// large flat areas and leave small bright details to far colours. The frame's colours, counted in
+// cells of 6 bits a component, are split into 256 boxes, each time cutting the box of most squared
+// error where its two halves leave the least (Wu's criterion); a few k-means passes then move each
+// entry to the mean of the colours nearest to it. A frame of at most 256 colours keeps them all.
+// Every decision is made in integers and in a fixed order: the same frame gives the same palette
+// and the same indices on every machine.
 #pragma once
 
 #include <array>
@@ -72,6 +73,7 @@ class QualityPalette {
   bool CollectExactColours(const std::uint8_t* bgr, std::size_t pixels);
   bool CountCells(const std::uint8_t* bgr, std::size_t pixels);
   void MakePoints();
+  void AddPoint(std::uint32_t cell);
   void SplitPoints();
   void Refine();
   void MapCells();
@@ -90,5 +92,6 @@ class QualityPalette {
   std::unique_ptr<Cell[]> cells_;
   std::unique_ptr<std::uint16_t[]> indexOf_;  // kCells, each touched one's entry
   std::vector<std::uint32_t> touched_;  // cells that hold colours, in the order met
+  std::array<std::uint64_t, kCells / 64> present_{};  // the same, a bit per cell
   std::vector<Point> points_;
 };

@@ -486,18 +486,22 @@ bool QualityPalette::CountCells(const std::uint8_t* bgr, std::size_t pixels) {
   }
   touched_.clear();
   present_.fill(0);
-  for (std::size_t n = 0; n < pixels; ++n) {
+  // A run of one colour (flat areas, the black of letterboxing) is counted at once.
+  for (std::size_t n = 0; n < pixels;) {
     const std::uint8_t* p = bgr + n * kBgrBytes;
+    std::uint32_t run = 1;
+    while (n + run < pixels && ColourOf(p + run * kBgrBytes) == ColourOf(p)) ++run;
     const std::uint32_t index = CellOf(p);
     Cell& cell = cells_[index];
     if (cell.count == 0) {
       touched_.push_back(index);
       present_[index / 64] |= std::uint64_t{1} << (index % 64);
     }
-    ++cell.count;
-    cell.lowRed += p[2] & 3u;
-    cell.lowGreen += p[1] & 3u;
-    cell.lowBlue += p[0] & 3u;
+    cell.count += run;
+    cell.lowRed += run * (p[2] & 3u);
+    cell.lowGreen += run * (p[1] & 3u);
+    cell.lowBlue += run * (p[0] & 3u);
+    n += run;
   }
   return true;
 }

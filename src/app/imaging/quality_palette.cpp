@@ -23,9 +23,6 @@ constexpr std::int32_t kRedWeight = 3;
 constexpr std::int32_t kGreenWeight = 4;
 constexpr std::int32_t kBlueWeight = 2;
 
-// The index of a cell that holds no colour of the frame.
-constexpr std::uint16_t kUnmapped = 0xFFFF;
-
 // Where an unused entry stands: farther from every colour than any used entry can be.
 constexpr std::int32_t kFarAway = 4096;
 
@@ -88,32 +85,39 @@ int NearestOfAll(const Entries& e, std::int32_t red, std::int32_t green, std::in
 
 // How near and how far each entry can be from a colour in a region, per component from low to
 // high inclusive: the least and the greatest weighted distance.
-struct Reach {
-  alignas(32) std::array<std::int32_t, QualityPalette::kEntries> nearest;
-  alignas(32) std::array<std::int32_t, QualityPalette::kEntries> farthest;
-};
+// Which entries can be nearest to some colour of a region: those whose least distance from the
+// region is no more than the greatest distance of the entry whose greatest is least. A bit per
+// entry, eight entries to a byte.
+using Reachable = std::array<std::uint8_t, QualityPalette::kEntries / 8>;
 
 std::int32_t Squared(std::int32_t v) { return v * v; }
 
-void MeasureReachPortable(const Entries& e, Reach& reach, std::int32_t lowRed, std::int32_t lowGreen,
-                          std::int32_t lowBlue, std::int32_t side) {
+// For the region whose components run from low to low + side - 1.
+Reachable ReachablePortable(const Entries& e, std::int32_t lowRed, std::int32_t lowGreen, std::int32_t lowBlue,
+                            std::int32_t side) {
   const std::int32_t highRed = lowRed + side - 1;
   const std::int32_t highGreen = lowGreen + side - 1;
   const std::int32_t highBlue = lowBlue + side - 1;
+  std::array<std::int32_t, QualityPalette::kEntries> nearest;
+  std::int32_t bound = INT32_MAX;
   for (std::size_t i = 0; i < QualityPalette::kEntries; ++i) {
     const std::int32_t r = e.red[i];
     const std::int32_t g = e.green[i];
     const std::int32_t b = e.blue[i];
-    reach.nearest[i] = kRedWeight * Squared(std::max({lowRed - r, r - highRed, 0})) +
-                       kGreenWeight * Squared(std::max({lowGreen - g, g - highGreen, 0})) +
-                       kBlueWeight * Squared(std::max({lowBlue - b, b - highBlue, 0}));
-    reach.farthest[i] = kRedWeight * Squared(std::max(r - lowRed, highRed - r)) +
-                        kGreenWeight * Squared(std::max(g - lowGreen, highGreen - g)) +
-                        kBlueWeight * Squared(std::max(b - lowBlue, highBlue - b));
+    nearest[i] = kRedWeight * Squared(std::max({lowRed - r, r - highRed, 0})) +
+                 kGreenWeight * Squared(std::max({lowGreen - g, g - highGreen, 0})) +
+                 kBlueWeight * Squared(std::max({lowBlue - b, b - highBlue, 0}));
+    bound = std::min(bound, kRedWeight * Squared(std::max(r - lowRed, highRed - r)) +
+                                kGreenWeight * Squared(std::max(g - lowGreen, highGreen - g)) +
+                                kBlueWeight * Squared(std::max(b - lowBlue, highBlue - b)));
   }
+  Reachable reachable{};
+  for (std::size_t i = 0; i < QualityPalette::kEntries; ++i)
+    reachable[i / 8] = static_cast<std::uint8_t>(reachable[i / 8] | (nearest[i] <= bound) << (i % 8));
+  return reachable;
 }
 
-// One component's part of the reach of eight entries from low to low + side - 1.
+// One component's part of the least and greatest distances of eight entries from the region.
 __attribute__((target("avx2"))) inline void AddReachAvx2(const std::int32_t* entries, std::int32_t low,
                                                          std::int32_t side, std::int32_t weight, __m256i& nearest,
                                                          __m256i& farthest) {
@@ -128,19 +132,30 @@ __attribute__((target("avx2"))) inline void AddReachAvx2(const std::int32_t* ent
   farthest = _mm256_add_epi32(farthest, _mm256_mullo_epi32(_mm256_mullo_epi32(far, far), w));
 }
 
-// The same as MeasureReachPortable, eight entries at a time.
-__attribute__((target("avx2"))) void MeasureReachAvx2(const Entries& e, Reach& reach, std::int32_t lowRed,
-                                                      std::int32_t lowGreen, std::int32_t lowBlue,
-                                                      std::int32_t side) {
-  for (std::size_t i = 0; i < QualityPalette::kEntries; i += 8) {
-    __m256i nearest = _mm256_setzero_si256();
+// The same as ReachablePortable, eight entries at a time.
+__attribute__((target("avx2"))) Reachable ReachableAvx2(const Entries& e, std::int32_t lowRed, std::int32_t lowGreen,
+                                                        std::int32_t lowBlue, std::int32_t side) {
+  constexpr std::size_t kVectors = QualityPalette::kEntries / 8;
+  __m256i nearest[kVectors];
+  __m256i bound = _mm256_set1_epi32(INT32_MAX);
+  for (std::size_t v = 0; v < kVectors; ++v) {
+    nearest[v] = _mm256_setzero_si256();
     __m256i farthest = _mm256_setzero_si256();
-    AddReachAvx2(&e.red[i], lowRed, side, kRedWeight, nearest, farthest);
-    AddReachAvx2(&e.green[i], lowGreen, side, kGreenWeight, nearest, farthest);
-    AddReachAvx2(&e.blue[i], lowBlue, side, kBlueWeight, nearest, farthest);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(&reach.nearest[i]), nearest);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(&reach.farthest[i]), farthest);
+    AddReachAvx2(&e.red[8 * v], lowRed, side, kRedWeight, nearest[v], farthest);
+    AddReachAvx2(&e.green[8 * v], lowGreen, side, kGreenWeight, nearest[v], farthest);
+    AddReachAvx2(&e.blue[8 * v], lowBlue, side, kBlueWeight, nearest[v], farthest);
+    bound = _mm256_min_epi32(bound, farthest);
   }
+  // The least of the eight lanes, in every lane.
+  bound = _mm256_min_epi32(bound, _mm256_permute2x128_si256(bound, bound, 1));
+  bound = _mm256_min_epi32(bound, _mm256_shuffle_epi32(bound, 0x4E));
+  bound = _mm256_min_epi32(bound, _mm256_shuffle_epi32(bound, 0xB1));
+  Reachable reachable;
+  for (std::size_t v = 0; v < kVectors; ++v) {
+    const __m256i beyond = _mm256_cmpgt_epi32(nearest[v], bound);
+    reachable[v] = static_cast<std::uint8_t>(~_mm256_movemask_ps(_mm256_castsi256_ps(beyond)) & 0xFF);
+  }
+  return reachable;
 }
 
 // The entries a region's points look at, eight to a vector, the last vector filled up with
@@ -238,7 +253,6 @@ class RegionSearch {
   // The nearest entry of each point and, when asked, its distance.
   void Run(const Entries& e, std::uint8_t* index, std::uint32_t* distance) const {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    Reach reach;
     Candidates candidates;
     for (std::size_t g = 0; g < regions_.size(); ++g) {
       const std::uint32_t region = regions_[g];
@@ -246,20 +260,18 @@ class RegionSearch {
       const auto red = static_cast<std::int32_t>(((region >> (2 * kRegionBits)) & kMask) * kRegionSide);
       const auto green = static_cast<std::int32_t>(((region >> kRegionBits) & kMask) * kRegionSide);
       const auto blue = static_cast<std::int32_t>((region & kMask) * kRegionSide);
-      if (avx2) {
-        MeasureReachAvx2(e, reach, red, green, blue, kRegionSide);
-      } else {
-        MeasureReachPortable(e, reach, red, green, blue, kRegionSide);
-      }
-      const std::int32_t bound = *std::min_element(reach.farthest.begin(), reach.farthest.end());
+      const Reachable reachable = avx2 ? ReachableAvx2(e, red, green, blue, kRegionSide)
+                                       : ReachablePortable(e, red, green, blue, kRegionSide);
       candidates.count = 0;
-      for (std::size_t i = 0; i < QualityPalette::kEntries; ++i) {
-        if (reach.nearest[i] > bound) continue;
-        candidates.red[candidates.count] = e.red[i];
-        candidates.green[candidates.count] = e.green[i];
-        candidates.blue[candidates.count] = e.blue[i];
-        candidates.index[candidates.count] = static_cast<std::int32_t>(i);
-        ++candidates.count;
+      for (std::size_t byte = 0; byte < reachable.size(); ++byte) {
+        for (unsigned bits = reachable[byte]; bits != 0; bits &= bits - 1) {
+          const std::size_t i = 8 * byte + static_cast<std::size_t>(std::countr_zero(bits));
+          candidates.red[candidates.count] = e.red[i];
+          candidates.green[candidates.count] = e.green[i];
+          candidates.blue[candidates.count] = e.blue[i];
+          candidates.index[candidates.count] = static_cast<std::int32_t>(i);
+          ++candidates.count;
+        }
       }
       // Fillers stand farther than any entry in use and lose every tie.
       for (std::size_t k = candidates.count; k < candidates.vectors() * 8; ++k) {
@@ -471,21 +483,17 @@ bool QualityPalette::CollectExactColours(const std::uint8_t* bgr, std::size_t pi
 }
 
 bool QualityPalette::CountCells(const std::uint8_t* bgr, std::size_t pixels) {
+  // The tables are not cleared: a cell is read only once its bit says this frame has set it.
   if (!cells_) {
-    cells_.reset(new (std::nothrow) Cell[kCells]());
-    indexOf_.reset(new (std::nothrow) std::uint16_t[kCells]);
+    cells_.reset(new (std::nothrow) Cell[kCells]);
+    indexOf_.reset(new (std::nothrow) std::uint8_t[kCells]);
     if (!cells_ || !indexOf_) {
       cells_.reset();
       return false;
     }
-    std::fill_n(indexOf_.get(), kCells, kUnmapped);
   }
-  for (const std::uint32_t cell : touched_) {
-    cells_[cell] = {};
-    indexOf_[cell] = kUnmapped;
-  }
-  touched_.clear();
   present_.fill(0);
+  cellsInUse_ = 0;
   // A run of one colour (flat areas, the black of letterboxing) is counted at once.
   for (std::size_t n = 0; n < pixels;) {
     const std::uint8_t* p = bgr + n * kBgrBytes;
@@ -493,9 +501,10 @@ bool QualityPalette::CountCells(const std::uint8_t* bgr, std::size_t pixels) {
     while (n + run < pixels && ColourOf(p + run * kBgrBytes) == ColourOf(p)) ++run;
     const std::uint32_t index = CellOf(p);
     Cell& cell = cells_[index];
-    if (cell.count == 0) {
-      touched_.push_back(index);
+    if (!InUse(index)) {
       present_[index / 64] |= std::uint64_t{1} << (index % 64);
+      ++cellsInUse_;
+      cell = {};
     }
     cell.count += run;
     cell.lowRed += run * (p[2] & 3u);
@@ -508,7 +517,7 @@ bool QualityPalette::CountCells(const std::uint8_t* bgr, std::size_t pixels) {
 
 void QualityPalette::MakePoints() {
   points_.clear();
-  points_.reserve(touched_.size());
+  points_.reserve(cellsInUse_);
   // In the order of the cells, not of their meeting: the same colours give the same points.
   for (std::size_t word = 0; word < present_.size(); ++word) {
     for (std::uint64_t bits = present_[word]; bits != 0; bits &= bits - 1) {
@@ -642,9 +651,9 @@ void QualityPalette::MapPixels(const std::uint8_t* bgr, std::size_t pixels, std:
   }
   for (std::size_t n = 0; n < pixels; ++n) {
     const std::uint8_t* p = bgr + n * kBgrBytes;
-    const std::uint16_t index = indexOf_[CellOf(p)];
+    const std::uint32_t cell = CellOf(p);
     // A colour the palette was not built from: its own nearest entry.
-    indices[n] = index != kUnmapped ? static_cast<std::uint8_t>(index) : static_cast<std::uint8_t>(Nearest(p[2], p[1], p[0]));
+    indices[n] = InUse(cell) ? indexOf_[cell] : static_cast<std::uint8_t>(Nearest(p[2], p[1], p[0]));
   }
 }
 

@@ -79,6 +79,7 @@ class QualityPalette {
   void MapCells();
   void SetEntry(int index, std::int32_t red, std::int32_t green, std::int32_t blue);
   int Nearest(std::int32_t red, std::int32_t green, std::int32_t blue) const;
+  bool InUse(std::uint32_t cell) const { return (present_[cell / 64] >> (cell % 64)) & 1; }
 
   Palette8 palette_;
   Entries entries_{};
@@ -90,8 +91,8 @@ class QualityPalette {
   std::array<std::uint8_t, 1024> exactIndex_{};
   // Otherwise the cells and the entry each one maps to.
   std::unique_ptr<Cell[]> cells_;
-  std::unique_ptr<std::uint16_t[]> indexOf_;  // kCells, each touched one's entry
-  std::vector<std::uint32_t> touched_;  // cells that hold colours, in the order met
-  std::array<std::uint64_t, kCells / 64> present_{};  // the same, a bit per cell
+  std::unique_ptr<std::uint8_t[]> indexOf_;  // kCells, each one in use its entry
+  std::array<std::uint64_t, kCells / 64> present_{};  // a bit per cell: in use in this frame
+  std::size_t cellsInUse_ = 0;
   std::vector<Point> points_;
 };

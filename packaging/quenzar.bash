@@ -1,4 +1,4 @@
-# bash completion for quenzar: its options, the export formats, and files, directories or
+# bash completion for quenzar: its options, the export formats and palettes, and files, directories or
 # programs where an option takes one. Installed as completions/quenzar, loaded on first use.
 
 _quenzar() {
@@ -13,6 +13,9 @@ _quenzar() {
   case $prev in
     --format)
       mapfile -t COMPREPLY < <(compgen -W 'bmp tga gif png' -- "$cur")
+      return ;;
+    --palette)
+      mapfile -t COMPREPLY < <(compgen -W 'popularity quality' -- "$cur")
       return ;;
     --screen)
       mapfile -t COMPREPLY < <(compgen -W '640x480x8 640x480x24 800x600x8 800x600x24 1024x768x24' -- "$cur")
@@ -33,7 +36,7 @@ _quenzar() {
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W '--convert --format --frames --out --base --command --final
-      --command-timeout --screen --controls --headless --help --version' -- "$cur")
+      --command-timeout --screen --controls --palette --headless --help --version' -- "$cur")
     return
   fi
   compopt -o filenames 2>/dev/null

@@ -234,6 +234,7 @@ int RunBatchConvert(const HostOptions& options) {
   Session session(BatchSession(options));
   const HINSTANCE instance = CreateProgramInstance();
   appState.mediaControls = options.controls;
+  appState.paletteOption = options.palette;
   appState.hostPathsInMessages = true;
   if (!StartUp(instance, HINSTANCE{}, "", SW_SHOWNORMAL)) {
     std::fprintf(stderr, "quenzar: the program could not start\n");

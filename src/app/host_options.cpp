@@ -77,7 +77,8 @@ std::optional<std::string>* convertField(ConvertOptions& c, const std::string& a
 // Whether option `a` takes a value (given as the next argument or after an "=").
 bool takesValue(const std::string& a) {
   ConvertOptions scratch;
-  return a == "--screen" || a == "--convert" || a == "--command-timeout" || convertField(scratch, a) != nullptr;
+  return a == "--screen" || a == "--convert" || a == "--command-timeout" || a == "--palette" ||
+         convertField(scratch, a) != nullptr;
 }
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
@@ -118,16 +119,16 @@ std::string checkConvertOptions(const ConvertOptions& c) {
 }  // namespace
 
 std::string hostUsage() {
-  return std::string("usage: quenzar [--screen WIDTHxHEIGHTxBITS] [--controls] [FILE]\n") +
+  return std::string("usage: quenzar [--screen WIDTHxHEIGHTxBITS] [--controls] [--palette MODE] [FILE]\n") +
          "       quenzar --convert FILE [--format " + OutputExtensions("|") + "] [--frames N] [--out DIR] [--base NAME]\n"
          "               [--command CMDLINE] [--final CMDLINE] [--command-timeout SECONDS]\n"
-         "               [--screen WIDTHxHEIGHTxBITS] [--controls] [--headless]\n"
+         "               [--screen WIDTHxHEIGHTxBITS] [--controls] [--palette MODE] [--headless]\n"
          "       quenzar --help | --version\n"
          "Try 'quenzar --help' for what each option does.\n";
 }
 
 std::string hostHelp() {
-  return std::string("usage: quenzar [--screen WIDTHxHEIGHTxBITS] [--controls] [FILE]\n") +
+  return std::string("usage: quenzar [--screen WIDTHxHEIGHTxBITS] [--controls] [--palette MODE] [FILE]\n") +
          "       quenzar --convert FILE [OPTION]...\n"
          "Plays video, sound and MIDI files in windows on the display, and writes a video's frames as\n"
          "numbered image files. Options may come before or after the file name; -- ends them. A value\n"
@@ -138,6 +139,11 @@ std::string hostHelp() {
          "  --screen WxHxBITS         the virtual screen's size and depth, 8 or 24 bits (800x600x8)\n"
          "  --controls                give media windows Play, Pause and Stop buttons and a position\n"
          "                            trackbar (in an export, every frame shows them too)\n"
+         "  --palette MODE            how a true-colour frame's GIF palette is chosen, here and with\n"
+         "                            --convert: popularity (the default) takes 8 fixed colours and\n"
+         "                            the 248 most frequent; quality fits 256 colours to the frame,\n"
+         "                            far closer on camera footage, and keeps every colour of a frame\n"
+         "                            of at most 256 (the settings file may say Palette=Quality)\n"
          "\n"
          "Export (--convert runs without a display, writes the frames and exits):\n"
          "  --convert FILE            open FILE as the Open command does and run \"Convert to Frames\";\n"
@@ -170,9 +176,10 @@ std::string hostHelp() {
          "  _quenzar.ini              the settings: format, commands, output directory, base name\n"
          "                            and frame count ([init] Output Type=" + OutputSettingsNames("|") + ", Command,\n"
          "                            Final Command, Output Dir, Base Name, Number of Frames), which\n"
-         "                            every run reads and the Setup dialog's Save writes; it lives in\n"
-         "                            the data directory with the temporary frame file\n"
-         "                            _lastfrm-PID.tga\n"
+         "                            every run reads and the Setup dialog's Save writes, and the GIF\n"
+         "                            palette (Palette=Popularity|Quality, which Save leaves as it\n"
+         "                            is); it lives in the data directory with the temporary frame\n"
+         "                            file _lastfrm-PID.tga\n"
          "\n"
          "Environment:\n"
          "  QUENZAR_HOME              the data directory; give each job of a batch one of its own to\n"
@@ -233,6 +240,14 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--controls") {
       o.controls = true;
+    } else if (a == "--palette") {
+      if (*value == "popularity") {
+        o.palette = PaletteMode::kPopularity;
+      } else if (*value == "quality") {
+        o.palette = PaletteMode::kQuality;
+      } else {
+        return {std::nullopt, "--palette must be popularity or quality, not " + quoted(*value)};
+      }
     } else if (a == "--screen") {
       if (!parseScreenMode(*value, o))
         return {std::nullopt, "--screen needs a mode such as 800x600x24 (8 or 24 bits), not " + quoted(*value)};

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "program/palette_mode.h"
+
 // A batch export: the file and the settings that override the settings file for this run only.
 struct ConvertOptions {
   std::string file;
@@ -26,6 +28,8 @@ struct HostOptions {
   bool version = false;
   // Media windows carry their toolbar and trackbar.
   bool controls = false;
+  // How true-colour frames become GIF files; none leaves it to the settings file.
+  std::optional<PaletteMode> palette;
   // Screen mode; 0 width means "choose for the host display" (or, for a batch export, for the
   // clip).
   int screenWidth = 0;

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
   if (choice->sdl) win16::display().install(std::move(choice->sdl));
   const win16::HINSTANCE instance = CreateProgramInstance();
   appState.mediaControls = options.controls;
+  appState.paletteOption = options.palette;
   // The file named on the host's command line is a host path; the program's paths are DOS-style.
   const std::string file = win16::pathForHostFile(options.programCommandLine.c_str());
   return QuenzarMain(instance, win16::HINSTANCE{}, file.c_str(), win16::SW_SHOWNORMAL);

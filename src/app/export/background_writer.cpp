@@ -63,12 +63,13 @@ BackgroundWriter::~BackgroundWriter() {
 }
 
 void BackgroundWriter::start(const char* fileName, HGLOBAL dib, std::uint16_t outputType,
-                             const std::string& lastFramePath, bool commitLater) {
+                             const std::string& lastFramePath, bool commitLater, PaletteMode palette) {
   collect();
   dib_ = dib;
   fileName_ = fileName;
   FrameWriteJob job{fileName, static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib)), GlobalSize(dib), outputType,
-                    lastFramePath.empty() ? std::string(appState.lastFramePath) : lastFramePath, commitLater};
+                    lastFramePath.empty() ? std::string(appState.lastFramePath) : lastFramePath, commitLater,
+                    palette};
   {
     std::lock_guard lock(mutex_);
     job_ = std::move(job);

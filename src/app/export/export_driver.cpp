@@ -176,7 +176,8 @@ bool StartFrameWrite(std::int32_t position, HGLOBAL dib) {
   if (!writer) writer = std::make_unique<BackgroundWriter>();
   // Each writer turns a GIF's frame into its own temporary TGA file.
   writer->start(name.c_str(), dib, exportSettings.outputType,
-                free == 0 ? appState.lastFramePath : appState.spareFramePath, FrameWritesAtOnce() > 1);
+                free == 0 ? appState.lastFramePath : appState.spareFramePath, FrameWritesAtOnce() > 1,
+                exportSettings.palette);
   w.inFlight.push_back(free);
   return true;
 }

@@ -1,6 +1,10 @@
 #include "export_settings.h"
 
+#include <strings.h>
+
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "imaging/output_formats.h"
 #include "win16/kernel.h"
@@ -45,6 +49,14 @@ void LoadSettings() {
     std::snprintf(k.field, sizeof exportSettings.frameCommand, "%s", buffer);
   }
   exportSettings.frameCount = ParseFrameCount(buffer);
+  win16::GetPrivateProfileString(kSection, "Palette", "", buffer, sizeof buffer, kSettingsFile);
+  if (const std::optional<PaletteMode> palette = ParsePaletteMode(buffer)) exportSettings.palette = *palette;
+}
+
+std::optional<PaletteMode> ParsePaletteMode(const char* text) {
+  if (strcasecmp(text, "popularity") == 0) return PaletteMode::kPopularity;
+  if (strcasecmp(text, "quality") == 0) return PaletteMode::kQuality;
+  return std::nullopt;
 }
 
 bool SaveSettings() {

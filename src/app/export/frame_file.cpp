@@ -32,7 +32,12 @@ std::int16_t RefuseUnopenedFile(const char* path, const std::string& reason) {
 std::int16_t WriteFrameFile(const char* fileName, HGLOBAL dib) {
   if (!dib) return 0;
   const LockedBlock locked(dib);
-  const FrameWriteJob job{fileName, static_cast<const BITMAPINFOHEADER*>(locked.data()), GlobalSize(dib),
-                          exportSettings.outputType, appState.lastFramePath};
+  const FrameWriteJob job{fileName,
+                          static_cast<const BITMAPINFOHEADER*>(locked.data()),
+                          GlobalSize(dib),
+                          exportSettings.outputType,
+                          appState.lastFramePath,
+                          false,
+                          exportSettings.palette};
   return ReportFrameWrite(WriteFrameFileQuietly(job));
 }

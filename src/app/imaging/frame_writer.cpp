@@ -15,6 +15,7 @@
 #include "packed_dib.h"
 #include "png_writer.h"
 #include "program/export_records.h"
+#include "quality_palette.h"
 #include "win16/gdi.h"
 
 using namespace win16;
@@ -227,7 +228,7 @@ FrameWriteResult FinishFrameFile(std::unique_ptr<StagedFile>& output, ImagingRes
 // The staged output file stays empty for the encoder to fill. A true-colour frame goes through
 // the TGA file at the temporary path and the quantiser; that file is removed whatever the outcome.
 FrameWriteResult WriteGifFrame(std::unique_ptr<StagedFile>& output, const BITMAPINFOHEADER& dib,
-                               const char* temporaryPath, bool commitLater) {
+                               const char* temporaryPath, bool commitLater, PaletteMode palette) {
   // The program's own name: whatever stands there (a FIFO would take the bytes and hold the
   // writer) goes, and the file is made afresh.
   RemoveFile(temporaryPath);
@@ -242,9 +243,12 @@ FrameWriteResult WriteGifFrame(std::unique_ptr<StagedFile>& output, const BITMAP
     written = WriteTga(temporary.handle(), dib, temporaryPath);
     if (!temporary.Close() && written.ok()) written = ImagingFailure(ImagingError::kCannotWrite, temporaryPath);
     if (written.ok()) {
-      written = QuantizeBgrRowsToGif(
-          LOWORD(static_cast<DWORD>(dib.biWidth)), LOWORD(static_cast<DWORD>(dib.biHeight)),
-          [&dib](std::uint16_t y) { return DibBgrRow(dib, y); }, temporaryPath, output->path());
+      const auto width = LOWORD(static_cast<DWORD>(dib.biWidth));
+      const auto height = LOWORD(static_cast<DWORD>(dib.biHeight));
+      const BgrRows rows = [&dib](std::uint16_t y) { return DibBgrRow(dib, y); };
+      written = palette == PaletteMode::kQuality
+                    ? QuantizeBgrRowsToGifQuality(width, height, rows, temporaryPath, output->path())
+                    : QuantizeBgrRowsToGif(width, height, rows, temporaryPath, output->path());
     }
   }
   RemoveFile(temporaryPath);
@@ -278,7 +282,7 @@ FrameWriteResult WriteFrameFileQuietly(const FrameWriteJob& job) {
     case kOutputTga: written = WriteTga(output.handle(), *header, fileName); break;
     case kOutputGif:
       output.Close();
-      return WriteGifFrame(staged, *header, job.lastFramePath.c_str(), job.commitLater);
+      return WriteGifFrame(staged, *header, job.lastFramePath.c_str(), job.commitLater, job.palette);
     case kOutputPng:
       output.Close();
       return FinishFrameFile(staged, WritePng(staged->path(), *header, fileName), job.commitLater);

@@ -10,6 +10,7 @@
 
 #include "imaging_file.h"
 #include "imaging_result.h"
+#include "program/palette_mode.h"
 #include "win16/kernel.h"
 #include "win16/gdi.h"
 #include "win16/types.h"
@@ -27,6 +28,7 @@ struct FrameWriteJob {
   // The whole file stays under its temporary name, for the result's Commit: files written side
   // by side reach their names in order, and none after one that failed.
   bool commitLater = false;
+  PaletteMode palette = PaletteMode::kPopularity;  // a true-colour frame's GIF palette
 };
 
 // What writing a frame came to. Nothing is said to the user until ReportFrameWrite.

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "program/palette_mode.h"
 #include "win16/kernel.h"
 #include "win16/types.h"
 
@@ -33,6 +35,8 @@ struct AppState {
   // Media windows are made with their toolbar and trackbar (the host's --controls); by default
   // they are left out, so that exported frames hold only the video.
   bool mediaControls = false;
+  // The GIF palette the host's --palette chose, over the settings file's.
+  std::optional<PaletteMode> paletteOption;
   // Message boxes print on a terminal (the batch export): a command that cannot start is named
   // by its program and the host's reason; how many could not start is left to the summary line.
   bool hostPathsInMessages = false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "program/palette_mode.h"
+
 // The output types, as the settings hold them.
 inline constexpr std::uint16_t kOutputBmp = 1;
 inline constexpr std::uint16_t kOutputTga = 2;
@@ -20,6 +22,9 @@ struct ExportSettings {
   char baseName[300] = "FRAM";
   char frameCountText[300] = "0";
   std::int16_t frameCount = 0;  // 0 = every frame
+  // A true-colour frame's GIF palette: the settings file's Palette=Quality, or the host's
+  // --palette. The Setup dialog neither shows nor saves it.
+  PaletteMode palette = PaletteMode::kPopularity;
 };
 
 // What the export has done since it was last started; read by whoever reports progress.

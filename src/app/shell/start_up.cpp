@@ -71,6 +71,7 @@ BOOL StartUp(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
   BuildLastFramePath();
   RemoveLeftoverFrameFiles();
   LoadSettings();
+  if (appState.paletteOption) exportSettings.palette = *appState.paletteOption;
   // Said once start-up is complete, as the box runs its own message loop.
   if (fileNamed) ReportIfNotOpened(appState.frameWindow, media, commandLine);
   return TRUE;

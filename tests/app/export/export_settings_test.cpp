@@ -82,6 +82,28 @@ TEST_F(Settings, SavingTheDefaultsWritesTheOriginalFileAndTheParsedNumber) {
   EXPECT_STREQ(exportSettings.baseName, saved.baseName);
 }
 
+// The GIF palette is the settings file's Palette, in any case; the Setup dialog does not show it,
+// so Save leaves the line as the user wrote it.
+TEST_F(Settings, PaletteIsReadInAnyCaseAndLeftAsItIsBySave) {
+  struct Case {
+    const char* line;
+    PaletteMode palette;
+  };
+  for (const Case c : {Case{"", PaletteMode::kPopularity}, Case{"Palette=Quality\n", PaletteMode::kQuality},
+                       Case{"palette=QUALITY\n", PaletteMode::kQuality},
+                       Case{"Palette=Popularity\n", PaletteMode::kPopularity},
+                       Case{"Palette=best\n", PaletteMode::kPopularity}}) {
+    exportSettings = ExportSettings{};
+    writeFile(std::string("[init]\nOutput Type=GIF\n") + c.line);
+    LoadSettings();
+    EXPECT_EQ(exportSettings.palette, c.palette) << c.line;
+  }
+  writeFile("[init]\nPalette=Quality\n");
+  LoadSettings();
+  EXPECT_TRUE(SaveSettings());
+  EXPECT_NE(readFile().find("Palette=Quality\n"), std::string::npos) << readFile();
+}
+
 TEST_F(Settings, AFailedSaveIsReported) {
   // A command with a line break would add keys to the file; the write is refused and reported.
   std::snprintf(exportSettings.frameCommand, sizeof exportSettings.frameCommand, "convert x\n[evil]");

@@ -21,7 +21,7 @@ TEST_F(CommandLine, HelpExplainsEveryOptionAndTheExitStatusesAndVersionPrintsThe
   const ProgramRun help = quenzar("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* part : {"--screen", "--controls", "--convert FILE", "--format bmp|tga|gif|png", "--frames N",
+  for (const char* part : {"--screen", "--controls", "--palette MODE", "Palette=Quality", "--convert FILE", "--format bmp|tga|gif|png", "--frames N",
                            "L / (N - 2)", "0 to 3, or more than the clip has", "--out DIR", "--base NAME",
                            "--command CMDLINE", "written or not", "--final CMDLINE", "--command-timeout SECONDS",
                            "--headless", "--version", "before or after the file name", "_quenzar.ini",
@@ -56,6 +56,8 @@ TEST_F(CommandLine, BadValuesAnswer64NamingTheOption) {
                         Case{"--convert clip.avi --base 'sub\\F'", "--base needs the start of a file name"},
                         Case{"--convert clip.avi --base 'C:F'", "--base needs the start of a file name"},
                         Case{"--convert clip.avi --controls=yes", "--controls takes no value"},
+                        Case{"--convert clip.avi --palette best", "--palette must be popularity or quality, not 'best'"},
+                        Case{"--convert clip.avi --palette=Quality", "--palette must be popularity or quality"},
                         Case{"--convert clip.avi -x", "unknown option -x"},
                         Case{"--convert clip.avi --out", "--out needs a value"}}) {
     const ProgramRun r = quenzar(c.args);

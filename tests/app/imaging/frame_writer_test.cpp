@@ -109,6 +109,7 @@ class FrameWriter : public ScreenTest {
     appState.lastFramePath[0] = '\0';
     appState.nextFrame = -1;
     exportSettings.outputType = kOutputBmp;
+    exportSettings.palette = PaletteMode::kPopularity;
     ScreenTest::TearDown();
   }
 
@@ -303,6 +304,43 @@ TEST_F(FrameWriter, QuantisesAFramesRowsAsItsTgaFile) {
   ASSERT_TRUE(QuantizeTgaToGif(appState.lastFramePath, throughFile.c_str()).ok());
   EXPECT_TRUE(ReadFileBytes(direct) == ReadFileBytes(throughFile));
   FreeDib(dib);
+}
+
+// With the quality palette a true-colour frame of a few colours keeps them exactly, the low bits
+// the popularity palette drops included; a frame with a colour table still goes straight to the
+// encoder with its own table.
+TEST_F(FrameWriter, TheQualityPaletteKeepsAFewColoursExactlyAndLeavesColourTablesAlone) {
+  exportSettings.palette = PaletteMode::kQuality;
+  const COLORREF colours[] = {RGB(4, 8, 13), RGB(5, 9, 14), RGB(200, 100, 51), RGB(255, 255, 255)};
+  const auto colourAt = [&](int x, int y) { return colours[(x / 5 + y) % 4]; };
+  const HGLOBAL dib = MakePackedDib(33, 7, 24, {}, colourAt);
+  const std::string path = dir.file("FRAM0001.gif");
+  EXPECT_EQ(Write(kOutputGif, path, dib), 1);
+  const DecodedGif gif = DecodeGif(ReadFileBytes(path));
+  ASSERT_EQ(gif.error, "");
+  ASSERT_EQ(gif.indices.size(), 33u * 7);
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 0; x < 33; ++x) {
+      const std::size_t index = gif.indices[static_cast<std::size_t>(y * 33 + x)];
+      ASSERT_EQ(RGB(gif.colourTable[3 * index], gif.colourTable[3 * index + 1], gif.colourTable[3 * index + 2]),
+                colourAt(x, y))
+          << x << "," << y;
+    }
+  }
+  EXPECT_FALSE(TemporaryFileExists());
+  FreeDib(dib);
+
+  for (const FrameCase& frame : kFrames) {
+    if (frame.bits == 24) continue;
+    SCOPED_TRACE(frame.name);
+    const HGLOBAL table = MakeFrame(frame);
+    exportSettings.palette = PaletteMode::kPopularity;
+    EXPECT_EQ(Write(kOutputGif, dir.file("popularity.gif"), table), 1);
+    exportSettings.palette = PaletteMode::kQuality;
+    EXPECT_EQ(Write(kOutputGif, dir.file("quality.gif"), table), 1);
+    EXPECT_EQ(ReadFileBytes(dir.file("quality.gif")), ReadFileBytes(dir.file("popularity.gif")));
+    FreeDib(table);
+  }
 }
 
 TEST_F(FrameWriter, AnswersZeroForANullFrameAndMakesNoFile) {

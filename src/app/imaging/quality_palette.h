@@ -16,6 +16,7 @@
 
 #include "colour_quantiser.h"
 #include "imaging_result.h"
+#include "palette_space.h"
 
 // As QuantizeTgaBytesToGif, with the quality palette.
 ImagingResult QuantizeTgaBytesToGifQuality(std::span<const std::uint8_t> tga, const char* tgaPath,
@@ -27,7 +28,7 @@ ImagingResult QuantizeBgrRowsToGifQuality(std::uint16_t width, std::uint16_t hei
 
 class QualityPalette {
  public:
-  static constexpr int kEntries = 256;
+  static constexpr int kEntries = kPaletteEntries;
   // Colours are counted in cells of 6 bits a component, each keeping the sum of its colours.
   static constexpr int kCellBits = 6;
   static constexpr std::size_t kCells = std::size_t{1} << (3 * kCellBits);
@@ -44,13 +45,6 @@ class QualityPalette {
   // Whether every colour of the frame has an entry of its own.
   bool exact() const { return exact_; }
 
-  // The palette as the distance search reads it: a component per array, unused entries far off.
-  struct Entries {
-    alignas(32) std::array<std::int32_t, kEntries> red;
-    alignas(32) std::array<std::int32_t, kEntries> green;
-    alignas(32) std::array<std::int32_t, kEntries> blue;
-  };
-
   // The colours of one cell: how many, and the sums of the low 2 bits of each component, which
   // the cell's own position completes (a sum of whole components could overflow 32 bits).
   struct Cell {
@@ -58,19 +52,6 @@ class QualityPalette {
     std::uint32_t lowRed;
     std::uint32_t lowGreen;
     std::uint32_t lowBlue;
-  };
-
-  // A cell that holds colours, at the mean of its colours.
-  struct Point {
-    std::uint32_t cell;
-    std::uint32_t count;
-    std::uint64_t sumRed;
-    std::uint64_t sumGreen;
-    std::uint64_t sumBlue;
-    std::int32_t red;
-    std::int32_t green;
-    std::int32_t blue;
-    std::uint64_t weight;  // count x the weighted square of the mean colour
   };
 
  private:
@@ -86,7 +67,7 @@ class QualityPalette {
   bool InUse(std::uint32_t cell) const { return (present_[cell / 64] >> (cell % 64)) & 1; }
 
   Palette8 palette_;
-  Entries entries_{};
+  PaletteEntries entries_{};
   int used_ = 0;
   bool exact_ = false;
   // The frame's own colours (exact_), as red << 16 | green << 8 | blue, by entry.
@@ -98,5 +79,5 @@ class QualityPalette {
   std::unique_ptr<std::uint8_t[]> indexOf_;  // kCells, each one in use its entry
   std::array<std::uint64_t, kCells / 64> present_{};  // a bit per cell: in use in this frame
   std::size_t cellsInUse_ = 0;
-  std::vector<Point> points_;
+  std::vector<PalettePoint> points_;
 };

@@ -1,0 +1,37 @@
+// The entry of a palette nearest to colours, by the weighted distance of palette_space.h, the
+// lowest index among equals.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "palette_space.h"
+
+// Looking at every entry: for the odd colour.
+int NearestEntry(const PaletteEntries& e, std::int32_t red, std::int32_t green, std::int32_t blue);
+
+// Finds the nearest entry of many points at once. The points are grouped by regions of 32 values a
+// component, and the points of a region look only at the entries that can be nearest to a colour
+// in it: those whose least distance from the region is no more than the greatest distance of
+// some entry. The answers are those of a search of every entry, the lowest index among equals.
+class RegionSearch {
+ public:
+  static constexpr int kRegionBits = 3;
+  static constexpr int kRegionSide = 1 << (8 - kRegionBits);
+  static constexpr std::size_t kRegions = std::size_t{1} << (3 * kRegionBits);
+
+  // Groups the points, which must outlive the search, by region.
+  explicit RegionSearch(const std::vector<PalettePoint>& points);
+
+  // The nearest entry of each point and, when asked, its distance.
+  void Run(const PaletteEntries& e, std::uint8_t* index, std::uint32_t* distance) const;
+
+ private:
+  static std::size_t RegionOf(const PalettePoint& p);
+
+  const std::vector<PalettePoint>& points_;
+  std::vector<std::uint32_t> regions_;  // the regions that hold points, in order
+  std::vector<std::uint32_t> starts_;   // where each one's points start in order_
+  std::vector<std::uint32_t> order_;    // the points, region by region
+};

@@ -212,7 +212,7 @@ void timeStages(const std::vector<std::uint8_t>& tga, int width, int height, con
   const std::size_t pixels = static_cast<std::size_t>(width) * height;
   std::vector<std::uint8_t> indices(pixels);
   auto t = Clock::now();
-  auto quantiser = std::make_unique<ColorQuantiser>();
+  auto quantiser = std::make_unique<ColourQuantiser>();
   quantiser->CountPixels(tga.data() + 18, pixels);
   lap(t, seconds.count);
   quantiser->BuildPopularPalette();

@@ -72,7 +72,7 @@ int MeanPsnr(std::size_t frameBytes, const char* sourcePath, const char* otherPa
 
 // The frame's pixels as the palette shows them, and the number of cells it saw.
 void ThroughPopularity(const std::uint8_t* bgr, std::size_t pixels, std::uint8_t* out) {
-  auto q = std::make_unique<ColorQuantiser>();
+  auto q = std::make_unique<ColourQuantiser>();
   q->CountPixels(bgr, pixels);
   q->BuildPopularPalette();
   const Palette8 palette = q->MakePalette8();

@@ -18,7 +18,7 @@ struct Rgb6 {
   std::int16_t blue;
 };
 
-constexpr std::array<Rgb6, ColorQuantiser::kFixedColors> kFixedPalette = {{
+constexpr std::array<Rgb6, ColourQuantiser::kFixedColours> kFixedPalette = {{
     {0, 0, 0},     // black
     {63, 0, 0},    // red
     {0, 63, 0},    // green
@@ -35,8 +35,8 @@ constexpr std::size_t kBgrBytes = 3;
 constexpr std::size_t kReadChunk = 1 << 20;
 
 // The 6-bit colour of a pixel's blue, green and red bytes.
-std::uint32_t ColorOfBgr(const std::uint8_t* bgr) {
-  return ColorHistogram::ColorOf(bgr[2] >> 2, bgr[1] >> 2, bgr[0] >> 2);
+std::uint32_t ColourOfBgr(const std::uint8_t* bgr) {
+  return ColourHistogram::ColourOf(bgr[2] >> 2, bgr[1] >> 2, bgr[0] >> 2);
 }
 
 // Whether the eight pixels (24 bytes) at bgr have one 6-bit colour: every byte has the top six
@@ -73,11 +73,11 @@ class TgaPixels {
   std::uint16_t height() const { return height_; }
 
   // Counts every pixel: the black ones past the bytes at once.
-  bool CountColours(ColorQuantiser& quantiser) const {
+  bool CountColours(ColourQuantiser& quantiser) const {
     if (!quantiser.CountPixels(first(), whole_)) return false;
     if (whole_ == total_) return true;
     return quantiser.CountPixels(cut_, 1) &&
-           quantiser.AddColor(0, 0, 0, static_cast<std::uint32_t>(total_ - whole_ - 1));
+           quantiser.AddColour(0, 0, 0, static_cast<std::uint32_t>(total_ - whole_ - 1));
   }
 
   // Image row y: in the bytes where it is whole, otherwise made in scratch (a row's bytes) from
@@ -110,7 +110,7 @@ class TgaPixels {
 template <class CountColours, class BgrRow>
 ImagingResult QuantizeRowsToGif(std::uint16_t width, std::uint16_t height, const CountColours& countColours,
                                 const BgrRow& row, const char* sourcePath, const char* gifFileName) {
-  auto quantiser = std::make_unique<ColorQuantiser>();
+  auto quantiser = std::make_unique<ColourQuantiser>();
   if (!countColours(*quantiser) || !quantiser->BuildPopularPalette()) {
     return ImagingFailure(ImagingError::kOutOfMemory, sourcePath);
   }
@@ -153,7 +153,7 @@ int FirstNearest(const std::array<std::int16_t, 256>& distances) {
 // these 64, and of equally near ones the lowest index.
 class NearestOfEachBlue {
  public:
-  static constexpr int kLevels = ColorHistogram::kLevels;
+  static constexpr int kLevels = ColourHistogram::kLevels;
 
   void Keep(const std::array<std::int16_t, 256>& redGreen, const std::array<std::int16_t, 256>& blues) {
     // Distance and index in one key, whose least is the nearest entry and the lowest index of
@@ -207,15 +207,15 @@ bool ReadWholeFile(std::FILE* stream, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-bool ColorHistogram::Allocate() {
-  counts_.reset(new (std::nothrow) std::uint16_t[kColors]());
-  order_.reset(new (std::nothrow) std::uint8_t[kColors]);
+bool ColourHistogram::Allocate() {
+  counts_.reset(new (std::nothrow) std::uint16_t[kColours]());
+  order_.reset(new (std::nothrow) std::uint8_t[kColours]);
   return counts_ && order_;
 }
 
-void ColorHistogram::Insert(std::uint32_t color) {
-  const std::uint32_t list = color / kLevels;
-  const auto blue = static_cast<std::uint8_t>(color % kLevels);
+void ColourHistogram::Insert(std::uint32_t colour) {
+  const std::uint32_t list = colour / kLevels;
+  const auto blue = static_cast<std::uint8_t>(colour % kLevels);
   std::uint8_t* blues = &order_[std::size_t{list} * kLevels];
   std::uint8_t& length = lengths_[list];
   if (length > 0 && blues[0] > blue) {
@@ -226,24 +226,24 @@ void ColorHistogram::Insert(std::uint32_t color) {
   }
   ++length;
   present_[list] |= std::uint64_t{1} << blue;
-  counts_[color] = 0;
+  counts_[colour] = 0;
 }
 
-bool ColorQuantiser::Ready() {
+bool ColourQuantiser::Ready() {
   if (!allocated_) {
-    indexOf_.reset(new (std::nothrow) std::uint8_t[ColorHistogram::kColors]);
+    indexOf_.reset(new (std::nothrow) std::uint8_t[ColourHistogram::kColours]);
     allocated_ = indexOf_ && histogram_.Allocate();
   }
   return allocated_;
 }
 
-bool ColorQuantiser::AddColor(int red, int green, int blue, std::uint32_t weight) {
+bool ColourQuantiser::AddColour(int red, int green, int blue, std::uint32_t weight) {
   if (!Ready()) return false;
-  histogram_.Add(ColorHistogram::ColorOf(red, green, blue), weight);
+  histogram_.Add(ColourHistogram::ColourOf(red, green, blue), weight);
   return true;
 }
 
-bool ColorQuantiser::CountPixels(const std::uint8_t* bgr, std::size_t pixels) {
+bool ColourQuantiser::CountPixels(const std::uint8_t* bgr, std::size_t pixels) {
   if (!Ready()) return false;
   // Eight pixels of one colour, as flat areas have, are counted at once; saturation makes that
   // the same as one by one, and the colour still arrives with the first of them.
@@ -251,20 +251,20 @@ bool ColorQuantiser::CountPixels(const std::uint8_t* bgr, std::size_t pixels) {
   for (; n + kBlock <= pixels; n += kBlock) {
     const std::uint8_t* block = bgr + n * kBgrBytes;
     if (EightOfOneColour(block)) {
-      histogram_.Add(ColorOfBgr(block), kBlock);
+      histogram_.Add(ColourOfBgr(block), kBlock);
     } else {
-      for (std::size_t k = 0; k < kBlock; ++k) histogram_.Add(ColorOfBgr(block + k * kBgrBytes), 1);
+      for (std::size_t k = 0; k < kBlock; ++k) histogram_.Add(ColourOfBgr(block + k * kBgrBytes), 1);
     }
   }
-  for (; n < pixels; ++n) histogram_.Add(ColorOfBgr(bgr + n * kBgrBytes), 1);
+  for (; n < pixels; ++n) histogram_.Add(ColourOfBgr(bgr + n * kBgrBytes), 1);
   return true;
 }
 
-bool ColorQuantiser::BuildPopularPalette() {
+bool ColourQuantiser::BuildPopularPalette() {
   // Weight 0: the fixed colours exist in the histogram (black among them, which the pixels past
   // a short file's end read as) without counting towards popularity.
   for (const Rgb6& fixed : kFixedPalette) {
-    if (!AddColor(fixed.red, fixed.green, fixed.blue, 0)) return false;
+    if (!AddColour(fixed.red, fixed.green, fixed.blue, 0)) return false;
   }
   for (std::size_t i = 0; i < kFixedPalette.size(); ++i) {
     palette6_.red[i] = kFixedPalette[i].red;
@@ -279,17 +279,17 @@ bool ColorQuantiser::BuildPopularPalette() {
   struct Candidate {
     std::uint16_t count;
     std::uint32_t order;
-    std::uint32_t color;
+    std::uint32_t colour;
   };
   const auto ranksAbove = [](const Candidate& a, const Candidate& b) {
     return a.count > b.count || (a.count == b.count && a.order < b.order);
   };
-  constexpr std::size_t kPopular = 256 - kFixedColors;
+  constexpr std::size_t kPopular = 256 - kFixedColours;
   std::array<Candidate, kPopular> best;
   std::size_t held = 0;
   std::uint32_t order = 0;
-  histogram_.ForEachInListOrder([&](std::uint32_t color) {
-    const Candidate candidate{histogram_.Count(color), order++, color};
+  histogram_.ForEachInListOrder([&](std::uint32_t colour) {
+    const Candidate candidate{histogram_.Count(colour), order++, colour};
     if (candidate.count == 0) return;
     if (held < kPopular) {
       best[held++] = candidate;
@@ -302,17 +302,17 @@ bool ColorQuantiser::BuildPopularPalette() {
   });
   std::sort(best.begin(), best.begin() + static_cast<std::ptrdiff_t>(held), ranksAbove);
 
-  constexpr int kLevels = ColorHistogram::kLevels;
+  constexpr int kLevels = ColourHistogram::kLevels;
   for (std::size_t i = 0; i < held; ++i) {
-    const std::uint32_t color = best[i].color;
-    palette6_.red[kFixedColors + i] = static_cast<std::int16_t>(color / (kLevels * kLevels));
-    palette6_.green[kFixedColors + i] = static_cast<std::int16_t>(color / kLevels % kLevels);
-    palette6_.blue[kFixedColors + i] = static_cast<std::int16_t>(color % kLevels);
+    const std::uint32_t colour = best[i].colour;
+    palette6_.red[kFixedColours + i] = static_cast<std::int16_t>(colour / (kLevels * kLevels));
+    palette6_.green[kFixedColours + i] = static_cast<std::int16_t>(colour / kLevels % kLevels);
+    palette6_.blue[kFixedColours + i] = static_cast<std::int16_t>(colour % kLevels);
   }
   return true;
 }
 
-int ColorQuantiser::NearestPaletteIndex(int red, int green, int blue) const {
+int ColourQuantiser::NearestPaletteIndex(int red, int green, int blue) const {
   // A distance is at most 3 x 63^2 = 11907, so 16 bits hold it and the compiler can work on
   // eight entries at a time.
   constexpr std::size_t kEntries = 256;
@@ -329,7 +329,7 @@ int ColorQuantiser::NearestPaletteIndex(int red, int green, int blue) const {
   return FirstNearest(distances);
 }
 
-void ColorQuantiser::MapHistogram() {
+void ColourQuantiser::MapHistogram() {
   if (!Ready()) return;
   // The red and green part of every entry's distance is worked out once per list; each of the
   // list's colours then adds its blue part. The sums, and so the answers, are those of
@@ -348,7 +348,7 @@ void ColorQuantiser::MapHistogram() {
       const auto dg = static_cast<std::int16_t>(palette6_.green[i] - g);
       redGreen[i] = static_cast<std::int16_t>(dr * dr + dg * dg);
     }
-    std::uint8_t* indices = &indexOf_[ColorHistogram::ColorOf(red, green, 0)];
+    std::uint8_t* indices = &indexOf_[ColourHistogram::ColourOf(red, green, 0)];
     if (length >= kShortList) {
       nearestOfEachBlue.Keep(redGreen, palette6_.blue);
       for (int k = 0; k < length; ++k) indices[blues[k]] = nearestOfEachBlue.Nearest(blues[k]);
@@ -365,28 +365,28 @@ void ColorQuantiser::MapHistogram() {
   });
 }
 
-int ColorQuantiser::LookupColorIndex(int red, int green, int blue) const {
-  const std::uint32_t color = ColorHistogram::ColorOf(red, green, blue);
-  if (allocated_ && histogram_.Contains(color)) return indexOf_[color];
+int ColourQuantiser::LookupColourIndex(int red, int green, int blue) const {
+  const std::uint32_t colour = ColourHistogram::ColourOf(red, green, blue);
+  if (allocated_ && histogram_.Contains(colour)) return indexOf_[colour];
   // A colour that was never counted: map it all the same.
   return NearestPaletteIndex(red, green, blue);
 }
 
-void ColorQuantiser::MapPixels(const std::uint8_t* bgr, std::size_t pixels, std::uint8_t* indices) const {
+void ColourQuantiser::MapPixels(const std::uint8_t* bgr, std::size_t pixels, std::uint8_t* indices) const {
   // Eight pixels of one colour take their index from one look-up.
   std::size_t n = 0;
   for (; n + kBlock <= pixels; n += kBlock) {
     const std::uint8_t* block = bgr + n * kBgrBytes;
     if (EightOfOneColour(block)) {
-      std::fill_n(indices + n, kBlock, indexOf_[ColorOfBgr(block)]);
+      std::fill_n(indices + n, kBlock, indexOf_[ColourOfBgr(block)]);
     } else {
-      for (std::size_t k = 0; k < kBlock; ++k) indices[n + k] = indexOf_[ColorOfBgr(block + k * kBgrBytes)];
+      for (std::size_t k = 0; k < kBlock; ++k) indices[n + k] = indexOf_[ColourOfBgr(block + k * kBgrBytes)];
     }
   }
-  for (; n < pixels; ++n) indices[n] = indexOf_[ColorOfBgr(bgr + n * kBgrBytes)];
+  for (; n < pixels; ++n) indices[n] = indexOf_[ColourOfBgr(bgr + n * kBgrBytes)];
 }
 
-Palette8 ColorQuantiser::MakePalette8() const {
+Palette8 ColourQuantiser::MakePalette8() const {
   Palette8 palette;
   for (std::size_t i = 0; i < palette.red.size(); ++i) {
     palette.red[i] = palette6_.red[i] * 255 / 63;
@@ -401,7 +401,7 @@ ImagingResult QuantizeTgaBytesToGif(std::span<const std::uint8_t> bytes, const c
   const TgaPixels tga(bytes);
   if (!tga.IsTrueColour()) return ImagingFailure(ImagingError::kNotTrueColourTga, tgaPath);
   return QuantizeRowsToGif(
-      tga.width(), tga.height(), [&](ColorQuantiser& quantiser) { return tga.CountColours(quantiser); },
+      tga.width(), tga.height(), [&](ColourQuantiser& quantiser) { return tga.CountColours(quantiser); },
       [&](std::uint16_t y, std::uint8_t* scratch) { return tga.Row(y, scratch); }, tgaPath, gifFileName);
 }
 
@@ -409,7 +409,7 @@ ImagingResult QuantizeBgrRowsToGif(std::uint16_t width, std::uint16_t height, co
                                    const char* sourcePath, const char* gifFileName) {
   return QuantizeRowsToGif(
       width, height,
-      [&](ColorQuantiser& quantiser) {
+      [&](ColourQuantiser& quantiser) {
         for (std::uint16_t y = 0; y < height; ++y) {
           if (!quantiser.CountPixels(rows(y), width)) return false;
         }

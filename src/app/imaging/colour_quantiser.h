@@ -32,28 +32,28 @@ ImagingResult QuantizeBgrRowsToGif(std::uint16_t width, std::uint16_t height, co
 // The colours seen, by 6-bit red, green and blue. Each colour's count sits in a dense table; a
 // list per red and green keeps the order in which the colours are met: its head the smallest
 // blue of the list, the rest in order of arrival.
-class ColorHistogram {
+class ColourHistogram {
  public:
   static constexpr int kLevels = 64;
-  static constexpr std::size_t kColors = std::size_t{kLevels} * kLevels * kLevels;
+  static constexpr std::size_t kColours = std::size_t{kLevels} * kLevels * kLevels;
 
   // The tables, or false when there was no memory for them.
   bool Allocate();
 
-  static std::uint32_t ColorOf(int red, int green, int blue) {
+  static std::uint32_t ColourOf(int red, int green, int blue) {
     return static_cast<std::uint32_t>((red * kLevels + green) * kLevels + blue);
   }
 
-  bool Contains(std::uint32_t color) const { return (present_[color / kLevels] >> (color % kLevels)) & 1; }
+  bool Contains(std::uint32_t colour) const { return (present_[colour / kLevels] >> (colour % kLevels)) & 1; }
   // Adds weight to the colour's count, saturating at 65535; a colour met for the first time
   // joins its list, even with weight 0. Counts start at 0, so only a count of 0 asks whether
   // the colour was met.
-  void Add(std::uint32_t color, std::uint32_t weight) {
-    const std::uint16_t count = counts_[color];
-    if (count == 0 && !Contains(color)) Insert(color);
-    counts_[color] = static_cast<std::uint16_t>(std::min<std::uint64_t>(std::uint64_t{count} + weight, 65535));
+  void Add(std::uint32_t colour, std::uint32_t weight) {
+    const std::uint16_t count = counts_[colour];
+    if (count == 0 && !Contains(colour)) Insert(colour);
+    counts_[colour] = static_cast<std::uint16_t>(std::min<std::uint64_t>(std::uint64_t{count} + weight, 65535));
   }
-  std::uint16_t Count(std::uint32_t color) const { return counts_[color]; }
+  std::uint16_t Count(std::uint32_t colour) const { return counts_[colour]; }
 
   // Calls visit(red, green, blues, length) for every list that holds colours, in order of red
   // and green, with the list's blues in its own order.
@@ -66,19 +66,19 @@ class ColorHistogram {
     }
   }
 
-  // Calls visit(color) for every colour, list by list in order of red and green, each list in
+  // Calls visit(colour) for every colour, list by list in order of red and green, each list in
   // its own order.
   template <class Visit>
   void ForEachInListOrder(Visit&& visit) const {
     ForEachList([&](int red, int green, const std::uint8_t* blues, int length) {
-      for (int i = 0; i < length; ++i) visit(ColorOf(red, green, blues[i]));
+      for (int i = 0; i < length; ++i) visit(ColourOf(red, green, blues[i]));
     });
   }
 
  private:
-  void Insert(std::uint32_t color);
+  void Insert(std::uint32_t colour);
 
-  std::unique_ptr<std::uint16_t[]> counts_;  // kColors, 0 until the colour is counted
+  std::unique_ptr<std::uint16_t[]> counts_;  // kColours, 0 until the colour is counted
   std::unique_ptr<std::uint8_t[]> order_;    // kLevels blues per list, the first lengths_ used
   std::array<std::uint8_t, kLevels * kLevels> lengths_{};
   std::array<std::uint64_t, kLevels * kLevels> present_{};  // bit per blue
@@ -99,12 +99,12 @@ struct Palette8 {
 };
 
 // The histogram and the palette of one conversion. All colour components are 6-bit (0..63).
-class ColorQuantiser {
+class ColourQuantiser {
  public:
-  static constexpr int kFixedColors = 8;
+  static constexpr int kFixedColours = 8;
 
   // Counts weight more pixels of the colour; false when no memory is left.
-  bool AddColor(int red, int green, int blue, std::uint32_t weight);
+  bool AddColour(int red, int green, int blue, std::uint32_t weight);
   // Counts the pixels of blue, green and red bytes; false when no memory is left.
   bool CountPixels(const std::uint8_t* bgr, std::size_t pixels);
   // Entries 0..7 the fixed colours, 8..255 the most frequent colours by falling count.
@@ -114,7 +114,7 @@ class ColorQuantiser {
   // Gives every histogram colour its nearest palette index.
   void MapHistogram();
   // The index MapHistogram gave the colour.
-  int LookupColorIndex(int red, int green, int blue) const;
+  int LookupColourIndex(int red, int green, int blue) const;
   // The indices of pixels of blue, green and red bytes, all of whose colours were counted.
   void MapPixels(const std::uint8_t* bgr, std::size_t pixels, std::uint8_t* indices) const;
 
@@ -125,7 +125,7 @@ class ColorQuantiser {
  private:
   bool Ready();
 
-  ColorHistogram histogram_;
+  ColourHistogram histogram_;
   bool allocated_ = false;
   std::unique_ptr<std::uint8_t[]> indexOf_;  // by colour, for the colours of the histogram
   Palette6 palette6_;

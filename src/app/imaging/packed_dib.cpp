@@ -6,7 +6,7 @@ using namespace win16;
 namespace {
 
 constexpr DWORD kInfoHeaderBytes = sizeof(BITMAPINFOHEADER);
-constexpr DWORD kColorEntryBytes = sizeof(RGBQUAD);
+constexpr DWORD kColourEntryBytes = sizeof(RGBQUAD);
 
 WORD DibBitCountFor(int deviceBits) {
   if (deviceBits <= 1) return 1;
@@ -28,7 +28,7 @@ DWORD DibColorCount(const BITMAPINFOHEADER& header) {
 }
 
 DWORD DibColorTableBytes(const BITMAPINFOHEADER& header) {
-  return DibColorCount(header) * kColorEntryBytes;
+  return DibColorCount(header) * kColourEntryBytes;
 }
 
 std::size_t DibRowBytes(const BITMAPINFOHEADER& header) {

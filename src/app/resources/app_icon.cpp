@@ -48,17 +48,17 @@ constexpr const char* kPicture[32] = {
 };
 
 // The 16 colours of the standard VGA palette as RGBQUADs (blue, green, red, 0).
-constexpr std::uint8_t kColors[16][3] = {
+constexpr std::uint8_t kColours[16][3] = {
     {0, 0, 0},     {0, 0, 128},   {0, 128, 0},   {0, 128, 128}, {128, 0, 0},   {128, 0, 128},
     {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0},   {0, 255, 255},
     {255, 0, 0},   {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
 
 constexpr int kSide = 32;
 constexpr std::size_t kHeaderBytes = 40;
-constexpr std::size_t kColorBytes = 16 * 4;
+constexpr std::size_t kColourBytes = 16 * 4;
 constexpr std::size_t kXorBytes = kSide * kSide / 2;
 constexpr std::size_t kAndBytes = kSide * kSide / 8;
-constexpr std::size_t kIconBytes = kHeaderBytes + kColorBytes + kXorBytes + kAndBytes;
+constexpr std::size_t kIconBytes = kHeaderBytes + kColourBytes + kXorBytes + kAndBytes;
 
 int pixelIndex(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -81,11 +81,11 @@ std::array<std::byte, kIconBytes> buildIcon() {
   putLE(out, 14, 4, 2);
   putLE(out, 20, kXorBytes + kAndBytes, 4);
   for (int i = 0; i < 16; ++i) {
-    out[kHeaderBytes + i * 4 + 0] = std::byte(kColors[i][2]);
-    out[kHeaderBytes + i * 4 + 1] = std::byte(kColors[i][1]);
-    out[kHeaderBytes + i * 4 + 2] = std::byte(kColors[i][0]);
+    out[kHeaderBytes + i * 4 + 0] = std::byte(kColours[i][2]);
+    out[kHeaderBytes + i * 4 + 1] = std::byte(kColours[i][1]);
+    out[kHeaderBytes + i * 4 + 2] = std::byte(kColours[i][0]);
   }
-  const std::size_t xorAt = kHeaderBytes + kColorBytes;
+  const std::size_t xorAt = kHeaderBytes + kColourBytes;
   const std::size_t andAt = xorAt + kXorBytes;
   for (int y = 0; y < kSide; ++y) {
     const int row = kSide - 1 - y;  // bottom-up

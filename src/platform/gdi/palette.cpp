@@ -19,14 +19,14 @@ bool sameColor(const PALETTEENTRY& a, const HardwareColor& b) {
 }  // namespace
 
 const std::array<PALETTEENTRY, kStaticColorCount>& staticColors() {
-  static constexpr std::array<PALETTEENTRY, kStaticColorCount> kColors{{
+  static constexpr std::array<PALETTEENTRY, kStaticColorCount> kColours{{
       {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
       {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
       {192, 220, 192, 0}, {166, 202, 240, 0}, {255, 251, 240, 0}, {160, 160, 164, 0},
       {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},     {255, 255, 0, 0},
       {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
   }};
-  return kColors;
+  return kColours;
 }
 
 UINT Palette::nearestEntry(COLORREF color) const {

@@ -188,35 +188,35 @@ TEST_F(QuantizeTgaToGifTest, ReportsAGifThatCannotBeOpened) {
   EXPECT_EQ(result.path, unwritable);
 }
 
-TEST(ColorQuantiser, ListsKeepTheSmallestBlueAtTheHeadAndTheRestInArrivalOrder) {
-  ColorQuantiser quantiser;
-  for (const int blue : {30, 10, 20}) ASSERT_TRUE(quantiser.AddColor(9, 9, blue, 5));
+TEST(ColourQuantiser, ListsKeepTheSmallestBlueAtTheHeadAndTheRestInArrivalOrder) {
+  ColourQuantiser quantiser;
+  for (const int blue : {30, 10, 20}) ASSERT_TRUE(quantiser.AddColour(9, 9, blue, 5));
   ASSERT_TRUE(quantiser.BuildPopularPalette());
   EXPECT_EQ(quantiser.palette6().blue[8], 10);
   EXPECT_EQ(quantiser.palette6().blue[9], 30);
   EXPECT_EQ(quantiser.palette6().blue[10], 20);
 }
 
-TEST(ColorQuantiser, CountsSaturateAt65535) {
-  ColorQuantiser quantiser;
-  ASSERT_TRUE(quantiser.AddColor(1, 1, 1, 65535));
-  ASSERT_TRUE(quantiser.AddColor(1, 1, 1, 65535));
-  ASSERT_TRUE(quantiser.AddColor(2, 2, 2, 65535));
+TEST(ColourQuantiser, CountsSaturateAt65535) {
+  ColourQuantiser quantiser;
+  ASSERT_TRUE(quantiser.AddColour(1, 1, 1, 65535));
+  ASSERT_TRUE(quantiser.AddColour(1, 1, 1, 65535));
+  ASSERT_TRUE(quantiser.AddColour(2, 2, 2, 65535));
   ASSERT_TRUE(quantiser.BuildPopularPalette());
   // Saturated, it ties with the later colour and keeps its place ahead of it.
   EXPECT_EQ(quantiser.palette6().red[8], 1);
   EXPECT_EQ(quantiser.palette6().red[9], 2);
 }
 
-TEST(ColorQuantiser, MapsEveryHistogramColourToItsNearestEntry) {
-  ColorQuantiser quantiser;
-  ASSERT_TRUE(quantiser.AddColor(20, 20, 20, 3));
-  ASSERT_TRUE(quantiser.AddColor(62, 1, 0, 0));  // counted with weight 0: no entry of its own
+TEST(ColourQuantiser, MapsEveryHistogramColourToItsNearestEntry) {
+  ColourQuantiser quantiser;
+  ASSERT_TRUE(quantiser.AddColour(20, 20, 20, 3));
+  ASSERT_TRUE(quantiser.AddColour(62, 1, 0, 0));  // counted with weight 0: no entry of its own
   ASSERT_TRUE(quantiser.BuildPopularPalette());
   quantiser.MapHistogram();
-  EXPECT_EQ(quantiser.LookupColorIndex(20, 20, 20), 8);
-  EXPECT_EQ(quantiser.LookupColorIndex(62, 1, 0), 1);
-  EXPECT_EQ(quantiser.LookupColorIndex(0, 0, 0), 0);
+  EXPECT_EQ(quantiser.LookupColourIndex(20, 20, 20), 8);
+  EXPECT_EQ(quantiser.LookupColourIndex(62, 1, 0), 1);
+  EXPECT_EQ(quantiser.LookupColourIndex(0, 0, 0), 0);
   EXPECT_EQ(quantiser.NearestPaletteIndex(21, 20, 20), 8);
 }
 

@@ -12,7 +12,7 @@ using namespace win16;
 
 namespace {
 
-constexpr int kWatchedColors[4] = {COLOR_BTNFACE, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_WINDOWFRAME};
+constexpr int kWatchedColours[4] = {COLOR_BTNFACE, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_WINDOWFRAME};
 constexpr WORD kSetObjectOwnerOrdinal = 461;
 
 // A 1-bit 8 x 8 DIB: one-pixel checkerboard of the face (0) and highlight (1) colours.
@@ -122,7 +122,7 @@ void ReleaseThumbBitmap() {
 
 void CheckSysColors() {
   ControlShared& s = controlShared;
-  for (int i = 0; i < 4; ++i) s.sysColors[i] = GetSysColor(kWatchedColors[i]);
+  for (int i = 0; i < 4; ++i) s.sysColors[i] = GetSysColor(kWatchedColours[i]);
   if (std::equal(std::begin(s.sysColors), std::end(s.sysColors), std::begin(s.lastSysColors))) return;
   ++s.colorGeneration;
   // An object that cannot be remade keeps its old colours and still draws.

@@ -30,8 +30,8 @@ bool SameQuad(const RGBQUAD& a, const RGBQUAD& b) {
   return a.rgbBlue == b.rgbBlue && a.rgbGreen == b.rgbGreen && a.rgbRed == b.rgbRed && a.rgbReserved == b.rgbReserved;
 }
 
-int DefaultMap(ColorMapEntry (&map)[6]) {
-  const ColorMapEntry entries[] = {
+int DefaultMap(ColourMapEntry (&map)[6]) {
+  const ColourMapEntry entries[] = {
       {RGB(0, 0, 0), GetSysColor(COLOR_BTNTEXT)},
       {RGB(128, 128, 128), GetSysColor(COLOR_BTNSHADOW)},
       {RGB(192, 192, 192), GetSysColor(COLOR_BTNFACE)},
@@ -47,9 +47,9 @@ bool IsMagenta(const RGBQUAD& q) { return q.rgbBlue == 255 && q.rgbGreen == 0 &&
 
 }  // namespace
 
-HBITMAP CreateMappedBitmap(const BITMAPINFO* dib, UINT flags, const ColorMapEntry* map, int mapLength) {
+HBITMAP CreateMappedBitmap(const BITMAPINFO* dib, UINT flags, const ColourMapEntry* map, int mapLength) {
   if (!dib) return HBITMAP{};
-  ColorMapEntry defaults[6];
+  ColourMapEntry defaults[6];
   if (!map) {
     mapLength = DefaultMap(defaults);
     map = defaults;
@@ -96,7 +96,7 @@ HBITMAP CreateMappedBitmap(const BITMAPINFO* dib, UINT flags, const ColorMapEntr
   return bitmap;
 }
 
-HBITMAP LoadMappedBitmap(HINSTANCE instance, WORD resource, UINT flags, const ColorMapEntry* map, int mapLength) {
+HBITMAP LoadMappedBitmap(HINSTANCE instance, WORD resource, UINT flags, const ColourMapEntry* map, int mapLength) {
   const HRSRC found = FindResource(instance, resource, RT_BITMAP);
   if (!found) {
     const BITMAPINFO* builtIn = resource == kThumbResource ? ThumbPairDib() : ButtonStripDib();

@@ -10,7 +10,7 @@ inline constexpr win16::UINT kMapDiscardable = 0x01;  // CreateDiscardableBitmap
 inline constexpr win16::UINT kMapWithMask = 0x02;     // a mask beside the image, transparency black
 
 // One entry of a colour map: `from` is replaced by `to`.
-struct ColorMapEntry {
+struct ColourMapEntry {
   win16::COLORREF from;
   win16::COLORREF to;
 };
@@ -19,12 +19,12 @@ struct ColorMapEntry {
 // button colours when null; at most 16 entries count). With kMapWithMask the bitmap is twice the
 // DIB's width: the image in the left half with its magenta pixels black, the mask in the right
 // half (white where transparent). The DIB is not changed. None on failure.
-win16::HBITMAP CreateMappedBitmap(const win16::BITMAPINFO* dib, win16::UINT flags, const ColorMapEntry* map,
+win16::HBITMAP CreateMappedBitmap(const win16::BITMAPINFO* dib, win16::UINT flags, const ColourMapEntry* map,
                                   int mapLength);
 
 // CreateMappedBitmap of the bitmap resource `resource` of `instance`, or of a built-in image when
 // there is no such resource: the thumb pair for kThumbResource, the button strip for any other id.
 win16::HBITMAP LoadMappedBitmap(win16::HINSTANCE instance, win16::WORD resource, win16::UINT flags,
-                                const ColorMapEntry* map, int mapLength);
+                                const ColourMapEntry* map, int mapLength);
 
 inline constexpr win16::WORD kThumbResource = 300;

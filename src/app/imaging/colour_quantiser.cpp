@@ -53,6 +53,27 @@ bool EightOfOneColour(const std::uint8_t* bgr) {
 
 constexpr std::size_t kBlock = 8;
 
+// Whether the block at `next` has the 6-bit colours of the block at `block`, byte for byte.
+bool SameBlock(const std::uint8_t* block, const std::uint8_t* next) {
+  constexpr std::uint64_t kHighBits = 0xFCFCFCFCFCFCFCFC;
+  const auto differs = [block, next](std::size_t at) {
+    std::uint64_t a;
+    std::uint64_t b;
+    std::memcpy(&a, block + at, sizeof a);
+    std::memcpy(&b, next + at, sizeof b);
+    return a ^ b;
+  };
+  return ((differs(0) | differs(8) | differs(16)) & kHighBits) == 0;
+}
+
+// How many pixels from the uniform block at `block` on, at most `pixels`, are whole blocks of
+// its colour.
+std::size_t BlocksOfOneColour(const std::uint8_t* block, std::size_t pixels) {
+  std::size_t run = kBlock;
+  while (run + kBlock <= pixels && SameBlock(block, block + run * kBgrBytes)) run += kBlock;
+  return run;
+}
+
 // A TGA file's bytes as the quantiser reads them: every byte past the end reads as 0, so a
 // short file's missing pixels are black. The pixels are the whole ones in the bytes, then at
 // most one cut short, then black ones.
@@ -245,15 +266,19 @@ bool ColourQuantiser::AddColour(int red, int green, int blue, std::uint32_t weig
 
 bool ColourQuantiser::CountPixels(const std::uint8_t* bgr, std::size_t pixels) {
   if (!Ready()) return false;
-  // Eight pixels of one colour, as flat areas have, are counted at once; saturation makes that
-  // the same as one by one, and the colour still arrives with the first of them.
+  // Eight pixels of one colour, as flat areas have, and the blocks of eight of that colour after
+  // them are counted at once; saturation makes that the same as one by one, and the colour still
+  // arrives with the first of them.
   std::size_t n = 0;
-  for (; n + kBlock <= pixels; n += kBlock) {
+  while (n + kBlock <= pixels) {
     const std::uint8_t* block = bgr + n * kBgrBytes;
     if (EightOfOneColour(block)) {
-      histogram_.Add(ColourOfBgr(block), kBlock);
+      const std::size_t run = BlocksOfOneColour(block, pixels - n);
+      histogram_.Add(ColourOfBgr(block), static_cast<std::uint32_t>(run));
+      n += run;
     } else {
       for (std::size_t k = 0; k < kBlock; ++k) histogram_.Add(ColourOfBgr(block + k * kBgrBytes), 1);
+      n += kBlock;
     }
   }
   for (; n < pixels; ++n) histogram_.Add(ColourOfBgr(bgr + n * kBgrBytes), 1);
@@ -373,14 +398,18 @@ int ColourQuantiser::LookupColourIndex(int red, int green, int blue) const {
 }
 
 void ColourQuantiser::MapPixels(const std::uint8_t* bgr, std::size_t pixels, std::uint8_t* indices) const {
-  // Eight pixels of one colour take their index from one look-up.
+  // Eight pixels of one colour, and the blocks of eight of that colour after them, take their
+  // index from one look-up.
   std::size_t n = 0;
-  for (; n + kBlock <= pixels; n += kBlock) {
+  while (n + kBlock <= pixels) {
     const std::uint8_t* block = bgr + n * kBgrBytes;
     if (EightOfOneColour(block)) {
-      std::fill_n(indices + n, kBlock, indexOf_[ColourOfBgr(block)]);
+      const std::size_t run = BlocksOfOneColour(block, pixels - n);
+      std::fill_n(indices + n, run, indexOf_[ColourOfBgr(block)]);
+      n += run;
     } else {
       for (std::size_t k = 0; k < kBlock; ++k) indices[n + k] = indexOf_[ColourOfBgr(block + k * kBgrBytes)];
+      n += kBlock;
     }
   }
   for (; n < pixels; ++n) indices[n] = indexOf_[ColourOfBgr(bgr + n * kBgrBytes)];

@@ -231,6 +231,18 @@ std::vector<Frame> Frames() {
     frames.push_back(std::move(rows));
   }
 
+  // Runs of one colour that end inside a block of eight, at every place in it, after a flat
+  // block.
+  {
+    const Rgb8 a = From6(33, 44, 55, random), c = From6(2, 60, 9, random);
+    Frame ends{"RunsEndInsideABlock", 16, 8, {}};
+    for (int end = 0; end < 8; ++end) {
+      ends.pixels.insert(ends.pixels.end(), 8, a);
+      for (int x = 0; x < 8; ++x) ends.pixels.push_back(x < end ? a : c);
+    }
+    frames.push_back(std::move(ends));
+  }
+
   // Camera-like: a gradient under grain, with a flat patch, black and white clipped areas and an
   // odd width, so that rows of eight pixels of one colour, long lists and colours left out of
   // the palette all meet.

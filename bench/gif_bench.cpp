@@ -130,12 +130,13 @@ int throughput() {
   for (int i = 0; i < 256; ++i) red[i] = green[i] = blue[i] = i;
   const char* gif = "gif_bench_out.gif";
   const double encode = secondsPerRun(20, [&] {
-    mustSucceed(EncodeGif(gif, kWidth, kHeight, 0, 8, red, green, blue,
-                          [&](std::uint16_t x, std::uint16_t y) { return indices[static_cast<std::size_t>(y) * kWidth + x]; }),
-                "EncodeGif");
+    mustSucceed(
+        EncodeGif(gif, kWidth, kHeight, 0, 8, red, green, blue,
+                  [&](std::uint16_t x, std::uint16_t y) { return indices[static_cast<std::size_t>(y) * kWidth + x]; }),
+        "EncodeGif");
   });
-  std::printf("EncodeGif, 640x480 8-bit:          %7.1f MB of pixels/s (%.1f ms a frame)\n",
-              megabytes / encode, encode * 1e3);
+  std::printf("EncodeGif, 640x480 8-bit:          %7.1f MB of pixels/s (%.1f ms a frame)\n", megabytes / encode,
+              encode * 1e3);
 
   // The quantiser reads a top-down 24-bit TGA at lastFramePath.
   const std::vector<unsigned char> rows = noisyGradient();
@@ -154,9 +155,10 @@ int throughput() {
   std::snprintf(appState.lastFramePath, sizeof appState.lastFramePath, "gif_bench_in.tga");
   std::ofstream(appState.lastFramePath, std::ios::binary)
       .write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
-  const double quantise = secondsPerRun(10, [&] { mustSucceed(QuantizeTgaToGif(appState.lastFramePath, gif), "QuantizeTgaToGif"); });
-  std::printf("QuantizeTgaToGif, 640x480 24-bit:  %7.1f MB of pixels/s (%.1f ms a frame)\n",
-              megabytes / quantise, quantise * 1e3);
+  const double quantise =
+      secondsPerRun(10, [&] { mustSucceed(QuantizeTgaToGif(appState.lastFramePath, gif), "QuantizeTgaToGif"); });
+  std::printf("QuantizeTgaToGif, 640x480 24-bit:  %7.1f MB of pixels/s (%.1f ms a frame)\n", megabytes / quantise,
+              quantise * 1e3);
   std::remove(gif);
   std::remove(appState.lastFramePath);
   return 0;
@@ -264,11 +266,12 @@ int realFrames(int width, int height) {
   }
   std::remove(gif);
   const double perFrame = frames ? 1e3 / frames : 0.0;
-  std::printf("%d frames of %dx%d: %.2f ms a frame (count %.2f, palette %.2f, map colours %.2f, map pixels %.2f, "
-              "encode %.2f), digest %016llx\n",
-              frames, width, height, seconds * perFrame, stages.count * perFrame, stages.palette * perFrame,
-              stages.mapColours * perFrame, stages.mapPixels * perFrame, stages.encode * perFrame,
-              static_cast<unsigned long long>(digest));
+  std::printf(
+      "%d frames of %dx%d: %.2f ms a frame (count %.2f, palette %.2f, map colours %.2f, map pixels %.2f, "
+      "encode %.2f), digest %016llx\n",
+      frames, width, height, seconds * perFrame, stages.count * perFrame, stages.palette * perFrame,
+      stages.mapColours * perFrame, stages.mapPixels * perFrame, stages.encode * perFrame,
+      static_cast<unsigned long long>(digest));
   return 0;
 }
 
@@ -284,8 +287,9 @@ int main(int argc, char** argv) {
   if (mode == "throughput") return throughput();
   if (mode == "frames" && argc == 4) return realFrames(std::atoi(argv[2]), std::atoi(argv[3]));
   if (mode == "colours" && argc == 4) return distinctColours(std::atoi(argv[2]), std::atoi(argv[3]));
-  std::fputs("usage: gif_bench [throughput | make-bmp OUT.bmp | bmp-to-gif IN.bmp OUT.gif | frames W H < BGR |\n"
-             "       colours W H < BGR]\n",
-             stderr);
+  std::fputs(
+      "usage: gif_bench [throughput | make-bmp OUT.bmp | bmp-to-gif IN.bmp OUT.gif | frames W H < BGR |\n"
+      "       colours W H < BGR]\n",
+      stderr);
   return 2;
 }

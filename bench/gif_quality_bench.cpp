@@ -102,8 +102,8 @@ std::size_t Cells(const std::uint8_t* bgr, std::size_t pixels) {
   std::vector<std::uint8_t> seen(std::size_t{1} << 18);
   std::size_t cells = 0;
   for (std::size_t i = 0; i < pixels; ++i) {
-    const std::size_t c = (std::size_t{bgr[3 * i + 2]} >> 2 << 12) | (std::size_t{bgr[3 * i + 1]} >> 2 << 6) |
-                          (bgr[3 * i] >> 2);
+    const std::size_t c =
+        (std::size_t{bgr[3 * i + 2]} >> 2 << 12) | (std::size_t{bgr[3 * i + 1]} >> 2 << 6) | (bgr[3 * i] >> 2);
     cells += seen[c] == 0;
     seen[c] = 1;
   }
@@ -140,7 +140,8 @@ int ThroughPalette(int width, int height, const std::string& mode) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "psnr" && argc == 6) {
-    const std::size_t bytes = static_cast<std::size_t>(std::atoi(argv[2])) * static_cast<std::size_t>(std::atoi(argv[3])) * 3;
+    const std::size_t bytes =
+        static_cast<std::size_t>(std::atoi(argv[2])) * static_cast<std::size_t>(std::atoi(argv[3])) * 3;
     return MeanPsnr(bytes, argv[4], argv[5]);
   }
   if (command == "palette" && argc == 5) return ThroughPalette(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);

@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
   send("status clip length", reply, sizeof reply);
   const long length = std::atol(reply);
 
-  for (const auto& [type, name] : {std::pair{kOutputBmp, "bmp"}, std::pair{kOutputTga, "tga"}, std::pair{kOutputGif, "gif"},
-                                   std::pair{kOutputPng, "png"}}) {
+  for (const auto& [type, name] : {std::pair{kOutputBmp, "bmp"}, std::pair{kOutputTga, "tga"},
+                                   std::pair{kOutputGif, "gif"}, std::pair{kOutputPng, "png"}}) {
     exportSettings.outputType = type;
     double draw = 0, capture = 0, write = 0;
     for (long n = 0; n <= length; ++n) {

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   wc.hInstance = instance;
   wc.lpszClassName = "Video";
   RegisterClass(&wc);
-  const HWND window = CreateWindow("Video", "", WS_POPUP | WS_VISIBLE, 0, 0, 1600, 1000, HWND{}, HMENU{}, instance, nullptr);
+  const HWND window =
+      CreateWindow("Video", "", WS_POPUP | WS_VISIBLE, 0, 0, 1600, 1000, HWND{}, HMENU{}, instance, nullptr);
 
   if (!send("open \"" + std::string(argv[1]) + "\" alias clip wait")) return 1;
   send("set clip time format frames");

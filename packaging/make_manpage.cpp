@@ -126,7 +126,8 @@ class PageWriter {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::string_view next = i + 1 < lines.size() ? std::string_view(lines[i + 1]) : std::string_view();
-      if (std::string why = take(lines[i], next); !why.empty()) return "help line " + std::to_string(i + 1) + ": " + why;
+      if (std::string why = take(lines[i], next); !why.empty())
+        return "help line " + std::to_string(i + 1) + ": " + why;
     }
     closeText();
     out_ << kExamples << kSeeAlso;
@@ -150,8 +151,10 @@ class PageWriter {
     }
     if (part_ == Part::Synopsis && indent > 0 && !text.empty()) {
       // A further form starts with the program's name; anything else continues the last.
-      if (!text.starts_with("quenzar ")) out_ << roff(text, true) << "\n";
-      else synopsisLine(text);
+      if (!text.starts_with("quenzar "))
+        out_ << roff(text, true) << "\n";
+      else
+        synopsisLine(text);
       return {};
     }
     if (part_ == Part::Synopsis) {

@@ -20,9 +20,9 @@
 #include "mci/media_probe.h"
 #include "media/media_window.h"
 #include "output_directory.h"
-#include "program_instance.h"
-#include "program/program_records.h"
 #include "program/command_ids.h"
+#include "program/program_records.h"
+#include "program_instance.h"
 #include "shell/frame_window.h"
 #include "shell/open_command.h"
 #include "shell/start_up.h"
@@ -99,9 +99,7 @@ bool PumpOneMessage() {
   return true;
 }
 
-bool ExportIsOver() {
-  return appState.nextFrame == -1 && !appState.commandRunning && !appState.finalPending;
-}
+bool ExportIsOver() { return appState.nextFrame == -1 && !appState.commandRunning && !appState.finalPending; }
 
 // A progress line on a terminal: frames written, of how many, frames per second.
 class ProgressLine {
@@ -111,8 +109,7 @@ class ProgressLine {
   void update() {
     if (!enabled_ || exportTally.framesWritten == shown_) return;
     shown_ = exportTally.framesWritten;
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     std::fprintf(stderr, "\rquenzar: %lld of %lld frames, %.1f frames/s ", static_cast<long long>(shown_),
                  static_cast<long long>(exportTally.framesChosen), seconds > 0 ? shown_ / seconds : 0.0);
   }
@@ -129,7 +126,8 @@ class ProgressLine {
 
 int ExitStatusOfExport(const CommandFailures& failures) {
   const ExportTally& t = exportTally;
-  if (t.writerFailed || !t.reachedEnd || t.framesSkipped > 0 || t.framesWritten < t.framesChosen) return kExitIncomplete;
+  if (t.writerFailed || !t.reachedEnd || t.framesSkipped > 0 || t.framesWritten < t.framesChosen)
+    return kExitIncomplete;
   if (failures.total() > 0) return kExitCommandFailed;
   return kExitConverted;
 }
@@ -139,10 +137,12 @@ int ExitStatusOfExport(const CommandFailures& failures) {
 void PrintSummary(int status, bool onTerminal, const CommandFailures& failures) {
   if (status == kExitConverted && !onTerminal) return;
   const ExportTally& t = exportTally;
-  std::string line = "quenzar: " + std::to_string(t.framesWritten) + " of " + std::to_string(t.framesChosen) +
-                     " frames written";
-  if (t.refused) line += "; another export was writing these frames, so this one did not start";
-  else if (StopSignal() == 0 && status == kExitIncomplete) line += "; the export ended early or skipped a frame";
+  std::string line =
+      "quenzar: " + std::to_string(t.framesWritten) + " of " + std::to_string(t.framesChosen) + " frames written";
+  if (t.refused)
+    line += "; another export was writing these frames, so this one did not start";
+  else if (StopSignal() == 0 && status == kExitIncomplete)
+    line += "; the export ended early or skipped a frame";
   if (t.framesUndecoded > 0) {
     line += "; the picture of " + std::string(t.framesUndecoded == 1 ? "frame " : "frames ");
     for (std::size_t i = 0; i < t.undecodedPositions.size(); ++i)
@@ -209,8 +209,8 @@ void WarnIfFramesAreCut(HWND media) {
   IntersectRect(&shown, &shown, &screen);
   if (EqualRect(&shown, &video)) return;
   std::fprintf(stderr, "quenzar: the %dx%d screen cannot show the whole %ldx%ld video; every frame will be cut\n",
-               static_cast<int>(screen.right), static_cast<int>(screen.bottom), static_cast<long>(video.right - video.left),
-               static_cast<long>(video.bottom - video.top));
+               static_cast<int>(screen.right), static_cast<int>(screen.bottom),
+               static_cast<long>(video.right - video.left), static_cast<long>(video.bottom - video.top));
 }
 
 std::optional<std::chrono::milliseconds> CommandTimeout(const ConvertOptions& c) {

@@ -67,8 +67,10 @@ void EndRunningCommands() { win16::tasks().endChildren(kStopGrace); }
 void CommandFailures::add(const std::string& kind, std::int64_t count) {
   if (count <= 0) return;
   const auto it = std::find_if(kinds_.begin(), kinds_.end(), [&](const auto& k) { return k.first == kind; });
-  if (it != kinds_.end()) it->second += count;
-  else kinds_.emplace_back(kind, count);
+  if (it != kinds_.end())
+    it->second += count;
+  else
+    kinds_.emplace_back(kind, count);
 }
 
 std::int64_t CommandFailures::total() const {

@@ -120,7 +120,8 @@ std::string checkConvertOptions(const ConvertOptions& c) {
 
 std::string hostUsage() {
   return std::string("usage: quenzar [--screen WIDTHxHEIGHTxBITS] [--controls] [--palette MODE] [FILE]\n") +
-         "       quenzar --convert FILE [--format " + OutputExtensions("|") + "] [--frames N] [--out DIR] [--base NAME]\n"
+         "       quenzar --convert FILE [--format " + OutputExtensions("|") +
+         "] [--frames N] [--out DIR] [--base NAME]\n"
          "               [--command CMDLINE] [--final CMDLINE] [--command-timeout SECONDS]\n"
          "               [--screen WIDTHxHEIGHTxBITS] [--controls] [--palette MODE] [--headless]\n"
          "       quenzar --help | --version\n"
@@ -148,7 +149,9 @@ std::string hostHelp() {
          "Export (--convert runs without a display, writes the frames and exits):\n"
          "  --convert FILE            open FILE as the Open command does and run \"Convert to Frames\";\n"
          "                            the options below override the settings file for this run only\n"
-         "  --format " + OutputExtensions("|") + "  the image format of the frame files\n"
+         "  --format " +
+         OutputExtensions("|") +
+         "  the image format of the frame files\n"
          "  --frames N                how many frames: 0 to 3, or more than the clip has, writes every\n"
          "                            frame; otherwise the first, the last and every multiple of\n"
          "                            L / (N - 2), where L is the last position (N from 0 to 32767)\n"
@@ -174,7 +177,9 @@ std::string hostHelp() {
          "\n"
          "Files:\n"
          "  _quenzar.ini              the settings: format, commands, output directory, base name\n"
-         "                            and frame count ([init] Output Type=" + OutputSettingsNames("|") + ", Command,\n"
+         "                            and frame count ([init] Output Type=" +
+         OutputSettingsNames("|") +
+         ", Command,\n"
          "                            Final Command, Output Dir, Base Name, Number of Frames), which\n"
          "                            every run reads and the Setup dialog's Save writes, and the GIF\n"
          "                            palette (Palette=Popularity|Quality, which Save leaves as it\n"
@@ -213,10 +218,14 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string a = args[i];
     if (optionsEnded || a.rfind("--", 0) != 0 || a == "--") {
-      if (a == "--" && !optionsEnded) optionsEnded = true;
-      else if (a == "-h" && !optionsEnded) o.help = true;
-      else if (a.size() > 1 && a[0] == '-' && !optionsEnded) return {std::nullopt, "unknown option " + a};
-      else rest.push_back(a);
+      if (a == "--" && !optionsEnded)
+        optionsEnded = true;
+      else if (a == "-h" && !optionsEnded)
+        o.help = true;
+      else if (a.size() > 1 && a[0] == '-' && !optionsEnded)
+        return {std::nullopt, "unknown option " + a};
+      else
+        rest.push_back(a);
       continue;
     }
     // --option=value

@@ -15,8 +15,8 @@
 #include "display/sdl_display.h"
 #include "host_options.h"
 #include "kernel/session.h"
-#include "program_instance.h"
 #include "program/program_records.h"
+#include "program_instance.h"
 #include "shell/start_up.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -58,9 +58,8 @@ std::optional<DisplayChoice> chooseDisplay(const HostOptions& o) {
     c.session.screenHeight = size.cy;
   }
   std::string why;
-  c.sdl = win16::SdlDisplay::create({c.session.screenWidth, c.session.screenHeight, c.session.screenBits,
-                                     "Quenzar", 0, ""},
-                                    &why);
+  c.sdl = win16::SdlDisplay::create(
+      {c.session.screenWidth, c.session.screenHeight, c.session.screenBits, "Quenzar", 0, ""}, &why);
   if (!c.sdl) {
     std::fprintf(stderr, "quenzar: a display is there but SDL cannot open a window on it (%s)\n", why.c_str());
     return std::nullopt;

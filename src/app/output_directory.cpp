@@ -11,7 +11,9 @@ bool MadeOutputDirectory::make(const std::string& host) {
   std::error_code ec;
   // Only what is surely missing is ours to remove later: not a dangling link, nor what cannot be
   // looked at.
-  const auto missing = [&ec](const fs::path& p) { return fs::symlink_status(p, ec).type() == fs::file_type::not_found; };
+  const auto missing = [&ec](const fs::path& p) {
+    return fs::symlink_status(p, ec).type() == fs::file_type::not_found;
+  };
   for (fs::path p = target; !p.empty() && missing(p); p = p.parent_path()) {
     made_.insert(made_.begin(), p);
     if (p == p.parent_path()) break;

@@ -92,7 +92,8 @@ void build(Reader& in, Built& b) {
 
 BOOL fuzzDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) return wParam != 0;
-  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) EndDialog(dialog, LOWORD(wParam));
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
+    EndDialog(dialog, LOWORD(wParam));
   return message == WM_COMMAND;
 }
 

@@ -45,12 +45,14 @@ Picture pictureOf(const std::uint8_t* data, std::size_t size) {
   return p;
 }
 
-std::vector<std::uint8_t> input(int width, int height, int bits, int tableLength,
-                                std::vector<std::uint8_t> pixels) {
-  std::vector<std::uint8_t> out = {
-      static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
-      static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8),
-      static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(tableLength - 1), 0x85};
+std::vector<std::uint8_t> input(int width, int height, int bits, int tableLength, std::vector<std::uint8_t> pixels) {
+  std::vector<std::uint8_t> out = {static_cast<std::uint8_t>(width),
+                                   static_cast<std::uint8_t>(width >> 8),
+                                   static_cast<std::uint8_t>(height),
+                                   static_cast<std::uint8_t>(height >> 8),
+                                   static_cast<std::uint8_t>(bits),
+                                   static_cast<std::uint8_t>(tableLength - 1),
+                                   0x85};
   out.insert(out.end(), pixels.begin(), pixels.end());
   return out;
 }

@@ -67,8 +67,7 @@ HWND videoWindow() {
     wc.lpfnWndProc = windowProc;
     wc.lpszClassName = "FuzzMovie";
     RegisterClass(&wc);
-    return CreateWindow("FuzzMovie", "", WS_POPUP | WS_VISIBLE, 5, 5, 60, 40, HWND{}, HMENU{}, HINSTANCE{},
-                        nullptr);
+    return CreateWindow("FuzzMovie", "", WS_POPUP | WS_VISIBLE, 5, 5, 60, 40, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
   }();
   return window;
 }

@@ -69,10 +69,8 @@ std::vector<quenzar::fuzz::Seed> seeds() {
     addFile("mpeg4-packed", "avi", dir.file("packed.avi"));
   if (encodeClip(dir.file("h264.avi"), VideoCodec::H264, shape, {3, 2}))
     addFile("h264-bframes", "avi", dir.file("h264.avi"));
-  if (encodeClip(dir.file("mjpeg.avi"), VideoCodec::Mjpeg, shape))
-    addFile("mjpeg", "avi", dir.file("mjpeg.avi"));
-  if (encodeClip(dir.file("h264.mp4"), VideoCodec::H264, shape, {3, 1}))
-    addFile("h264", "mp4", dir.file("h264.mp4"));
+  if (encodeClip(dir.file("mjpeg.avi"), VideoCodec::Mjpeg, shape)) addFile("mjpeg", "avi", dir.file("mjpeg.avi"));
+  if (encodeClip(dir.file("h264.mp4"), VideoCodec::H264, shape, {3, 1})) addFile("h264", "mp4", dir.file("h264.mp4"));
   // Trimmed by stream copy (an edit list hiding the pictures before the cut), and coded video
   // stored without its codec's code, which reads as pictures far too short.
   const ClipShape longer{32, 24, 12, 25};
@@ -100,8 +98,7 @@ HWND videoWindow() {
     wc.lpfnWndProc = windowProc;
     wc.lpszClassName = "FuzzVideo";
     RegisterClass(&wc);
-    return CreateWindow("FuzzVideo", "", WS_POPUP | WS_VISIBLE, 10, 10, 80, 60, HWND{},
-                               HMENU{}, HINSTANCE{}, nullptr);
+    return CreateWindow("FuzzVideo", "", WS_POPUP | WS_VISIBLE, 10, 10, 80, 60, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
   }();
   return window;
 }
@@ -119,8 +116,7 @@ long number(const std::string& command) {
 
 void dispatchWaiting() {
   MSG msg;
-  for (int i = 0; i < 1000 && PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE); ++i)
-    DispatchMessage(&msg);
+  for (int i = 0; i < 1000 && PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE); ++i) DispatchMessage(&msg);
 }
 
 // Runs the loop for `ms` of virtual time, stopping at every due event on the way, so playback
@@ -158,10 +154,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   send("put clip destination at 3 2 45 37");
   const long length = number("status clip length");
   expect(length >= 0, "an open clip has a length");
-  const std::vector<std::string> moves = {
-      "seek clip to end wait", "step clip by -1", "step clip",
-      "seek clip to " + std::to_string(length / 2) + " wait", "seek clip to start", "step clip by 2",
-      "set clip seek exactly off", "seek clip to " + std::to_string(length / 3), "update clip"};
+  const std::vector<std::string> moves = {"seek clip to end wait",
+                                          "step clip by -1",
+                                          "step clip",
+                                          "seek clip to " + std::to_string(length / 2) + " wait",
+                                          "seek clip to start",
+                                          "step clip by 2",
+                                          "set clip seek exactly off",
+                                          "seek clip to " + std::to_string(length / 3),
+                                          "update clip"};
   for (const std::string& command : moves) {
     send(command);
     const long position = number("status clip position");

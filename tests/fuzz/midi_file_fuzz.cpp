@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "media_fixtures.h"
 #include "mci/midi_file.h"
+#include "media_fixtures.h"
 
 namespace {
 
@@ -51,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& events = midi.events();
   for (std::size_t i = 1; i < events.size(); ++i)
     expect(events[i - 1].microseconds <= events[i].microseconds, "events are in time order");
-  if (!events.empty())
-    expect(events.back().microseconds <= midi.lengthMicroseconds(), "the length covers every event");
+  if (!events.empty()) expect(events.back().microseconds <= midi.lengthMicroseconds(), "the length covers every event");
   return 0;
 }

@@ -71,8 +71,8 @@ std::string takeField(const std::uint8_t*& data, std::size_t& size) {
 // GetPrivateProfileString into a buffer of exactly `size` bytes; checks it stayed inside.
 std::string read(const char* section, const char* key, std::size_t size) {
   const std::unique_ptr<char[]> buffer(new char[size]);
-  const int n = win16::GetPrivateProfileString(section, key, "default", buffer.get(), static_cast<int>(size),
-                                               kFileName);
+  const int n =
+      win16::GetPrivateProfileString(section, key, "default", buffer.get(), static_cast<int>(size), kFileName);
   if (size == 0) {
     expect(n == 0, "an empty buffer receives nothing");
     return {};
@@ -113,14 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expect(read(section.c_str(), key.c_str(), 4096) == win16::ansiFromHost(win16::hostFromAnsi(trimBlanks(value))),
                "a written value reads back");
       break;
-    case Write::EraseKey:
-      win16::WritePrivateProfileString(section.c_str(), key.c_str(), nullptr, kFileName);
-      break;
-    case Write::EraseSection:
-      win16::WritePrivateProfileString(section.c_str(), nullptr, nullptr, kFileName);
-      break;
-    case Write::None:
-      break;
+    case Write::EraseKey: win16::WritePrivateProfileString(section.c_str(), key.c_str(), nullptr, kFileName); break;
+    case Write::EraseSection: win16::WritePrivateProfileString(section.c_str(), nullptr, nullptr, kFileName); break;
+    case Write::None: break;
   }
   return 0;
 }

@@ -27,10 +27,12 @@ struct Room {
 // The platform first: its declarations, then each subsystem above the ones it calls. The
 // program above it: its records and resources at the bottom, the host's entry at the top.
 constexpr Room kRooms[] = {
-    {"platform/include", 0},  {"platform/kernel", 1},  {"platform/display", 2}, {"platform/gdi", 3},
-    {"platform/user", 4},     {"platform/mci", 5},     {"platform/commdlg", 5}, {"app/program", 10},
-    {"app/resources", 10},    {"app/imaging", 11},     {"app/controls", 12},    {"app/media", 13},
-    {"app/export", 14},       {"app/shell", 15},       {"app", 16},             {"app/main.cpp", 17},
+    {"platform/include", 0}, {"platform/kernel", 1}, {"platform/display", 2},
+    {"platform/gdi", 3},     {"platform/user", 4},   {"platform/mci", 5},
+    {"platform/commdlg", 5}, {"app/program", 10},    {"app/resources", 10},
+    {"app/imaging", 11},     {"app/controls", 12},   {"app/media", 13},
+    {"app/export", 14},      {"app/shell", 15},      {"app", 16},
+    {"app/main.cpp", 17},
 };
 
 // The room whose folder holds the file most closely; null for a file in none.
@@ -50,7 +52,8 @@ bool IsSource(const fs::path& file) { return file.extension() == ".h" || file.ex
 // Where `#include "name"` in `file` leads: beside the file first, then the include folders the
 // build gives the platform and the program.
 std::optional<fs::path> Resolve(const fs::path& file, const std::string& name) {
-  for (const fs::path& base : {file.parent_path(), kSource / "platform/include", kSource / "platform", kSource / "app"}) {
+  for (const fs::path& base :
+       {file.parent_path(), kSource / "platform/include", kSource / "platform", kSource / "app"}) {
     const fs::path candidate = (base / name).lexically_normal();
     if (fs::is_regular_file(candidate)) return candidate;
   }
@@ -106,8 +109,8 @@ TEST(IncludeDirection, NoRoomIncludesAHigherOrNeighbouringRoom) {
 }
 
 // Depth-first, colouring files on the current path; a file met again on the path closes a cycle.
-void FindCycles(const IncludeGraph& graph, const fs::path& file, std::vector<fs::path>& path,
-                std::set<fs::path>& done, std::vector<std::string>& cycles) {
+void FindCycles(const IncludeGraph& graph, const fs::path& file, std::vector<fs::path>& path, std::set<fs::path>& done,
+                std::vector<std::string>& cycles) {
   if (done.contains(file)) return;
   const auto onPath = std::find(path.begin(), path.end(), file);
   if (onPath != path.end()) {

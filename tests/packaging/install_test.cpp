@@ -137,8 +137,8 @@ TEST_F(Install, BashCompletionOffersTheOptionsAndFormats) {
   };
   const std::string help = run(shellQuoted(QUENZAR_BINARY) + " --help").out;
   EXPECT_EQ(complete("quenzar --", 1), optionsOf(help));
-  EXPECT_EQ(complete("quenzar --co", 1), (std::set<std::string>{"--command", "--command-timeout", "--controls",
-                                                                 "--convert"}));
+  EXPECT_EQ(complete("quenzar --co", 1),
+            (std::set<std::string>{"--command", "--command-timeout", "--controls", "--convert"}));
   const std::set<std::string> formats{"bmp", "tga", "gif", "png"};
   EXPECT_EQ(complete("quenzar --convert x.avi --format ''", 4), formats);
   EXPECT_EQ(complete("quenzar --format = g", 3), std::set<std::string>{"gif"});

@@ -56,9 +56,9 @@ TEST_F(Package, NamesWhatItNeedsInstallsWithDpkgRunsFromItsPlaceAndRemovesCleanl
   EXPECT_EQ("quenzar " + field("Version") + "\n", run(shellQuoted(QUENZAR_BINARY) + " --version").out);
   EXPECT_EQ(fs::path(deb).filename().string(), "quenzar_" + field("Version") + "_" + field("Architecture") + ".deb");
   const std::string depends = field("Depends");
-  for (const char* needed : {"fonts-dejavu-core,", "fonts-dejavu-extra,", "fonts-paratype,",
-                             "timgm6mb-soundfont | sf2-soundfont-gm", "libavcodec", "libavformat", "libswscale",
-                             "libsdl2", "libfluidsynth", "libfreetype6", "libpng16", "libc6"})
+  for (const char* needed :
+       {"fonts-dejavu-core,", "fonts-dejavu-extra,", "fonts-paratype,", "timgm6mb-soundfont | sf2-soundfont-gm",
+        "libavcodec", "libavformat", "libswscale", "libsdl2", "libfluidsynth", "libfreetype6", "libpng16", "libc6"})
     EXPECT_NE(depends.find(needed), std::string::npos) << needed << " in " << depends;
   const std::string description = field("Description");
   EXPECT_TRUE(description.starts_with("media player and frame exporter")) << description;
@@ -81,8 +81,7 @@ TEST_F(Package, NamesWhatItNeedsInstallsWithDpkgRunsFromItsPlaceAndRemovesCleanl
   EXPECT_EQ(bytes.find(kBuild), std::string::npos);
   EXPECT_LT(bytes.size(), fs::file_size(QUENZAR_BINARY));
 
-  EXPECT_EQ(run(shellQuoted(program.string()) + " --version").out,
-            run(shellQuoted(QUENZAR_BINARY) + " --version").out);
+  EXPECT_EQ(run(shellQuoted(program.string()) + " --version").out, run(shellQuoted(QUENZAR_BINARY) + " --version").out);
   quenzar::testing::writeRawAvi((scratch.path() / "clip.avi").string(), {64, 48, 4, 25}, 24);
   const ShellRun converted =
       run("QUENZAR_HOME=home " + shellQuoted(program.string()) + " --convert clip.avi --out frames/clip --format png");

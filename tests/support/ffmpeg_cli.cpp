@@ -50,8 +50,10 @@ bool run(const std::vector<std::string>& args, std::vector<std::uint8_t>* out) {
     std::uint8_t buffer[1 << 16];
     for (;;) {
       const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-      if (n > 0) out->insert(out->end(), buffer, buffer + n);
-      else if (n == 0 || errno != EINTR) break;
+      if (n > 0)
+        out->insert(out->end(), buffer, buffer + n);
+      else if (n == 0 || errno != EINTR)
+        break;
     }
     ::close(pipeFds[0]);
   }
@@ -61,9 +63,7 @@ bool run(const std::vector<std::string>& args, std::vector<std::uint8_t>* out) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::uint32_t le32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
-}
+std::uint32_t le32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24); }
 
 // Splits a stream of 24-bit BMP files into frames; stops at the first one it cannot read.
 std::vector<BgrFrame> framesOfBmpStream(const std::vector<std::uint8_t>& bytes) {
@@ -83,8 +83,8 @@ std::vector<BgrFrame> framesOfBmpStream(const std::vector<std::uint8_t>& bytes) 
     BgrFrame frame{width, rows, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * rows * 3)};
     for (int y = 0; y < rows; ++y) {
       const int sourceRow = height > 0 ? rows - 1 - y : y;  // positive heights are bottom-up
-      std::memcpy(frame.pixels.data() + static_cast<std::size_t>(y) * width * 3,
-                  file + offset + stride * sourceRow, static_cast<std::size_t>(width) * 3);
+      std::memcpy(frame.pixels.data() + static_cast<std::size_t>(y) * width * 3, file + offset + stride * sourceRow,
+                  static_cast<std::size_t>(width) * 3);
     }
     frames.push_back(std::move(frame));
     at += fileSize;
@@ -98,8 +98,7 @@ bool runFfmpeg(const std::vector<std::string>& args) { return run(args, nullptr)
 
 std::vector<BgrFrame> ffmpegFrames(const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  if (!run({"-i", path, "-fps_mode", "passthrough", "-f", "image2pipe", "-c:v", "bmp", "-pix_fmt",
-            "bgr24", "-"},
+  if (!run({"-i", path, "-fps_mode", "passthrough", "-f", "image2pipe", "-c:v", "bmp", "-pix_fmt", "bgr24", "-"},
            &bytes))
     return {};
   return framesOfBmpStream(bytes);
@@ -113,9 +112,7 @@ BgrFrame readBmpFile(const std::string& path) {
 }
 
 double psnr(const BgrFrame& a, const BgrFrame& b) {
-  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size() ||
-      a.pixels.empty())
-    return 0.0;
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size() || a.pixels.empty()) return 0.0;
   double sum = 0.0;
   for (std::size_t i = 0; i < a.pixels.size(); ++i) {
     const double d = static_cast<double>(a.pixels[i]) - b.pixels[i];

@@ -87,8 +87,7 @@ void DecodeLzw(const std::vector<std::uint8_t>& data, DecodedGif& gif) {
       continue;
     }
     if (code > next || (code == next && next >= 4096)) {
-      gif.error = "code " + std::to_string(code) + " beyond the table (next " +
-                  std::to_string(next) + ")";
+      gif.error = "code " + std::to_string(code) + " beyond the table (next " + std::to_string(next) + ")";
       return;
     }
     if (next < 4096) {

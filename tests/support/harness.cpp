@@ -7,9 +7,7 @@ namespace quenzar::testing {
 
 using namespace win16;
 
-HeadlessDisplay& Harness::display() {
-  return static_cast<HeadlessDisplay&>(win16::display().backend());
-}
+HeadlessDisplay& Harness::display() { return static_cast<HeadlessDisplay&>(win16::display().backend()); }
 
 int Harness::runUntilIdle(int limit) {
   int count = 0;
@@ -27,8 +25,7 @@ int Harness::runUntilIdle(int limit) {
       DispatchMessage(&m);
     }
     if (++count >= limit) {
-      ADD_FAILURE() << "the loop did not go idle after " << limit << " messages (last "
-                    << m.message << ")";
+      ADD_FAILURE() << "the loop did not go idle after " << limit << " messages (last " << m.message << ")";
       break;
     }
   }

@@ -27,7 +27,7 @@ class Harness {
   void drag(win16::POINT from, win16::POINT to);
   void keyDown(win16::UINT vk);
   void keyUp(win16::UINT vk);
-  void press(win16::UINT vk);                          // down and up
+  void press(win16::UINT vk);                            // down and up
   void pressWith(win16::UINT modifier, win16::UINT vk);  // e.g. Ctrl+P
 
   // How a taken message is handled; by default TranslateMessage and DispatchMessage. A program's

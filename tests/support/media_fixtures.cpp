@@ -38,9 +38,7 @@ class ByteWriter {
     be16(v & 0xFFFF);
   }
   void fourcc(const char* f) { bytes.insert(bytes.end(), f, f + 4); }
-  void append(const std::vector<std::uint8_t>& more) {
-    bytes.insert(bytes.end(), more.begin(), more.end());
-  }
+  void append(const std::vector<std::uint8_t>& more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
   // Starts a chunk (or a LIST/RIFF with its type); answers where its size goes.
   std::size_t open(const char* id, const char* type = nullptr) {
     fourcc(id);
@@ -107,8 +105,7 @@ constexpr std::uint8_t kVopStartCode = 0xB6;
 // Where the first picture (VOP) header of an MPEG-4 packet starts, or its size.
 std::size_t firstVop(const std::vector<std::uint8_t>& data) {
   for (std::size_t i = 0; i + 3 < data.size(); ++i)
-    if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1 && data[i + 3] == kVopStartCode)
-      return i;
+    if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1 && data[i + 3] == kVopStartCode) return i;
   return data.size();
 }
 
@@ -136,8 +133,7 @@ std::vector<std::vector<std::uint8_t>> packBFrames(std::vector<std::vector<std::
       std::vector<std::uint8_t> userData(std::begin(kStartCode), std::end(kStartCode));
       userData.push_back(0xB2);
       userData.insert(userData.end(), kPackedUserData.begin(), kPackedUserData.end());
-      chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(firstVop(chunk)), userData.begin(),
-                   userData.end());
+      chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(firstVop(chunk)), userData.begin(), userData.end());
     }
     const bool bFollows = i + 1 < packets.size() && isBidirectionalVop(packets[i + 1]);
     if (bFollows) chunk.insert(chunk.end(), packets[i + 1].begin(), packets[i + 1].end());
@@ -170,8 +166,10 @@ int readFramePattern(const std::uint8_t* bgrx, int width, int height, std::ptrdi
       const int y = (2 * row + 1) * height / (2 * kPatternRows);
       const std::uint8_t* p = bgrx + y * stride + x * 4;
       const int luma = (p[2] * 3 + p[1] * 6 + p[0]) / 10;
-      if (luma > 150) frame |= 1 << (row * kPatternColumns + column);
-      else if (luma > 90) return -1;
+      if (luma > 150)
+        frame |= 1 << (row * kPatternColumns + column);
+      else if (luma > 90)
+        return -1;
     }
   return frame;
 }
@@ -208,8 +206,8 @@ void writeRawAvi(const std::string& path, const ClipShape& shape, int bitsPerPix
   w.le16(0);
   w.le16(0);
   w.le32(0);
-  w.le32(1);                       // scale
-  w.le32(shape.framesPerSecond);   // rate
+  w.le32(1);                      // scale
+  w.le32(shape.framesPerSecond);  // rate
   w.le32(0);
   w.le32(shape.frames);
   w.le32(frameBytes);
@@ -284,8 +282,7 @@ void writeRawAvi(const std::string& path, const ClipShape& shape, int bitsPerPix
   writeBytes(path, w.bytes);
 }
 
-bool encodeClip(const std::string& path, VideoCodec codec, const ClipShape& shape,
-                const EncodeOptions& options) {
+bool encodeClip(const std::string& path, VideoCodec codec, const ClipShape& shape, const EncodeOptions& options) {
   const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName(codec));
   if (!encoder) return false;
 
@@ -296,8 +293,7 @@ bool encodeClip(const std::string& path, VideoCodec codec, const ClipShape& shap
   win16::av::CodecPtr context(avcodec_alloc_context3(encoder));
   check(context != nullptr, "codec context");
 
-  const AVPixelFormat pixelFormat =
-      codec == VideoCodec::Mjpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
+  const AVPixelFormat pixelFormat = codec == VideoCodec::Mjpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
   context->width = shape.width;
   context->height = shape.height;
   context->pix_fmt = pixelFormat;
@@ -332,9 +328,8 @@ bool encodeClip(const std::string& path, VideoCodec codec, const ClipShape& shap
   frame->width = shape.width;
   frame->height = shape.height;
   check(av_frame_get_buffer(frame.get(), 0) >= 0, "frame buffer");
-  win16::av::ScalePtr scaler(
-      sws_getContext(shape.width, shape.height, AV_PIX_FMT_BGR24, shape.width, shape.height,
-                     pixelFormat, SWS_POINT, nullptr, nullptr, nullptr));
+  win16::av::ScalePtr scaler(sws_getContext(shape.width, shape.height, AV_PIX_FMT_BGR24, shape.width, shape.height,
+                                            pixelFormat, SWS_POINT, nullptr, nullptr, nullptr));
   check(scaler != nullptr, "scaler");
 
   std::vector<std::vector<std::uint8_t>> held;  // packets to repack, in decode order
@@ -441,8 +436,7 @@ void writeClipWithSound(const std::string& path, int frames, int sampleRate) {
   check(av_write_trailer(out) >= 0, "clip with sound");
 }
 
-void writeWav(const std::string& path, int durationMs, int sampleRate, int channels,
-              double toneHz) {
+void writeWav(const std::string& path, int durationMs, int sampleRate, int channels, double toneHz) {
   const std::int64_t frames = std::int64_t{sampleRate} * durationMs / 1000;
   ByteWriter w;
   const std::size_t riff = w.open("RIFF", "WAVE");
@@ -499,8 +493,7 @@ MidiTrack& MidiTrack::raw(std::uint32_t delta, const std::vector<std::uint8_t>& 
 
 MidiTrack& MidiTrack::endOfTrack(std::uint32_t delta) { return raw(delta, {0xFF, 0x2F, 0x00}); }
 
-std::vector<std::uint8_t> midiFileBytes(int format, int division,
-                                        const std::vector<MidiTrack>& tracks) {
+std::vector<std::uint8_t> midiFileBytes(int format, int division, const std::vector<MidiTrack>& tracks) {
   ByteWriter w;
   w.fourcc("MThd");
   w.be32(6);

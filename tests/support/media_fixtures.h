@@ -56,16 +56,14 @@ struct EncodeOptions {
 };
 // Encodes a clip with libavcodec into the container named by the path's extension (.avi, .mp4,
 // .mkv). False when this machine's libraries lack the encoder.
-bool encodeClip(const std::string& path, VideoCodec codec, const ClipShape& shape,
-                const EncodeOptions& options = {});
+bool encodeClip(const std::string& path, VideoCodec codec, const ClipShape& shape, const EncodeOptions& options = {});
 
 // An AVI of `frames` grey raw 32 x 24 frames at 25 a second with a sound track: a 440 Hz tone of
 // amplitude 12000, mono 16-bit PCM at `sampleRate`.
 void writeClipWithSound(const std::string& path, int frames, int sampleRate = 22050);
 
 // PCM 16-bit WAV holding a sine tone.
-void writeWav(const std::string& path, int durationMs, int sampleRate = 22050, int channels = 1,
-              double toneHz = 440.0);
+void writeWav(const std::string& path, int durationMs, int sampleRate = 22050, int channels = 1, double toneHz = 440.0);
 
 // Standard MIDI file building: one track's events with delta times in ticks.
 class MidiTrack {
@@ -82,8 +80,7 @@ class MidiTrack {
   void putDelta(std::uint32_t delta);
   std::vector<std::uint8_t> bytes_;
 };
-std::vector<std::uint8_t> midiFileBytes(int format, int division,
-                                        const std::vector<MidiTrack>& tracks);
+std::vector<std::uint8_t> midiFileBytes(int format, int division, const std::vector<MidiTrack>& tracks);
 // The same file wrapped as a RIFF 'RMID' file.
 std::vector<std::uint8_t> rmiBytes(const std::vector<std::uint8_t>& midi);
 // A format 1 file, 480 ticks per quarter: 960 ticks at 120 bpm, then a tempo change to 240 bpm

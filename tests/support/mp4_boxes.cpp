@@ -7,9 +7,7 @@
 namespace quenzar::testing {
 namespace {
 
-std::uint32_t be32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
+std::uint32_t be32(const std::uint8_t* p) { return (std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
 
 void putBe32(std::uint8_t* p, std::uint32_t v) {
   p[0] = static_cast<std::uint8_t>(v >> 24);
@@ -40,8 +38,7 @@ int patchTrackHeaders(std::vector<std::uint8_t>& file, std::size_t begin, std::s
       // Version 1 has 64-bit times: 12 more bytes before the matrix.
       const std::size_t matrixAt = at + header + (file[at + header] == 1 ? 52 : 40);
       if (matrixAt + 36 <= at + size) {
-        for (int i = 0; i < 9; ++i)
-          putBe32(&file[matrixAt + 4 * i], static_cast<std::uint32_t>(matrix[i]));
+        for (int i = 0; i < 9; ++i) putBe32(&file[matrixAt + 4 * i], static_cast<std::uint32_t>(matrix[i]));
         ++patched;
       }
     }

@@ -102,4 +102,3 @@ inline constexpr win16::WPARAM SB_THUMBTRACK = 5;
 inline constexpr win16::WPARAM SB_TOP = 6;
 inline constexpr win16::WPARAM SB_BOTTOM = 7;
 inline constexpr win16::WPARAM SB_ENDSCROLL = 8;
-

@@ -43,7 +43,8 @@ void BackgroundWriter::awaitResult(std::unique_lock<std::mutex>& lock) {
     // The writer is held by something that does not end (a file system that does not answer):
     // the program ends as the signal asked, its thread with it. The next copy removes the
     // temporary file it leaves.
-    std::fprintf(stderr, "quenzar: stopped by signal %d while %s was still being written; ending without waiting for it\n",
+    std::fprintf(stderr,
+                 "quenzar: stopped by signal %d while %s was still being written; ending without waiting for it\n",
                  signal, hostPath(fileName_.c_str()).c_str());
     std::fflush(stderr);
     std::signal(signal, SIG_DFL);
@@ -67,8 +68,12 @@ void BackgroundWriter::start(const char* fileName, HGLOBAL dib, std::uint16_t ou
   collect();
   dib_ = dib;
   fileName_ = fileName;
-  FrameWriteJob job{fileName, static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib)), GlobalSize(dib), outputType,
-                    lastFramePath.empty() ? std::string(appState.lastFramePath) : lastFramePath, commitLater,
+  FrameWriteJob job{fileName,
+                    static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib)),
+                    GlobalSize(dib),
+                    outputType,
+                    lastFramePath.empty() ? std::string(appState.lastFramePath) : lastFramePath,
+                    commitLater,
                     palette};
   {
     std::lock_guard lock(mutex_);

@@ -30,9 +30,8 @@ class BackgroundWriter {
   // temporary name for the result's Commit when `commitLater`, a true-colour GIF frame with the
   // given palette. The writer holds the block locked and frees it once written. Call collect()
   // first: one file is written at a time.
-  void start(const char* fileName, win16::HGLOBAL dib, std::uint16_t outputType,
-             const std::string& lastFramePath = {}, bool commitLater = false,
-             PaletteMode palette = PaletteMode::kPopularity);
+  void start(const char* fileName, win16::HGLOBAL dib, std::uint16_t outputType, const std::string& lastFramePath = {},
+             bool commitLater = false, PaletteMode palette = PaletteMode::kPopularity);
 
   // Waits until the file last started is written and answers how it went; nothing when no file
   // was started since the last collect(). A wait goes on watching for a stop signal (see

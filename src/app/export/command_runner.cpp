@@ -7,8 +7,8 @@
 #include "export/export_driver.h"
 #include "export/export_settings.h"
 #include "export/open_boxes.h"
-#include "program/program_records.h"
 #include "program/command_ids.h"
+#include "program/program_records.h"
 #include "win16/user.h"
 
 using namespace win16;

@@ -20,10 +20,10 @@
 #include "imaging/output_formats.h"
 #include "imaging/packed_dib.h"
 #include "imaging/window_capture.h"
-#include "media/media_window.h"
-#include "program/program_records.h"
-#include "program/command_ids.h"
 #include "media/frame_menus.h"
+#include "media/media_window.h"
+#include "program/command_ids.h"
+#include "program/program_records.h"
 #include "win16/mci.h"
 #include "win16/user.h"
 
@@ -37,13 +37,12 @@ constexpr std::size_t kFileNameBuffer = 500;
 // sight, so it would be appended again at every step and never stripped.
 std::string WindowTitle(HWND window) {
   std::string title(static_cast<std::size_t>(std::max(GetWindowTextLength(window), 0)) + 1, '\0');
-  title.resize(static_cast<std::size_t>(std::max(GetWindowText(window, title.data(), static_cast<int>(title.size())), 0)));
+  title.resize(
+      static_cast<std::size_t>(std::max(GetWindowText(window, title.data(), static_cast<int>(title.size())), 0)));
   return title;
 }
 
-std::int32_t MediaPosition(HWND media) {
-  return static_cast<std::int32_t>(SendMessage(media, MWM_GETPOSITION, 0, 0));
-}
+std::int32_t MediaPosition(HWND media) { return static_cast<std::int32_t>(SendMessage(media, MWM_GETPOSITION, 0, 0)); }
 
 // The frame counts as covered when any visible window above it in the z-order overlaps any part
 // of its window rectangle, since the capture copies from the screen.
@@ -238,7 +237,8 @@ std::string ClipTitle(HWND media) {
 void RefuseExport(const std::string& frames, const ExportLock::Holder& holder) {
   appState.nextFrame = -1;
   exportTally.refused = true;
-  std::string who = holder.pid > 0 ? "process " + std::to_string(holder.pid) : "a process that has not named itself yet";
+  std::string who =
+      holder.pid > 0 ? "process " + std::to_string(holder.pid) : "a process that has not named itself yet";
   if (!holder.clip.empty()) who += ", converting " + holder.clip;
   const std::string text = "Another export (" + who + ") is writing the frames named " + frames +
                            ", so this one does not start. Wait for it to end, or choose another "

@@ -51,4 +51,3 @@ std::int64_t CountChosenFrames(std::int32_t n, std::int32_t length, std::int32_t
 // The frame file's name: output directory, base name, the position with at least four digits,
 // and the extension of the output type.
 std::string FrameFileName(std::int32_t position);
-

@@ -60,8 +60,7 @@ std::optional<PaletteMode> ParsePaletteMode(const char* text) {
 }
 
 bool SaveSettings() {
-  std::snprintf(exportSettings.frameCountText, sizeof exportSettings.frameCountText, "%d",
-                exportSettings.frameCount);
+  std::snprintf(exportSettings.frameCountText, sizeof exportSettings.frameCountText, "%d", exportSettings.frameCount);
   bool written = true;
   if (const OutputFormat* format = OutputFormatOfType(exportSettings.outputType))
     written &= win16::WritePrivateProfileString(kSection, "Output Type", format->settingsName, kSettingsFile) != 0;

@@ -73,7 +73,8 @@ class Splitter {
     for (int axis = 0; axis < 3; ++axis)
       std::fill(bins_[axis].begin() + low[axis], bins_[axis].begin() + high[axis] + 1, Sums{});
     for (std::size_t k = box.begin; k < box.end; ++k)
-      for (int axis = 0; axis < 3; ++axis) bins_[axis][static_cast<std::size_t>(Component(points_[k], axis))].Add(points_[k]);
+      for (int axis = 0; axis < 3; ++axis)
+        bins_[axis][static_cast<std::size_t>(Component(points_[k], axis))].Add(points_[k]);
 
     int bestAxis = -1;
     int bestCut = 0;
@@ -108,7 +109,6 @@ class Splitter {
   std::vector<PalettePoint>& points_;
   std::array<std::array<Sums, 256>, 3> bins_;  // by each component's value, per component
 };
-
 
 }  // namespace
 

@@ -425,8 +425,7 @@ Palette8 ColourQuantiser::MakePalette8() const {
   return palette;
 }
 
-ImagingResult QuantizeTgaBytesToGif(std::span<const std::uint8_t> bytes, const char* tgaPath,
-                                    const char* gifFileName) {
+ImagingResult QuantizeTgaBytesToGif(std::span<const std::uint8_t> bytes, const char* tgaPath, const char* gifFileName) {
   const TgaPixels tga(bytes);
   if (!tga.IsTrueColour()) return ImagingFailure(ImagingError::kNotTrueColourTga, tgaPath);
   return QuantizeRowsToGif(

@@ -18,8 +18,7 @@ ImagingResult QuantizeTgaToGif(const char* tgaPath, const char* gifFileName);
 
 // The same for the bytes of a TGA file already in memory, such as the file just written;
 // tgaPath names them in a failure. Bytes past the end of a short file read as 0.
-ImagingResult QuantizeTgaBytesToGif(std::span<const std::uint8_t> tga, const char* tgaPath,
-                                    const char* gifFileName);
+ImagingResult QuantizeTgaBytesToGif(std::span<const std::uint8_t> tga, const char* tgaPath, const char* gifFileName);
 
 // Answers image row y (0 the top row) as its pixels' blue, green and red bytes.
 using BgrRows = std::function<const std::uint8_t*(std::uint16_t y)>;

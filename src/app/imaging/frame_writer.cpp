@@ -51,9 +51,7 @@ class FrameFile {
   bool isOpen() const { return file_ != HFILE_ERROR; }
   HFILE handle() const { return file_; }
   // False when the close reported an error (data that never reached the disk).
-  bool Close() {
-    return file_ == HFILE_ERROR || _lclose(std::exchange(file_, HFILE_ERROR)) != HFILE_ERROR;
-  }
+  bool Close() { return file_ == HFILE_ERROR || _lclose(std::exchange(file_, HFILE_ERROR)) != HFILE_ERROR; }
 
  private:
   HFILE file_ = HFILE_ERROR;

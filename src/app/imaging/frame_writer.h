@@ -11,17 +11,17 @@
 #include "imaging_file.h"
 #include "imaging_result.h"
 #include "program/palette_mode.h"
-#include "win16/kernel.h"
 #include "win16/gdi.h"
+#include "win16/kernel.h"
 #include "win16/types.h"
 
 // One frame to write, with everything the writing reads, so that it can run on a worker thread:
 // the DIB's bytes stay put and unchanged until the write has finished.
 struct FrameWriteJob {
-  std::string fileName;                      // DOS-style
+  std::string fileName;                          // DOS-style
   const win16::BITMAPINFOHEADER* dib = nullptr;  // the locked packed DIB
-  win16::DWORD blockBytes = 0;               // the block's size
-  std::uint16_t outputType = 0;              // kOutputBmp ... kOutputPng
+  win16::DWORD blockBytes = 0;                   // the block's size
+  std::uint16_t outputType = 0;                  // kOutputBmp ... kOutputPng
   // The GIF path's temporary TGA file: a true-colour frame goes through it, and it is deleted
   // afterwards.
   std::string lastFramePath;
@@ -47,9 +47,7 @@ struct [[nodiscard]] FrameWriteResult {
   static FrameWriteResult Unopened(const char* path, std::string why = {}) {
     return {Outcome::kUnopened, ImagingFailure(ImagingError::kCannotOpen, path), std::move(why), nullptr};
   }
-  static FrameWriteResult Failed(ImagingResult failure) {
-    return {Outcome::kFailed, std::move(failure), {}, nullptr};
-  }
+  static FrameWriteResult Failed(ImagingResult failure) { return {Outcome::kFailed, std::move(failure), {}, nullptr}; }
 };
 
 // Writes the frame file without a word to the user or a change to the program's state: it

@@ -18,9 +18,7 @@ constexpr int kMaxCodeBits = 12;
 constexpr int kMaxCodes = 1 << kMaxCodeBits;  // codes 0..4095
 constexpr int kPacketLimit = 254;             // data bytes per sub-block
 
-constexpr int LargestCodeFor(int codeWidth) {
-  return codeWidth == kMaxCodeBits ? kMaxCodes : (1 << codeWidth) - 1;
-}
+constexpr int LargestCodeFor(int codeWidth) { return codeWidth == kMaxCodeBits ? kMaxCodes : (1 << codeWidth) - 1; }
 
 // A table entry's key: the pixel above the 12 bits of the prefix code.
 constexpr std::uint32_t KeyOf(int prefix, int pixel) {
@@ -196,7 +194,7 @@ class CodeTable {
   static std::size_t HomeOf(std::uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kBucketBits); }
 
   std::array<std::uint16_t, 256 * kPairPrefixes> pairs_;  // by pixel and prefix: the code, or 0
-  std::array<std::uint16_t, kMaxCodes> pairSlots_;         // the pairs' slots given codes, in order
+  std::array<std::uint16_t, kMaxCodes> pairSlots_;        // the pairs' slots given codes, in order
   std::size_t madePairs_ = 0;
   alignas(64) std::array<Bucket, std::size_t{1} << kBucketBits> buckets_;
 };
@@ -379,16 +377,16 @@ class GifCompressor {
   int clearCode_;
   int endCode_;
   int nextFreeCode_;
-  int placed_;  // the first code not yet placed in the classic slots
+  int placed_;       // the first code not yet placed in the classic slots
   int prefix_ = -1;  // none until the first pixel
 
   CodeTable table_;
   ClassicSlots classic_;
   std::array<std::uint32_t, kMaxCodes> keys_;  // by code, the key it was made for
 
-  std::array<std::uint16_t, kMaxCodes> runLength_;  // by code: n when it is n pixels of one index, else 0
+  std::array<std::uint16_t, kMaxCodes> runLength_;        // by code: n when it is n pixels of one index, else 0
   std::array<std::vector<std::uint16_t>, 256> runCodes_;  // by index: the codes of 2, 3, ... of it
-  std::array<std::uint16_t, 256> longestRun_;              // by index: its longest run's code
+  std::array<std::uint16_t, 256> longestRun_;             // by index: its longest run's code
 };
 
 // The most bytes the codes of `pixels` more pixels add to the stream: a code per pixel at most,
@@ -435,9 +433,8 @@ std::size_t SplitIntoSubBlocks(std::uint8_t* data, std::size_t length) {
   return length + blocks;
 }
 
-void PutHeader(std::vector<std::uint8_t>& out, std::uint16_t width, std::uint16_t height,
-               int background, int bitsPerPixel, std::span<const int> red,
-               std::span<const int> green, std::span<const int> blue) {
+void PutHeader(std::vector<std::uint8_t>& out, std::uint16_t width, std::uint16_t height, int background,
+               int bitsPerPixel, std::span<const int> red, std::span<const int> green, std::span<const int> blue) {
   for (const char c : {'G', 'I', 'F', '8', '7', 'a'}) out.push_back(static_cast<std::uint8_t>(c));
   PutWord(out, width);
   PutWord(out, height);
@@ -461,10 +458,9 @@ void PutHeader(std::vector<std::uint8_t>& out, std::uint16_t width, std::uint16_
 
 }  // namespace
 
-ImagingResult EncodeGifRows(const char* fileName, std::uint16_t width, std::uint16_t height,
-                            int background, int bitsPerPixel, std::span<const int> red,
-                            std::span<const int> green, std::span<const int> blue,
-                            const RowSource& rows) {
+ImagingResult EncodeGifRows(const char* fileName, std::uint16_t width, std::uint16_t height, int background,
+                            int bitsPerPixel, std::span<const int> red, std::span<const int> green,
+                            std::span<const int> blue, const RowSource& rows) {
   if (bitsPerPixel < 1 || bitsPerPixel > 8) {
     return ImagingFailure(ImagingError::kBadImageFormat, fileName);
   }
@@ -512,10 +508,9 @@ ImagingResult EncodeGifRows(const char* fileName, std::uint16_t width, std::uint
   return {};
 }
 
-ImagingResult EncodeGif(const char* fileName, std::uint16_t width, std::uint16_t height,
-                        int background, int bitsPerPixel, std::span<const int> red,
-                        std::span<const int> green, std::span<const int> blue,
-                        const PixelSource& source) {
+ImagingResult EncodeGif(const char* fileName, std::uint16_t width, std::uint16_t height, int background,
+                        int bitsPerPixel, std::span<const int> red, std::span<const int> green,
+                        std::span<const int> blue, const PixelSource& source) {
   return EncodeGifRows(fileName, width, height, background, bitsPerPixel, red, green, blue,
                        [&](std::uint16_t y, std::uint8_t* scratch) {
                          for (std::uint16_t x = 0; x < width; ++x) {

@@ -23,14 +23,12 @@ using RowSource = std::function<const std::uint8_t*(std::uint16_t y, std::uint8_
 // 2^bitsPerPixel elements of red, green and blue. Indices the source answers beyond the table
 // are taken modulo its size. Answers what failed, if anything; a file that failed part-way
 // stays on disk but is never reported as written.
-ImagingResult EncodeGif(const char* fileName, std::uint16_t width, std::uint16_t height,
-                        int background, int bitsPerPixel, std::span<const int> red,
-                        std::span<const int> green, std::span<const int> blue,
-                        const PixelSource& source);
+ImagingResult EncodeGif(const char* fileName, std::uint16_t width, std::uint16_t height, int background,
+                        int bitsPerPixel, std::span<const int> red, std::span<const int> green,
+                        std::span<const int> blue, const PixelSource& source);
 
 // The same file from whole rows of indices, for callers that hold the image: one call per row
 // instead of one per pixel, and the same bytes as EncodeGif of the same indices.
-ImagingResult EncodeGifRows(const char* fileName, std::uint16_t width, std::uint16_t height,
-                            int background, int bitsPerPixel, std::span<const int> red,
-                            std::span<const int> green, std::span<const int> blue,
-                            const RowSource& rows);
+ImagingResult EncodeGifRows(const char* fileName, std::uint16_t width, std::uint16_t height, int background,
+                            int bitsPerPixel, std::span<const int> red, std::span<const int> green,
+                            std::span<const int> blue, const RowSource& rows);

@@ -101,7 +101,8 @@ StagedFile::StagedFile(const char* dosPath) : final_(dosPath ? dosPath : "") {
   struct stat info {};
   const bool exists = ::stat(host.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {
-    refusal_ = std::string(KindOf(info.st_mode)) + " is there, not a regular file; frames are written only as regular files";
+    refusal_ =
+        std::string(KindOf(info.st_mode)) + " is there, not a regular file; frames are written only as regular files";
     return;
   }
   if (!exists && errno == ENAMETOOLONG) {

@@ -56,8 +56,9 @@ __attribute__((target("avx2"))) inline void AddReachAvx2(const std::int32_t* ent
 }
 
 // The same as ReachablePortable, eight entries at a time.
-__attribute__((target("avx2"))) Reachable ReachableAvx2(const PaletteEntries& e, std::int32_t lowRed, std::int32_t lowGreen,
-                                                        std::int32_t lowBlue, std::int32_t side) {
+__attribute__((target("avx2"))) Reachable ReachableAvx2(const PaletteEntries& e, std::int32_t lowRed,
+                                                        std::int32_t lowGreen, std::int32_t lowBlue,
+                                                        std::int32_t side) {
   constexpr std::size_t kVectors = kPaletteEntries / 8;
   __m256i nearest[kVectors];
   __m256i bound = _mm256_set1_epi32(INT32_MAX);
@@ -201,8 +202,8 @@ void RegionSearch::Run(const PaletteEntries& e, std::uint8_t* index, std::uint32
     const auto red = static_cast<std::int32_t>(((region >> (2 * kRegionBits)) & kMask) * kRegionSide);
     const auto green = static_cast<std::int32_t>(((region >> kRegionBits) & kMask) * kRegionSide);
     const auto blue = static_cast<std::int32_t>((region & kMask) * kRegionSide);
-    const Reachable reachable = avx2 ? ReachableAvx2(e, red, green, blue, kRegionSide)
-                                     : ReachablePortable(e, red, green, blue, kRegionSide);
+    const Reachable reachable =
+        avx2 ? ReachableAvx2(e, red, green, blue, kRegionSide) : ReachablePortable(e, red, green, blue, kRegionSide);
     candidates.count = 0;
     for (std::size_t byte = 0; byte < reachable.size(); ++byte) {
       for (unsigned bits = reachable[byte]; bits != 0; bits &= bits - 1) {

@@ -57,6 +57,4 @@ std::string Joined(const char* OutputFormat::*name, std::string_view separator) 
 
 std::string OutputExtensions(std::string_view separator) { return Joined(&OutputFormat::extension, separator); }
 
-std::string OutputSettingsNames(std::string_view separator) {
-  return Joined(&OutputFormat::settingsName, separator);
-}
+std::string OutputSettingsNames(std::string_view separator) { return Joined(&OutputFormat::settingsName, separator); }

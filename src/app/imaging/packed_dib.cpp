@@ -1,6 +1,5 @@
 #include "packed_dib.h"
 
-
 using namespace win16;
 
 namespace {
@@ -27,13 +26,10 @@ DWORD DibColorCount(const BITMAPINFOHEADER& header) {
   }
 }
 
-DWORD DibColorTableBytes(const BITMAPINFOHEADER& header) {
-  return DibColorCount(header) * kColourEntryBytes;
-}
+DWORD DibColorTableBytes(const BITMAPINFOHEADER& header) { return DibColorCount(header) * kColourEntryBytes; }
 
 std::size_t DibRowBytes(const BITMAPINFOHEADER& header) {
-  const auto bitsPerRow = static_cast<std::size_t>(header.biWidth < 0 ? 0 : header.biWidth) *
-                          header.biBitCount;
+  const auto bitsPerRow = static_cast<std::size_t>(header.biWidth < 0 ? 0 : header.biWidth) * header.biBitCount;
   return (bitsPerRow + 31) / 32 * 4;
 }
 
@@ -53,8 +49,7 @@ void FillDibHeader(BITMAPINFOHEADER& header, int width, int height, int deviceBi
   header.biPlanes = 1;
   header.biBitCount = DibBitCountFor(deviceBits);
   header.biCompression = BI_RGB;
-  header.biSizeImage =
-      static_cast<DWORD>(DibRowBytes(header) * static_cast<std::size_t>(height > 0 ? height : 0));
+  header.biSizeImage = static_cast<DWORD>(DibRowBytes(header) * static_cast<std::size_t>(height > 0 ? height : 0));
 }
 
 HGLOBAL FreeDib(HGLOBAL dib) {

@@ -41,16 +41,15 @@ struct PalettePoint {
 
 // The weighted squared length of a sum of colours, divided by their count: count x the weighted
 // square of their mean. At most 9 x 255^2 x count, so 64 bits hold it.
-inline std::uint64_t WeightedSquares(std::uint64_t red, std::uint64_t green, std::uint64_t blue,
-                                     std::uint64_t count) {
+inline std::uint64_t WeightedSquares(std::uint64_t red, std::uint64_t green, std::uint64_t blue, std::uint64_t count) {
   // Sums below 2^29 (any box of a frame up to 1920 x 1080) keep the weighted squares below 2^62:
   // the same quotient without 128-bit division.
   constexpr std::uint64_t kSmall = std::uint64_t{1} << 29;
   if (red < kSmall && green < kSmall && blue < kSmall)
     return (kRedWeight * red * red + kGreenWeight * green * green + kBlueWeight * blue * blue) / count;
   using Wide = unsigned __int128;
-  const Wide squares = Wide(kRedWeight) * red * red + Wide(kGreenWeight) * green * green +
-                       Wide(kBlueWeight) * blue * blue;
+  const Wide squares =
+      Wide(kRedWeight) * red * red + Wide(kGreenWeight) * green * green + Wide(kBlueWeight) * blue * blue;
   return static_cast<std::uint64_t>(squares / count);
 }
 

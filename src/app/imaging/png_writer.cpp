@@ -47,8 +47,8 @@ bool EncodeRows(std::FILE* stream, const BITMAPINFOHEADER& dib, const std::vecto
   // Filters cost time and gain little on palette images; Sub is cheap and helps true colour.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, indexed ? PNG_FILTER_NONE : PNG_FILTER_SUB);
   png_set_IHDR(png, info, static_cast<png_uint_32>(dib.biWidth), static_cast<png_uint_32>(dib.biHeight),
-               indexed ? dib.biBitCount : 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+               indexed ? dib.biBitCount : 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
   if (indexed) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   png_write_info(png, info);
   if (!indexed) png_set_bgr(png);  // DIB pixels are blue, green, red

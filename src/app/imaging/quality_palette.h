@@ -76,7 +76,7 @@ class QualityPalette {
   std::array<std::uint8_t, 1024> exactIndex_{};
   // Otherwise the cells and the entry each one maps to.
   std::unique_ptr<Cell[]> cells_;
-  std::unique_ptr<std::uint8_t[]> indexOf_;  // kCells, each one in use its entry
+  std::unique_ptr<std::uint8_t[]> indexOf_;           // kCells, each one in use its entry
   std::array<std::uint64_t, kCells / 64> present_{};  // a bit per cell: in use in this frame
   std::size_t cellsInUse_ = 0;
   std::vector<PalettePoint> points_;

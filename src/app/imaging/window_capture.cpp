@@ -115,8 +115,8 @@ HPALETTE MakeHardwarePalette() {
   logPalette->palNumEntries = static_cast<WORD>(slots);
   PALETTEENTRY* entries = logPalette->palPalEntry;
   for (int slot = 0; slot < slots; ++slot) {
-    entries[slot] = PALETTEENTRY{LOBYTE(static_cast<unsigned>(slot)),
-                                 HIBYTE(static_cast<unsigned>(slot)), 0, PC_EXPLICIT};
+    entries[slot] =
+        PALETTEENTRY{LOBYTE(static_cast<unsigned>(slot)), HIBYTE(static_cast<unsigned>(slot)), 0, PC_EXPLICIT};
   }
   const HPALETTE palette = CreatePalette(logPalette);
   GlobalUnlock(block);
@@ -130,8 +130,8 @@ HGLOBAL DdbToPackedDib(HBITMAP bitmap, HPALETTE palette) {
   BITMAPINFOHEADER header;
   FillDibHeader(header, info.bmWidth, info.bmHeight, info.bmPlanes * info.bmBitsPixel);
 
-  const HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT,
-                                  header.biSize + DibColorTableBytes(header) + header.biSizeImage);
+  const HGLOBAL dib =
+      GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, header.biSize + DibColorTableBytes(header) + header.biSizeImage);
   if (!dib) return HGLOBAL{};
   auto* block = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
   if (!block) {

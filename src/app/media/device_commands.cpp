@@ -91,8 +91,7 @@ bool SetSeekExact(const MediaWindowData& data, bool on) {
   if (SendDeviceString(data, "status seek exactly") != 0) return false;
   MCI_STATUS_PARMS status;
   status.dwItem = MCI_DGV_STATUS_SEEK_EXACTLY;
-  const bool found =
-      mciSendCommand(data.deviceId, MCI_STATUS, MCI_STATUS_ITEM, &status) == 0 && status.dwReturn != 0;
+  const bool found = mciSendCommand(data.deviceId, MCI_STATUS, MCI_STATUS_ITEM, &status) == 0 && status.dwReturn != 0;
   // Putting the setting back is best effort: the answer is the setting that was found.
   static_cast<void>(SendDeviceString(data, on ? "set seek exact on" : "set seek exact off"));
   return found;
@@ -102,8 +101,8 @@ RECT GetVideoRect(const MediaWindowData& data, bool source) {
   RECT r;
   if (data.deviceId) {
     MCI_DGV_RECT_PARMS where;
-    if (mciSendCommand(data.deviceId, MCI_WHERE, source ? MCI_DGV_WHERE_SOURCE : MCI_DGV_WHERE_DESTINATION,
-                       &where) == 0)
+    if (mciSendCommand(data.deviceId, MCI_WHERE, source ? MCI_DGV_WHERE_SOURCE : MCI_DGV_WHERE_DESTINATION, &where) ==
+        0)
       r = where.rc;
   }
   r.right += r.left;

@@ -43,7 +43,7 @@ win16::RECT GetVideoRect(const MediaWindowData& data, bool source);
 
 // Passes a command message on to the device with the caller's flags and parameter block.
 [[nodiscard]] win16::MCIERROR PassToDevice(const MediaWindowData& data, win16::UINT message, win16::WPARAM flags,
-                             win16::LPARAM parms);
+                                           win16::LPARAM parms);
 
 // Reads start and length again and gives the trackbar its range; nothing without controls.
 void RefreshRange(MediaWindowData& data);

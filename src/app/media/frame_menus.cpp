@@ -1,8 +1,8 @@
 #include "frame_menus.h"
 
 #include "media/media_window.h"
-#include "program/program_records.h"
 #include "program/command_ids.h"
+#include "program/program_records.h"
 #include "win16/mdi.h"
 #include "win16/menu.h"
 #include "win16/user.h"

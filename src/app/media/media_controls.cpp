@@ -44,8 +44,8 @@ void HideButton(const MediaWindowData& data, UINT command, bool hide) {
 }
 
 HWND CreateMediaToolbar(HWND parent, HINSTANCE instance) {
-  const HWND toolbar = CreateWindow(kToolbarClass, nullptr, kToolbarStyle, 0, 0, 100, 30, parent,
-                                    HMENU(kToolbarId), instance, nullptr);
+  const HWND toolbar =
+      CreateWindow(kToolbarClass, nullptr, kToolbarStyle, 0, 0, 100, 30, parent, HMENU(kToolbarId), instance, nullptr);
   if (!toolbar) return HWND{};
   ToolbarButton buttons[] = {
       {0, static_cast<std::uint16_t>(MCI_PLAY), BUTTON_ENABLED, 0, 0, -1},

@@ -16,12 +16,14 @@ struct MenuEntry {
 
 constexpr MenuEntry kZoomItems[] = {
     {kZoomHalf, "Half Size"}, {kZoomNormal, "Normal Size"}, {kZoomDouble, "Double Size"}};
-constexpr MenuEntry kVolumeItems[] = {
-    {kVolumeLoud, "Loud \t(200%)"},   {kVolumeNormal, "Normal \t(100%)"}, {kVolumeHigh, "High \t(80%)"},
-    {kVolumeMedium, "Medium \t(50%)"}, {kVolumeLow, "Low \t(30%)"},       {kVolumeMute, "Mute \t(0%)"}};
-constexpr MenuEntry kSpeedItems[] = {
-    {kSpeedFaster, "Faster \t(200%)"}, {kSpeedFast, "Fast \t(150%)"}, {kSpeedNormal, "Normal \t(100%)"},
-    {kSpeedSlow, "Slow \t(50%)"},      {kSpeedSlower, "Slower \t(20%)"}};
+constexpr MenuEntry kVolumeItems[] = {{kVolumeLoud, "Loud \t(200%)"}, {kVolumeNormal, "Normal \t(100%)"},
+                                      {kVolumeHigh, "High \t(80%)"},  {kVolumeMedium, "Medium \t(50%)"},
+                                      {kVolumeLow, "Low \t(30%)"},    {kVolumeMute, "Mute \t(0%)"}};
+constexpr MenuEntry kSpeedItems[] = {{kSpeedFaster, "Faster \t(200%)"},
+                                     {kSpeedFast, "Fast \t(150%)"},
+                                     {kSpeedNormal, "Normal \t(100%)"},
+                                     {kSpeedSlow, "Slow \t(50%)"},
+                                     {kSpeedSlower, "Slower \t(20%)"}};
 constexpr MenuEntry kPlaybackItems[] = {
     {MCI_PLAY, "&Play"}, {MCI_PAUSE, "P&ause"}, {MCI_STOP, "&Stop"}, {kRewindCommand, "&Rewind"}};
 

@@ -28,8 +28,7 @@ inline constexpr win16::UINT kSpeedSlower = 3020;
 void BuildPopupMenu(MediaWindowData& data);
 
 // WM_RBUTTONDOWN, WM_NCRBUTTONDOWN and WM_PARENTNOTIFY: shows the menu at the click.
-win16::LRESULT OpenPopupMenu(MediaWindowData& data, win16::UINT message, win16::WPARAM wParam,
-                             win16::LPARAM lParam);
+win16::LRESULT OpenPopupMenu(MediaWindowData& data, win16::UINT message, win16::WPARAM wParam, win16::LPARAM lParam);
 
 // WM_COMMAND: menu choices, toolbar buttons and commands passed on by the frame.
 win16::LRESULT OnMediaCommand(MediaWindowData& data, win16::WPARAM wParam, win16::LPARAM lParam);

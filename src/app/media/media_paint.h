@@ -9,7 +9,6 @@ win16::LRESULT OnPaint(MediaWindowData& data, win16::WPARAM wParam, win16::LPARA
 // WM_ERASEBKGND: erases around the video only, so the frame does not flicker.
 win16::LRESULT OnEraseBackground(MediaWindowData& data, win16::WPARAM wParam, win16::LPARAM lParam);
 // WM_NCACTIVATE, WM_QUERYNEWPALETTE and WM_PALETTECHANGED.
-win16::LRESULT OnPaletteMessage(MediaWindowData& data, win16::UINT message, win16::WPARAM wParam,
-                                win16::LPARAM lParam);
+win16::LRESULT OnPaletteMessage(MediaWindowData& data, win16::UINT message, win16::WPARAM wParam, win16::LPARAM lParam);
 // MWM_REALIZE: realises the device's palette in the background (wParam nonzero) or foreground.
 win16::LRESULT RealizeDevicePalette(MediaWindowData& data, win16::WPARAM wParam, win16::LPARAM lParam);

@@ -15,9 +15,7 @@ constexpr DWORD kDefaultSpeed = 100;
 constexpr LRESULT kBadTimeFormat = 0xF000;
 
 // A 32-bit answer of the window to one of its own messages.
-std::int32_t Ask(HWND window, UINT message) {
-  return static_cast<std::int32_t>(SendMessage(window, message, 0, 0));
-}
+std::int32_t Ask(HWND window, UINT message) { return static_cast<std::int32_t>(SendMessage(window, message, 0, 0)); }
 
 // A position argument: 32 bits, signed.
 std::int32_t PositionOf(LPARAM lParam) { return static_cast<std::int32_t>(lParam); }

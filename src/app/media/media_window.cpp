@@ -72,16 +72,12 @@ LRESULT MCIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
     // Commands to the device.
     case MWM_SENDSTRING: return static_cast<std::int32_t>(SendDeviceText(*data, reinterpret_cast<const char*>(lParam)));
-    case MWM_SETZOOM:
-      SizeToVideo(*data, LOWORD(static_cast<std::uintptr_t>(lParam)));
-      return 0;
+    case MWM_SETZOOM: SizeToVideo(*data, LOWORD(static_cast<std::uintptr_t>(lParam))); return 0;
     case MWM_SETVOLUME:
       return static_cast<std::int32_t>(SendDeviceString(*data, "setaudio volume to %d", LowWordSigned(lParam)));
     case MWM_SETSPEED: return static_cast<std::int32_t>(SendDeviceString(*data, "set speed %d", LowWordSigned(lParam)));
     case MWM_SETTIMEFORMAT: return SetTimeFormat(*data, lParam);
-    case MWM_REFRESHRANGE:
-      RefreshRange(*data);
-      return DefaultProcessing(*data, message, wParam, lParam);
+    case MWM_REFRESHRANGE: RefreshRange(*data); return DefaultProcessing(*data, message, wParam, lParam);
     case MWM_PLAYFROM: return PlayFrom(*data, lParam);
     case MWM_PLAYTO: return PlayTo(*data, lParam);
     case MCI_OPEN: return OpenMedia(*data, reinterpret_cast<const char*>(lParam));
@@ -97,9 +93,7 @@ LRESULT MCIWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kTickTimer && !RunTick(*data)) return DefWindowProc(window, message, wParam, lParam);
       return DefaultProcessing(*data, message, wParam, lParam);
-    case WM_HSCROLL:
-      ScrollMedia(*data, wParam);
-      return DefaultProcessing(*data, message, wParam, lParam);
+    case WM_HSCROLL: ScrollMedia(*data, wParam); return DefaultProcessing(*data, message, wParam, lParam);
 
     // The popup menu and commands.
     case WM_RBUTTONDOWN:

@@ -9,9 +9,7 @@ using namespace win16;
 
 namespace {
 
-HLOCAL RecordHandle(HWND window) {
-  return HLOCAL(LOWORD(static_cast<DWORD>(GetWindowLong(window, 0))));
-}
+HLOCAL RecordHandle(HWND window) { return HLOCAL(LOWORD(static_cast<DWORD>(GetWindowLong(window, 0)))); }
 
 }  // namespace
 

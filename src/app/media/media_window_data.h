@@ -10,7 +10,7 @@ struct MediaWindowData {
   win16::HWND window;
   std::uint16_t deviceId;
   win16::DWORD openError;  // the MCI error of the last open; 0 when it opened
-  win16::DWORD style;  // the style read at WM_CREATE, adjusted afterwards; the real style is not
+  win16::DWORD style;      // the style read at WM_CREATE, adjusted afterwards; the real style is not
   bool hasVideoWindow;
   bool hasPalette;
   bool isMdiChild;

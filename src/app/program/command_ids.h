@@ -22,9 +22,9 @@ inline constexpr win16::UINT kCmdOpen = 1005;
 inline constexpr win16::UINT kCmdSetup = 1006;
 
 // The commands that need a usable media window, in the order they are grayed.
-inline constexpr win16::UINT kMediaCommands[] = {kCmdClose,      kCmdCloseAll, kCmdStop,        kCmdPlay,
-                                                 kCmdPlayReverse, kCmdHome,    kCmdEnd,         kCmdStepForward,
-                                                 kCmdStepBack,   kCmdConvert,  kCmdCancel};
+inline constexpr win16::UINT kMediaCommands[] = {kCmdClose,       kCmdCloseAll, kCmdStop,  kCmdPlay,
+                                                 kCmdPlayReverse, kCmdHome,     kCmdEnd,   kCmdStepForward,
+                                                 kCmdStepBack,    kCmdConvert,  kCmdCancel};
 
 // lParam of command 17 when the tick posts an export step.
 inline constexpr win16::LPARAM kExportStep = 5;

@@ -31,13 +31,13 @@ struct ExportSettings {
 struct ExportTally {
   std::int32_t firstPosition = 0;
   std::int32_t length = 0;
-  std::int64_t framesChosen = 0;   // files the whole export is to write
+  std::int64_t framesChosen = 0;  // files the whole export is to write
   std::int64_t framesWritten = 0;
   std::int64_t framesSkipped = 0;  // chosen but not captured
   bool started = false;
-  bool reachedEnd = false;   // the last position was stepped over
-  bool writerFailed = false; // ended early by a file that could not be written
-  bool refused = false;      // did not start: another export was writing the same frames
+  bool reachedEnd = false;              // the last position was stepped over
+  bool writerFailed = false;            // ended early by a file that could not be written
+  bool refused = false;                 // did not start: another export was writing the same frames
   std::int64_t commandsNotStarted = 0;  // the host sees how started ones ended
   // A per-frame command that cannot start is told in a box once; later failures with the same
   // text are counted here and told in one box when the export is over.

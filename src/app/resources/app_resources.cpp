@@ -2,7 +2,6 @@
 
 #include "app_icon.h"
 #include "dialog_templates.h"
-
 #include "win16/kernel.h"
 #include "win16/user.h"
 
@@ -10,22 +9,24 @@ using namespace win16;
 
 namespace {
 
-constexpr MenuTemplateItem kFileItems[] = {
-    MenuItem("&Open...", 1005), MenuItem("&Close", 1003), MenuItem("Close &All", 1004),
-    MenuSeparator(),            MenuItem("E&xit", 1001),  MenuItem("A&bout...", 1000)};
+constexpr MenuTemplateItem kFileItems[] = {MenuItem("&Open...", 1005),   MenuItem("&Close", 1003),
+                                           MenuItem("Close &All", 1004), MenuSeparator(),
+                                           MenuItem("E&xit", 1001),      MenuItem("A&bout...", 1000)};
 
 constexpr MenuTemplateItem kMovieItems[] = {
-    MenuItem("&Play", 10),     MenuItem("Play &Reverse", 15), MenuItem("&Stop", 9),
-    MenuSeparator(),           MenuItem("&Home", 11),         MenuItem("&End", 12),
-    MenuSeparator(),           MenuItem("&Convert to Frames", 17),
-    MenuSeparator(),           MenuItem("Step &Forward", 13), MenuItem("Step &Back", 14)};
+    MenuItem("&Play", 10), MenuItem("Play &Reverse", 15), MenuItem("&Stop", 9),      MenuSeparator(),
+    MenuItem("&Home", 11), MenuItem("&End", 12),          MenuSeparator(),           MenuItem("&Convert to Frames", 17),
+    MenuSeparator(),       MenuItem("Step &Forward", 13), MenuItem("Step &Back", 14)};
 
-constexpr MenuTemplateItem kWindowItems[] = {
-    MenuItem("&Tile", 550), MenuItem("&Cascade", 551), MenuItem("Arrange &Icons", 552)};
+constexpr MenuTemplateItem kWindowItems[] = {MenuItem("&Tile", 550), MenuItem("&Cascade", 551),
+                                             MenuItem("Arrange &Icons", 552)};
 
-constexpr MenuTemplateItem kAppMenuBar[] = {
-    MenuPopup("&File", kFileItems), MenuPopup("&Movie", kMovieItems), MenuPopup("&Window", kWindowItems),
-    MenuItem("&Setup", 1006),       MenuItem("<<", 14),                MenuItem(">>", 13)};
+constexpr MenuTemplateItem kAppMenuBar[] = {MenuPopup("&File", kFileItems),
+                                            MenuPopup("&Movie", kMovieItems),
+                                            MenuPopup("&Window", kWindowItems),
+                                            MenuItem("&Setup", 1006),
+                                            MenuItem("<<", 14),
+                                            MenuItem(">>", 13)};
 constexpr MenuTemplate kAppMenu = MakeMenuTemplate(kAppMenuBar);
 
 constexpr MenuTemplateItem kCancelMenuBar[] = {MenuItem("&Cancel", 18)};

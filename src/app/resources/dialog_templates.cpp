@@ -30,8 +30,8 @@ constexpr DialogItemTemplate kSetupItems[] = {
     LText("Number of frames to output (0 for all)", kNoId, 5, 135, 113, 8),
 };
 constexpr DialogTemplate kSetupBox =
-    MakeDialogTemplate("QUENZAR - Setup", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0,
-                       228, 159, "MS Sans Serif", 8, kSetupItems);
+    MakeDialogTemplate("QUENZAR - Setup", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 228,
+                       159, "MS Sans Serif", 8, kSetupItems);
 
 // The texts with % are templates the About box fills in when it opens.
 constexpr DialogItemTemplate kAboutItems[] = {

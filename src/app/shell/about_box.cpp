@@ -1,7 +1,6 @@
 // The About box: the program's version and the state of the running system, filled into the
 // templates its texts hold when it opens.
 #include "dialogs.h"
-
 #include "resources/dialog_templates.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -61,9 +60,7 @@ void FillAboutTexts(HWND dialog) {
 
 BOOL ABOUT(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
-    case WM_INITDIALOG:
-      FillAboutTexts(dialog);
-      return TRUE;
+    case WM_INITDIALOG: FillAboutTexts(dialog); return TRUE;
     case WM_COMMAND:
       if (wParam == IDOK || wParam == IDCANCEL) {
         EndDialog(dialog, 1);

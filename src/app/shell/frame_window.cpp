@@ -2,11 +2,11 @@
 
 #include "export/command_runner.h"
 #include "export/export_driver.h"
-#include "media/media_window.h"
-#include "program/program_records.h"
-#include "program/command_ids.h"
-#include "shell/dialogs.h"
 #include "media/frame_menus.h"
+#include "media/media_window.h"
+#include "program/command_ids.h"
+#include "program/program_records.h"
+#include "shell/dialogs.h"
 #include "shell/open_command.h"
 #include "shell/start_up.h"
 #include "win16/kernel.h"
@@ -97,8 +97,7 @@ LRESULT APPWNDPROC(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!OnFrameCommand(frame, wParam, lParam)) return 0;
       break;
     case WM_INITMENU:
-    case WM_QUERYNEWPALETTE:
-      return SendToMediaWindows(appState.mdiClient, kActiveMediaWindow, message, wParam, lParam);
+    case WM_QUERYNEWPALETTE: return SendToMediaWindows(appState.mdiClient, kActiveMediaWindow, message, wParam, lParam);
     case WM_PALETTECHANGED: SendToMediaWindows(appState.mdiClient, kEveryMediaWindow, message, wParam, lParam); break;
     default: break;
   }

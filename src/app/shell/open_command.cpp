@@ -14,12 +14,13 @@ using namespace win16;
 
 namespace {
 
-constexpr char kOpenFilter[] =
-    "Video Files\0*.avi\0Wave Files\0*.wav\0Midi Files\0*.mid; *.rmi\0All Files\0*.*\0";
+constexpr char kOpenFilter[] = "Video Files\0*.avi\0Wave Files\0*.wav\0Midi Files\0*.mid; *.rmi\0All Files\0*.*\0";
 constexpr int kNarrowestFrame = 200;
 constexpr UINT kFitFlags = SWP_NOACTIVATE | SWP_NOZORDER;
 
-void SizeFrame(HWND frame, int width, int height) { SetWindowPos(frame, HWND{}, 0, 0, width, height, kFitFlags | SWP_NOMOVE); }
+void SizeFrame(HWND frame, int width, int height) {
+  SetWindowPos(frame, HWND{}, 0, 0, width, height, kFitFlags | SWP_NOMOVE);
+}
 
 void RetitleWithFileName(HWND child, const char* fileName) {
   char title[MAX_HOST_NAME_TEXT] = {};

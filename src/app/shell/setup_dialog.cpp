@@ -106,9 +106,7 @@ void SaveOrSay(HWND dialog) {
 
 BOOL SETUP(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
-    case WM_INITDIALOG:
-      ShowSettings(dialog);
-      return TRUE;
+    case WM_INITDIALOG: ShowSettings(dialog); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
         case IDOK:
@@ -118,9 +116,7 @@ BOOL SETUP(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
           if (wParam == kSetupSave) SaveOrSay(dialog);
           EndDialog(dialog, 1);
           return TRUE;
-        case IDCANCEL:
-          EndDialog(dialog, 1);
-          return TRUE;
+        case IDCANCEL: EndDialog(dialog, 1); return TRUE;
         default: return FALSE;
       }
     default: return FALSE;

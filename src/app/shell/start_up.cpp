@@ -8,8 +8,8 @@
 #include "export/export_settings.h"
 #include "imaging/imaging_file.h"
 #include "media/media_window.h"
-#include "program/program_records.h"
 #include "program/command_ids.h"
+#include "program/program_records.h"
 #include "shell/frame_window.h"
 #include "shell/open_failure.h"
 #include "win16/gdi.h"
@@ -105,8 +105,8 @@ HWND CreateMdiClient(HWND frame, HMENU windowMenu) {
   ccs.hWindowMenu = windowMenu;
   ccs.idFirstChild = kFirstChildId;
   const HINSTANCE instance = HINSTANCE(GetWindowWord(frame, GWW_HINSTANCE));
-  return CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | kMdiClientStyleBits, 0, 0, 0,
-                      0, frame, HMENU{}, instance, &ccs);
+  return CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | kMdiClientStyleBits, 0, 0, 0, 0,
+                      frame, HMENU{}, instance, &ccs);
 }
 
 HWND CreateMediaChild(const char* className, const char* title, LPARAM createParam) {
@@ -135,8 +135,8 @@ void BuildLastFramePath() {
   TrimTrailingSpace(path);
   const std::size_t n = std::strlen(path);
   const char* separator = n > 0 && path[n - 1] == '\\' ? "" : "\\";
-  std::snprintf(path + n, sizeof appState.lastFramePath - n, "%s%s%c%ld%s", separator, kLastFrameStem,
-                kLastFrameMarker, static_cast<long>(getpid()), kLastFrameExtension);
+  std::snprintf(path + n, sizeof appState.lastFramePath - n, "%s%s%c%ld%s", separator, kLastFrameStem, kLastFrameMarker,
+                static_cast<long>(getpid()), kLastFrameExtension);
   std::snprintf(appState.spareFramePath, sizeof appState.spareFramePath, "%.*s%s%s%c%ld%s", static_cast<int>(n), path,
                 separator, kSpareFrameStem, kLastFrameMarker, static_cast<long>(getpid()), kLastFrameExtension);
 }

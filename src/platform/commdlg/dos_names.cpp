@@ -104,7 +104,8 @@ std::vector<std::string> subdirectories(const std::string& dosDirectory) {
 std::vector<std::string> matchingFiles(const std::string& dosDirectory, const std::vector<std::string>& patterns) {
   std::set<std::string, ListOrder> names;
   for (const std::string& p : patterns)
-    for (std::string& name : directoryEntries(dosChild(dosDirectory, p), DDL_READWRITE).value_or(std::vector<std::string>{}))
+    for (std::string& name :
+         directoryEntries(dosChild(dosDirectory, p), DDL_READWRITE).value_or(std::vector<std::string>{}))
       names.insert(std::move(name));
   return {names.begin(), names.end()};
 }

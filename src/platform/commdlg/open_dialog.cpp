@@ -26,8 +26,8 @@ struct OpenDialog {
   HWND window;
   std::vector<FileFilter> filters;
   std::size_t filter = 0;
-  std::vector<std::string> patterns;  // those in force: the filter's, or ones the user typed
-  std::string directory;               // DOS form, "c:\clips"
+  std::vector<std::string> patterns;       // those in force: the filter's, or ones the user typed
+  std::string directory;                   // DOS form, "c:\clips"
   std::vector<std::string> directoryRows;  // the directory each row of the directory list stands for
   DWORD error = 0;
 };
@@ -94,7 +94,8 @@ void showDirectoryText(HWND dialog, const OpenDialog& d) {
   RECT room;
   GetClientRect(text, &room);
   const HDC dc = GetDC(text);
-  const HGDIOBJ oldFont = SelectObject(dc, HGDIOBJ::fromParam(static_cast<std::uintptr_t>(SendMessage(dialog, WM_GETFONT, 0, 0))));
+  const HGDIOBJ oldFont =
+      SelectObject(dc, HGDIOBJ::fromParam(static_cast<std::uintptr_t>(SendMessage(dialog, WM_GETFONT, 0, 0))));
   const auto fits = [&](const std::string& s) {
     return LOWORD(GetTextExtent(dc, s.c_str(), static_cast<int>(s.size()))) <= room.right;
   };
@@ -168,7 +169,8 @@ void fillDriveBox(HWND dialog, const OpenDialog& d) {
 
 void fillTypeBox(HWND dialog, const OpenDialog& d) {
   const HWND box = GetDlgItem(dialog, kTypeBox);
-  for (const FileFilter& f : d.filters) SendMessage(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.description.c_str()));
+  for (const FileFilter& f : d.filters)
+    SendMessage(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.description.c_str()));
   SendMessage(box, CB_SETCURSEL, d.filter, 0);
 }
 
@@ -202,8 +204,10 @@ void returnChoice(HWND dialog, OpenDialog& d, const std::string& path) {
   const std::size_t dot = title.find_last_of('.');
   ofn.nFileExtension = dot == std::string::npos ? 0 : static_cast<UINT>(ofn.nFileOffset + dot + 1);
   ofn.nFilterIndex = static_cast<DWORD>(d.filter + 1);
-  if (IsDlgButtonChecked(dialog, kReadOnlyBox)) ofn.Flags |= OFN_READONLY;
-  else ofn.Flags &= ~OFN_READONLY;
+  if (IsDlgButtonChecked(dialog, kReadOnlyBox))
+    ofn.Flags |= OFN_READONLY;
+  else
+    ofn.Flags &= ~OFN_READONLY;
   EndDialog(dialog, IDOK);
 }
 
@@ -269,7 +273,8 @@ void acceptFileName(HWND dialog, OpenDialog& d) {
 std::string selectedText(HWND dialog, int id, UINT getCurrent, UINT getText, UINT getLength) {
   const auto index = SendDlgItemMessage(dialog, id, getCurrent, 0, 0);
   if (index < 0) return {};
-  std::string text(static_cast<std::size_t>(SendDlgItemMessage(dialog, id, getLength, static_cast<WPARAM>(index), 0)) + 1, '\0');
+  std::string text(
+      static_cast<std::size_t>(SendDlgItemMessage(dialog, id, getLength, static_cast<WPARAM>(index), 0)) + 1, '\0');
   SendDlgItemMessage(dialog, id, getText, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
   text.resize(std::strlen(text.c_str()));
   return text;
@@ -382,8 +387,8 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
   d.filters = parseFilters(ofn->lpstrFilter);
   d.filter = ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= d.filters.size() ? ofn->nFilterIndex - 1 : 0;
   d.patterns = d.filters[d.filter].patterns;
-  const int answer = DialogBoxIndirectParam(HINSTANCE{}, &kTemplate, ofn->hwndOwner, openDialogProc,
-                                            reinterpret_cast<LPARAM>(&d));
+  const int answer =
+      DialogBoxIndirectParam(HINSTANCE{}, &kTemplate, ofn->hwndOwner, openDialogProc, reinterpret_cast<LPARAM>(&d));
   if (d.window) state.openDialogs.erase(d.window);
   state.lastError = answer == -1 ? CDERR_DIALOGFAILURE : d.error;
   return answer == IDOK;

@@ -27,8 +27,7 @@ Framebuffer::Framebuffer(int width, int height, int bitsPerPixel)
 
 void Framebuffer::markDirty(const RECT& r) {
   ++changes_;
-  RECT clipped{std::max(0, r.left), std::max(0, r.top), std::min(width_, r.right),
-               std::min(height_, r.bottom)};
+  RECT clipped{std::max(0, r.left), std::max(0, r.top), std::min(width_, r.right), std::min(height_, r.bottom)};
   if (clipped.left >= clipped.right || clipped.top >= clipped.bottom) return;
   // Merge with any area it touches, repeatedly, so the list stays disjoint and short.
   for (bool merged = true; merged;) {

@@ -11,9 +11,7 @@ namespace win16 {
 // lazily: whenever the stream or its record is looked at, what the clock has consumed since the
 // last look moves from the queue to the record.
 struct HeadlessSoundSink::Channel {
-  Channel(const Clock& c, const SoundFormat& f, bool keepSamples) : clock(c), keep(keepSamples) {
-    record.format = f;
-  }
+  Channel(const Clock& c, const SoundFormat& f, bool keepSamples) : clock(c), keep(keepSamples) { record.format = f; }
 
   std::int64_t pendingFrames() const {
     return static_cast<std::int64_t>(pending.size() / record.format.bytesPerFrame());
@@ -105,8 +103,7 @@ class HeadlessSoundStream final : public SoundStream {
     channel_->settle();
     if (channel_->pending.empty()) channel_->restartClock();
     channel_->pending.push(bytes);
-    channel_->record.framesQueued +=
-        static_cast<std::int64_t>(bytes.size() / channel_->record.format.bytesPerFrame());
+    channel_->record.framesQueued += static_cast<std::int64_t>(bytes.size() / channel_->record.format.bytesPerFrame());
   }
 
  private:

@@ -12,10 +12,10 @@ enum class MouseButton { Left, Right, Middle };
 struct InputEvent {
   enum class Kind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Text, CloseRequest };
   Kind kind = Kind::MouseMove;
-  POINT pos;                    // screen coordinates, for mouse events
+  POINT pos;  // screen coordinates, for mouse events
   MouseButton button = MouseButton::Left;
-  UINT virtualKey = 0;          // for key events: the VK_ code
-  std::string text;             // for Text: the characters typed (bytes of the 8-bit set)
+  UINT virtualKey = 0;  // for key events: the VK_ code
+  std::string text;     // for Text: the characters typed (bytes of the 8-bit set)
 
   static InputEvent mouseMove(POINT p) { return {Kind::MouseMove, p, MouseButton::Left, 0, {}}; }
   static InputEvent buttonDown(POINT p, MouseButton b) { return {Kind::ButtonDown, p, b, 0, {}}; }

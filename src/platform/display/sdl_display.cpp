@@ -16,9 +16,8 @@ namespace {
 
 // The texture holds the screen's true-colour bytes as they are (blue, green, red, unused), so a
 // true-colour area goes to the host without conversion.
-constexpr Uint32 kTextureFormat = std::endian::native == std::endian::little
-                                      ? SDL_PIXELFORMAT_XRGB8888
-                                      : SDL_PIXELFORMAT_BGRX8888;
+constexpr Uint32 kTextureFormat =
+    std::endian::native == std::endian::little ? SDL_PIXELFORMAT_XRGB8888 : SDL_PIXELFORMAT_BGRX8888;
 
 // Room left for the host's title bar when choosing the scale.
 constexpr int kTitleBarAllowance = 48;
@@ -50,8 +49,7 @@ bool isInvisibleDriver(const char* name) {
 }
 
 std::string invisibleDriverReason() {
-  return std::string("no host display: SDL offers only its \"") + SDL_GetCurrentVideoDriver() +
-         "\" driver";
+  return std::string("no host display: SDL offers only its \"") + SDL_GetCurrentVideoDriver() + "\" driver";
 }
 
 void setHostHints(const std::string& videoDriver) {
@@ -94,9 +92,7 @@ std::optional<MouseButton> mouseButtonFor(Uint8 button) {
   }
 }
 
-SDL_Rect toSdlRect(const RECT& r) {
-  return SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
+SDL_Rect toSdlRect(const RECT& r) { return SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
 }  // namespace
 
@@ -144,8 +140,7 @@ HostDisplay probeHostDisplay() {
   return host;
 }
 
-std::unique_ptr<SdlDisplay> SdlDisplay::create(const SdlDisplayOptions& options,
-                                               std::string* whyNot) {
+std::unique_ptr<SdlDisplay> SdlDisplay::create(const SdlDisplayOptions& options, std::string* whyNot) {
   setHostHints(options.videoDriver.empty() ? hostVideoDriver() : options.videoDriver);
   std::unique_ptr<SdlDisplay> display(new SdlDisplay(options));
   std::string reason;
@@ -178,9 +173,8 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot) {
                  ? chooseScale({screen_.width(), screen_.height()}, {usable.w, usable.h})
                  : 1;
   }
-  window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, screen_.width() * scale_,
-                                 screen_.height() * scale_, SDL_WINDOW_SHOWN));
+  window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 screen_.width() * scale_, screen_.height() * scale_, SDL_WINDOW_SHOWN));
   if (!window_) {
     whyNot = sdlError("cannot open a window");
     return false;
@@ -205,8 +199,8 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot) {
 }
 
 bool SdlDisplay::makeTexture(std::string& whyNot) {
-  texture_.reset(SDL_CreateTexture(renderer_.get(), kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
-                                   screen_.width(), screen_.height()));
+  texture_.reset(SDL_CreateTexture(renderer_.get(), kTextureFormat, SDL_TEXTUREACCESS_STREAMING, screen_.width(),
+                                   screen_.height()));
   if (!texture_) {
     whyNot = sdlError("cannot make the screen texture");
     return false;
@@ -228,8 +222,7 @@ void SdlDisplay::takeInput(std::deque<InputEvent>& out) {
   }
 }
 
-void SdlDisplay::translate(const SDL_Event& event, std::deque<InputEvent>& out,
-                           std::size_t firstNew) {
+void SdlDisplay::translate(const SDL_Event& event, std::deque<InputEvent>& out, std::size_t firstNew) {
   switch (event.type) {
     case SDL_MOUSEMOTION: {
       const POINT pos = toScreen(event.motion.x, event.motion.y);
@@ -265,40 +258,29 @@ void SdlDisplay::translate(const SDL_Event& event, std::deque<InputEvent>& out,
       if (!text.empty()) out.push_back(InputEvent::typed(std::move(text)));
       break;
     }
-    case SDL_WINDOWEVENT:
-      translateWindowEvent(event.window, out);
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-      needsFullUpload_ = true;
-      break;
+    case SDL_WINDOWEVENT: translateWindowEvent(event.window, out); break;
+    case SDL_RENDER_TARGETS_RESET: needsFullUpload_ = true; break;
     case SDL_RENDER_DEVICE_RESET: {
       std::string ignored;  // without a texture nothing is shown until the next reset
       makeTexture(ignored);
       break;
     }
-    default:
-      break;  // wake-ups and host events the platform has no use for
+    default: break;  // wake-ups and host events the platform has no use for
   }
 }
 
 void SdlDisplay::translateWindowEvent(const SDL_WindowEvent& event, std::deque<InputEvent>& out) {
   if (event.windowID != SDL_GetWindowID(window_.get())) return;
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      out.push_back(InputEvent::closeRequest());
-      break;
-    case SDL_WINDOWEVENT_EXPOSED:
-      needsRedraw_ = true;
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_CLOSE: out.push_back(InputEvent::closeRequest()); break;
+    case SDL_WINDOWEVENT_EXPOSED: needsRedraw_ = true; break;
+    default: break;
   }
 }
 
 POINT SdlDisplay::toScreen(int x, int y) const {
   // The host pointer can leave the window while a button is held; the screen's edge holds it.
-  return POINT{std::clamp(x / scale_, 0, screen_.width() - 1),
-               std::clamp(y / scale_, 0, screen_.height() - 1)};
+  return POINT{std::clamp(x / scale_, 0, screen_.width() - 1), std::clamp(y / scale_, 0, screen_.height() - 1)};
 }
 
 void SdlDisplay::waitForInput(std::optional<Millis> timeout) {

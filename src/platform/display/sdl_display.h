@@ -54,8 +54,7 @@ SIZE defaultScreenSize(SIZE usable);
 class SdlDisplay final : public DisplayBackend {
  public:
   // Answers nullptr, with the reason in `whyNot`, when there is no display to open a window on.
-  static std::unique_ptr<SdlDisplay> create(const SdlDisplayOptions& options,
-                                            std::string* whyNot = nullptr);
+  static std::unique_ptr<SdlDisplay> create(const SdlDisplayOptions& options, std::string* whyNot = nullptr);
   ~SdlDisplay() override;
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;

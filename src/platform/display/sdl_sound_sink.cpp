@@ -19,9 +19,7 @@ namespace {
 // pause and stop closely, long enough not to wake the audio thread needlessly.
 constexpr Uint16 kCallbackFrames = 1024;
 
-SDL_AudioFormat sdlFormatOf(SampleType type) {
-  return type == SampleType::S16 ? AUDIO_S16SYS : AUDIO_F32SYS;
-}
+SDL_AudioFormat sdlFormatOf(SampleType type) { return type == SampleType::S16 ? AUDIO_S16SYS : AUDIO_F32SYS; }
 
 class SdlSoundStream final : public SoundStream {
  public:

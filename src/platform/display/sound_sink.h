@@ -19,9 +19,7 @@ struct SoundFormat {
 
   std::size_t bytesPerSample() const { return type == SampleType::S16 ? 2 : 4; }
   std::size_t bytesPerFrame() const { return bytesPerSample() * static_cast<std::size_t>(channels); }
-  bool valid() const {
-    return rate >= kMinRate && rate <= kMaxRate && channels >= 1 && channels <= kMaxChannels;
-  }
+  bool valid() const { return rate >= kMinRate && rate <= kMaxRate && channels >= 1 && channels <= kMaxChannels; }
   static constexpr int kMinRate = 1000;
   static constexpr int kMaxRate = 384000;
   static constexpr int kMaxChannels = 8;

@@ -14,9 +14,7 @@ namespace win16 {
 
 namespace {
 
-PixelFormat screenFormat() {
-  return display().screen().isPalettised() ? PixelFormat::Indexed8 : PixelFormat::Rgb32;
-}
+PixelFormat screenFormat() { return display().screen().isPalettised() ? PixelFormat::Indexed8 : PixelFormat::Rgb32; }
 
 HBITMAP makeBitmap(PixelFormat format, int width, int height) {
   if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxBitmapPixels) return HBITMAP{};
@@ -44,9 +42,12 @@ void readDdbBits(const Bitmap& b, const BYTE* bits, std::size_t size) {
     if ((static_cast<std::size_t>(y) + 1) * rowBytes > size) return;
     const BYTE* row = bits + static_cast<std::size_t>(y) * rowBytes;
     for (int x = 0; x < s.width; ++x) {
-      if (depth == 1) s.set(x, y, (row[x >> 3] >> (7 - (x & 7))) & 1);
-      else if (depth == 8) s.set(x, y, row[x]);
-      else s.set(x, y, static_cast<std::uint32_t>(row[x * 3] | (row[x * 3 + 1] << 8) | (row[x * 3 + 2] << 16)));
+      if (depth == 1)
+        s.set(x, y, (row[x >> 3] >> (7 - (x & 7))) & 1);
+      else if (depth == 8)
+        s.set(x, y, row[x]);
+      else
+        s.set(x, y, static_cast<std::uint32_t>(row[x * 3] | (row[x * 3 + 1] << 8) | (row[x * 3 + 2] << 16)));
     }
   }
 }
@@ -62,8 +63,10 @@ std::size_t writeDdbBits(const Bitmap& b, BYTE* bits, std::size_t size) {
     std::memset(row, 0, rowBytes);
     for (int x = 0; x < s.width; ++x) {
       const std::uint32_t v = s.get(x, y);
-      if (depth == 1) row[x >> 3] = static_cast<BYTE>(row[x >> 3] | (v ? 0x80 >> (x & 7) : 0));
-      else if (depth == 8) row[x] = static_cast<BYTE>(v);
+      if (depth == 1)
+        row[x >> 3] = static_cast<BYTE>(row[x >> 3] | (v ? 0x80 >> (x & 7) : 0));
+      else if (depth == 8)
+        row[x] = static_cast<BYTE>(v);
       else {
         row[x * 3] = static_cast<BYTE>(v);
         row[x * 3 + 1] = static_cast<BYTE>(v >> 8);
@@ -88,7 +91,8 @@ int putDibRows(Bitmap& b, const DeviceContext& dc, const DibView& dib, int first
   Surface converted;
   const std::vector<BYTE> keep = dibToSurface(part, inPart, dc, b.format(), converted);
   const Surface& s = b.surface();
-  const std::size_t bytes = static_cast<std::size_t>(converted.width) * static_cast<std::size_t>(bytesPerPixel(s.format));
+  const std::size_t bytes =
+      static_cast<std::size_t>(converted.width) * static_cast<std::size_t>(bytesPerPixel(s.format));
   for (int y = 0; y < converted.height; ++y) std::memcpy(s.row(rows.top + y), converted.row(y), bytes);
   return rows.bottom - rows.top;
 }
@@ -111,7 +115,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
   Bitmap* b = gdi().find<Bitmap>(h, GdiKind::Bitmap);
   // Initial bits are taken in the layout GetBitmapBits gives back.
   if (b && bits && static_cast<int>(depth) == reportedBits(format))
-    readDdbBits(*b, static_cast<const BYTE*>(bits), ddbRowBytes(width, static_cast<int>(depth)) * static_cast<std::size_t>(height));
+    readDdbBits(*b, static_cast<const BYTE*>(bits),
+                ddbRowBytes(width, static_cast<int>(depth)) * static_cast<std::size_t>(height));
   return h;
 }
 
@@ -202,7 +207,9 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, const voi
   const long long last = std::min<long long>(first + scanLines, dib->height);
   if (last <= first) return 0;
   return withColorDc(hdc, [&](const DeviceContext& dc) {
-    return putDibRows(*b, dc, *dib, static_cast<int>(first), static_cast<int>(last - first)) > 0 ? static_cast<int>(last - first) : 0;
+    return putDibRows(*b, dc, *dib, static_cast<int>(first), static_cast<int>(last - first)) > 0
+               ? static_cast<int>(last - first)
+               : 0;
   });
 }
 
@@ -216,7 +223,8 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
   if (destWidth == 0 || destHeight == 0 || srcWidth == 0 || srcHeight == 0) return 0;
   // The source origin of a bottom-up DIB is its lower-left corner.
   const RECT wanted = normalizedRect(xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight);
-  const RECT fromTop = dib->topDown ? wanted : RECT{wanted.left, dib->height - wanted.bottom, wanted.right, dib->height - wanted.top};
+  const RECT fromTop =
+      dib->topDown ? wanted : RECT{wanted.left, dib->height - wanted.bottom, wanted.right, dib->height - wanted.top};
   const RECT inImage = intersectRects(fromTop, RECT{0, 0, dib->width, dib->height});
   if (isEmptyRect(inImage)) return 0;
   Surface converted;
@@ -278,8 +286,10 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, int width, int height, int 
     const POINT origin = dc->toSurface(xDest + (rows.left - xSrc), destTop);
     const RECT destRect{origin.x, origin.y, origin.x + (rows.right - rows.left), origin.y + (rows.bottom - rows.top)};
     const Region clip = dc->clipRegion();
-    if (dib->bits == 24) copyDib24ToRgb32(part, rows, ds, destRect, clip.rects());
-    else copyDib8ToIndexed8(part, rows, *dc, ds, destRect, clip.rects());
+    if (dib->bits == 24)
+      copyDib24ToRgb32(part, rows, ds, destRect, clip.rects());
+    else
+      copyDib8ToIndexed8(part, rows, *dc, ds, destRect, clip.rects());
     dc->markDirty(intersectRects(destRect, clip.bounds()));
     return count;
   }

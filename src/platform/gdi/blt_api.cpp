@@ -17,7 +17,8 @@ RECT spanRect(POINT origin, int width, int height) {
   return normalizedRect(origin.x, origin.y, origin.x + width, origin.y + height);
 }
 
-SourceConversion conversionBetween(const DeviceContext& src, PixelFormat from, const DeviceContext& dst, PixelFormat to) {
+SourceConversion conversionBetween(const DeviceContext& src, PixelFormat from, const DeviceContext& dst,
+                                   PixelFormat to) {
   SourceConversion c;
   if (from == to) return c;
   if (to == PixelFormat::Mono) {
@@ -35,8 +36,7 @@ SourceConversion conversionBetween(const DeviceContext& src, PixelFormat from, c
 // A plain copy from another surface of the same format that lands on every pixel of the memory
 // DC's bitmap makes its pending clearing needless (a capture's fresh bitmap, filled from the
 // screen): the bitmap is then taken uncleared, as the copy writes it all.
-void skipNeedlessClearing(const DeviceContext& d, const DeviceContext& s, POINT to, POINT from, int width,
-                          int height) {
+void skipNeedlessClearing(const DeviceContext& d, const DeviceContext& s, POINT to, POINT from, int width, int height) {
   const Bitmap* b = d.drawsOnScreen() ? nullptr : d.bitmap();
   if (!b || !b->awaitsClearing() || width <= 0 || height <= 0) return;
   if (!s.drawsOnScreen() && s.bitmap() == b) return;  // a copy within the bitmap reads it
@@ -56,8 +56,8 @@ void skipNeedlessClearing(const DeviceContext& d, const DeviceContext& s, POINT 
 
 }  // namespace
 
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
-                int srcHeight, DWORD rop) {
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth, int srcHeight,
+                DWORD rop) {
   GdiState& g = gdi();
   DeviceContext* d = g.dc(dest);
   if (!d) return FALSE;

@@ -31,7 +31,8 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   b->patternFormat = bm->format();
   const Surface& s = bm->surface();
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) b->patternPixels[static_cast<std::size_t>(y * 8 + x)] = s.get(x % s.width, y % s.height);
+    for (int x = 0; x < 8; ++x)
+      b->patternPixels[static_cast<std::size_t>(y * 8 + x)] = s.get(x % s.width, y % s.height);
   return HBRUSH(g.add(std::move(b)));
 }
 

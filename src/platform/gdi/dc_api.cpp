@@ -1,7 +1,8 @@
 // Device-context entry points: creation, saved states, attributes, origins and clipping.
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 #include <utility>
 
 #include "bitmap.h"
@@ -107,8 +108,8 @@ int GetDeviceCaps(HDC hdc, int index) {
       case PDEVICESIZE: return 0;
       case CLIPCAPS: return 1;
       case RASTERCAPS:
-        return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
-               RC_STRETCHDIB | (palettised ? RC_PALETTE : 0);
+        return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB |
+               (palettised ? RC_PALETTE : 0);
       case ASPECTX:
       case ASPECTY: return 36;
       case ASPECTXY: return 51;
@@ -163,7 +164,9 @@ UINT GetTextAlign(HDC hdc) {
 }
 
 DWORD SetWindowOrg(HDC hdc, int x, int y) {
-  return withDc(hdc, DWORD{0}, [x, y](DeviceContext& dc) { return packPoint(std::exchange(dc.state.windowOrg, POINT{x, y})); });
+  return withDc(hdc, DWORD{0}, [x, y](DeviceContext& dc) {
+    return packPoint(std::exchange(dc.state.windowOrg, POINT{x, y}));
+  });
 }
 DWORD GetWindowOrg(HDC hdc) {
   return withDc(hdc, DWORD{0}, [](DeviceContext& dc) { return packPoint(dc.state.windowOrg); });
@@ -176,13 +179,17 @@ DWORD OffsetWindowOrg(HDC hdc, int dx, int dy) {
   });
 }
 DWORD SetViewportOrg(HDC hdc, int x, int y) {
-  return withDc(hdc, DWORD{0}, [x, y](DeviceContext& dc) { return packPoint(std::exchange(dc.state.viewportOrg, POINT{x, y})); });
+  return withDc(hdc, DWORD{0}, [x, y](DeviceContext& dc) {
+    return packPoint(std::exchange(dc.state.viewportOrg, POINT{x, y}));
+  });
 }
 DWORD GetViewportOrg(HDC hdc) {
   return withDc(hdc, DWORD{0}, [](DeviceContext& dc) { return packPoint(dc.state.viewportOrg); });
 }
 DWORD SetBrushOrg(HDC hdc, int x, int y) {
-  return withDc(hdc, DWORD{0}, [x, y](DeviceContext& dc) { return packPoint(std::exchange(dc.state.brushOrg, POINT{x, y})); });
+  return withDc(hdc, DWORD{0}, [x, y](DeviceContext& dc) {
+    return packPoint(std::exchange(dc.state.brushOrg, POINT{x, y}));
+  });
 }
 DWORD GetBrushOrg(HDC hdc) {
   return withDc(hdc, DWORD{0}, [](DeviceContext& dc) { return packPoint(dc.state.brushOrg); });
@@ -269,7 +276,8 @@ BOOL RectVisible(HDC hdc, const RECT* rect) {
 }
 
 BOOL PtVisible(HDC hdc, int x, int y) {
-  return withDc(hdc, FALSE, [x, y](DeviceContext& dc) { return dc.clipRegion().contains(dc.toSurface(x, y)) ? TRUE : FALSE; });
+  return withDc(hdc, FALSE,
+                [x, y](DeviceContext& dc) { return dc.clipRegion().contains(dc.toSurface(x, y)) ? TRUE : FALSE; });
 }
 
 }  // namespace win16

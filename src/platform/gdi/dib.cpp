@@ -22,9 +22,7 @@ namespace {
 // DIBs wider or taller than this are refused rather than risking size overflow.
 constexpr int kMaxDibSide = 1 << 15;
 
-const BYTE* colorTable(const BITMAPINFO& info) {
-  return reinterpret_cast<const BYTE*>(&info) + info.bmiHeader.biSize;
-}
+const BYTE* colorTable(const BITMAPINFO& info) { return reinterpret_cast<const BYTE*>(&info) + info.bmiHeader.biSize; }
 
 COLORREF rgbEntry(const BITMAPINFO& info, int i) {
   RGBQUAD q;
@@ -99,17 +97,17 @@ int nearestIn(const std::vector<COLORREF>& table, COLORREF c) {
 // The colour table GDI gives DIBs of a depth the source has no palette for.
 std::vector<COLORREF> standardTable(int bits) {
   static constexpr std::array<COLORREF, 16> kVga{
-      RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0), RGB(0, 0, 128),   RGB(128, 0, 128),
-      RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
-      RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+      RGB(0, 0, 0),     RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),  RGB(0, 0, 128), RGB(128, 0, 128),
+      RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0),    RGB(0, 255, 0), RGB(255, 255, 0),
+      RGB(0, 0, 255),   RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255)};
   if (bits == 1) return {RGB(0, 0, 0), RGB(255, 255, 255)};
   if (bits == 4) return std::vector<COLORREF>(kVga.begin(), kVga.end());
   // 8 bits: three bits of red, three of green, two of blue, so every entry is a distinct colour
   // and a DIB's indices come back as they went in.
   std::vector<COLORREF> t(256, 0);
   for (int i = 0; i < 256; ++i)
-    t[static_cast<std::size_t>(i)] = RGB(static_cast<BYTE>((i >> 5) * 255 / 7), static_cast<BYTE>(((i >> 2) & 7) * 255 / 7),
-                                         static_cast<BYTE>((i & 3) * 85));
+    t[static_cast<std::size_t>(i)] = RGB(static_cast<BYTE>((i >> 5) * 255 / 7),
+                                         static_cast<BYTE>(((i >> 2) & 7) * 255 / 7), static_cast<BYTE>((i & 3) * 85));
   return t;
 }
 
@@ -249,7 +247,8 @@ std::vector<BYTE> dibToSurface(const DibView& dib, const RECT& rect, const Devic
     }
     for (int y = 0; y < out.height; ++y) {
       const BYTE* row = dib.rowFromTop(rect.top + y);
-      for (int x = 0; x < out.width; ++x) out.set(x, y, lut[static_cast<std::size_t>(readIndex(row, rect.left + x, dib.bits))]);
+      for (int x = 0; x < out.width; ++x)
+        out.set(x, y, lut[static_cast<std::size_t>(readIndex(row, rect.left + x, dib.bits))]);
     }
     return buffer;
   }
@@ -329,8 +328,10 @@ __attribute__((target("ssse3"))) void packBgrxToBgrSsse3(const BYTE* src, BYTE* 
 }
 
 void packBgrxToBgr(const BYTE* src, BYTE* dst, int width) {
-  if (__builtin_cpu_supports("ssse3")) packBgrxToBgrSsse3(src, dst, width);
-  else packBgrxToBgrPortable(src, dst, width);
+  if (__builtin_cpu_supports("ssse3"))
+    packBgrxToBgrSsse3(src, dst, width);
+  else
+    packBgrxToBgrPortable(src, dst, width);
 }
 #else
 void packBgrxToBgr(const BYTE* src, BYTE* dst, int width) { packBgrxToBgrPortable(src, dst, width); }
@@ -396,7 +397,8 @@ void surfaceToDib(const Surface& source, const DeviceContext& dc, BITMAPINFO& in
         }
       } else {
         const int entries = std::min(n, static_cast<int>(palette->entries.size()));
-        for (int i = 0; i < entries; ++i) table[static_cast<std::size_t>(i)] = dc.resolve(PALETTEINDEX(static_cast<WORD>(i)));
+        for (int i = 0; i < entries; ++i)
+          table[static_cast<std::size_t>(i)] = dc.resolve(PALETTEINDEX(static_cast<WORD>(i)));
         for (int i = entries - 1; i >= 0; --i) map[g.systemPalette.slotOf(*palette, static_cast<UINT>(i))] = i;
       }
     } else if (source.format == PixelFormat::Mono && bits == 1) {

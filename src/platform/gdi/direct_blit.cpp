@@ -46,16 +46,16 @@ bool BlitBgrxRows(HDC hdc, int x, int y, int width, int height, const BYTE* rows
     if (r.left >= r.right || r.top >= r.bottom) continue;
     const std::size_t bytes = static_cast<std::size_t>(r.right - r.left) * 4;
     for (int row = r.top; row < r.bottom; ++row)
-      std::memcpy(ds.row(row) + static_cast<std::size_t>(r.left) * 4,
-                  rows + static_cast<std::size_t>(row - dest.top) * stride + static_cast<std::size_t>(r.left - dest.left) * 4,
-                  bytes);
+      std::memcpy(
+          ds.row(row) + static_cast<std::size_t>(r.left) * 4,
+          rows + static_cast<std::size_t>(row - dest.top) * stride + static_cast<std::size_t>(r.left - dest.left) * 4,
+          bytes);
   }
   dc->markDirty(intersectRects(dest, clip.bounds()));
   return true;
 }
 
-InPlace FillBgrxRowsInPlace(HDC hdc, int x, int y, int width, int height, const BgrxRowFill& fill,
-                            DrawnArea& drawn) {
+InPlace FillBgrxRowsInPlace(HDC hdc, int x, int y, int width, int height, const BgrxRowFill& fill, DrawnArea& drawn) {
   const DeviceContext* dc = gdi().dc(hdc);
   if (!dc || width <= 0 || height <= 0) return InPlace::Unavailable;
   const Surface ds = dc->surface();
@@ -63,7 +63,8 @@ InPlace FillBgrxRowsInPlace(HDC hdc, int x, int y, int width, int height, const 
   const RECT dest = surfaceArea(*dc, x, y, width, height);
   if (!whollyVisible(*dc, dest)) return InPlace::Unavailable;
   // A fill that runs a little past its last row's end must still land inside the surface.
-  const std::size_t lastRowEnd = static_cast<std::size_t>(dest.bottom - 1) * ds.stride + static_cast<std::size_t>(dest.right) * 4;
+  const std::size_t lastRowEnd =
+      static_cast<std::size_t>(dest.bottom - 1) * ds.stride + static_cast<std::size_t>(dest.right) * 4;
   if (lastRowEnd + kInPlaceSlackBytes > ds.stride * static_cast<std::size_t>(ds.height)) return InPlace::Unavailable;
   const bool filled = fill(ds.row(dest.top) + static_cast<std::size_t>(dest.left) * 4, ds.stride);
   dc->markDirty(dest);

@@ -43,8 +43,7 @@ enum class InPlace {
 // rectangle without that much of the surface after it is not filled in place.
 inline constexpr std::size_t kInPlaceSlackBytes = 256;
 
-InPlace FillBgrxRowsInPlace(HDC hdc, int x, int y, int width, int height, const BgrxRowFill& fill,
-                            DrawnArea& drawn);
+InPlace FillBgrxRowsInPlace(HDC hdc, int x, int y, int width, int height, const BgrxRowFill& fill, DrawnArea& drawn);
 
 // True when x, y, width, height of the screen DC is the area `drawn` describes and nothing has
 // been drawn on the screen since: the rows there are still the ones drawn. Then the DC's visible

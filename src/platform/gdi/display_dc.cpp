@@ -55,9 +55,7 @@ const Region* displayDCClip(HDC hdc) {
 
 void setSysColorsChangedHook(std::function<void()> hook) { gdi().hooks.sysColorsChanged = std::move(hook); }
 
-void setSystemPaletteChangedHook(std::function<void(HDC)> hook) {
-  gdi().hooks.systemPaletteChanged = std::move(hook);
-}
+void setSystemPaletteChangedHook(std::function<void(HDC)> hook) { gdi().hooks.systemPaletteChanged = std::move(hook); }
 
 Region* regionOf(HRGN region) {
   RegionObject* r = gdi().find<RegionObject>(region, GdiKind::Region);

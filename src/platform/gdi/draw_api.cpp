@@ -81,8 +81,10 @@ void drawLine(const DeviceContext& dc, POINT from, POINT to) {
   int left = runs.empty() ? 0 : runs[0];
   while (x != b.x || y != b.y) {
     const bool on = runs.empty() || run % 2 == 0;
-    if (on) plot(x, y, ink);
-    else if (opaqueGaps) plot(x, y, gap);
+    if (on)
+      plot(x, y, ink);
+    else if (opaqueGaps)
+      plot(x, y, gap);
     if (!runs.empty() && --left == 0) {
       run = (run + 1) % runs.size();
       left = runs[run];
@@ -146,8 +148,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   const BYTE index = rop2ToTernary(dc->state.rop2);
   // With no pen the filled area is one pixel smaller to the right and below.
   const int w = framed ? std::min({pen->width, (r.right - r.left) / 2, (r.bottom - r.top) / 2}) : 0;
-  const RECT inside = framed ? RECT{r.left + w, r.top + w, r.right - w, r.bottom - w}
-                             : RECT{r.left, r.top, r.right - 1, r.bottom - 1};
+  const RECT inside =
+      framed ? RECT{r.left + w, r.top + w, r.right - w, r.bottom - w} : RECT{r.left, r.top, r.right - 1, r.bottom - 1};
   if (const Brush* b = dc->brush()) {
     Pattern p;
     if (realizeBrush(*b, *dc, p)) fillSurfaceRect(*dc, dc->toSurface(inside), &p, index);

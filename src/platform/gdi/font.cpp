@@ -4,9 +4,9 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <filesystem>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 
 #include "kernel/ansi_text.h"
 
@@ -37,15 +37,22 @@ constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 constexpr const char* kParaType = "/usr/share/fonts/truetype/paratype/";
 
 const FamilyFiles& filesOf(Family family) {
-  static constexpr FamilyFiles kSans{"DejaVu Sans", kDejaVu,
+  static constexpr FamilyFiles kSans{
+      "DejaVu Sans",
+      kDejaVu,
       {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}};
-  static constexpr FamilyFiles kSansCondensed{"DejaVu Sans Condensed", kDejaVu,
+  static constexpr FamilyFiles kSansCondensed{
+      "DejaVu Sans Condensed",
+      kDejaVu,
       {"DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf", "DejaVuSansCondensed-Oblique.ttf",
        "DejaVuSansCondensed-BoldOblique.ttf"}};
-  static constexpr FamilyFiles kMono{
-      "DejaVu Sans Mono", kDejaVu,
-      {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf", "DejaVuSansMono-BoldOblique.ttf"}};
-  static constexpr FamilyFiles kSerif{"DejaVu Serif", kDejaVu,
+  static constexpr FamilyFiles kMono{"DejaVu Sans Mono",
+                                     kDejaVu,
+                                     {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
+                                      "DejaVuSansMono-BoldOblique.ttf"}};
+  static constexpr FamilyFiles kSerif{
+      "DejaVu Serif",
+      kDejaVu,
       {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"}};
   // Hinted by hand for small sizes; l, 1 and I, 0, O and D, ( and | stay apart at 10 pixels.
   // Its line metrics leave an empty row above the tallest glyph there: the cell is cut to the
@@ -64,15 +71,12 @@ const FamilyFiles& filesOf(Family family) {
 
 Family familyFor(const LOGFONT& lf) {
   const std::string face = lower(lf.lfFaceName, LF_FACESIZE);
-  if (face == "courier" || face == "courier new" || face == "fixedsys" || face == "terminal")
-    return Family::Mono;
-  if (face == "tms rmn" || face == "times new roman" || face == "times" || face == "roman")
-    return Family::Serif;
+  if (face == "courier" || face == "courier new" || face == "fixedsys" || face == "terminal") return Family::Mono;
+  if (face == "tms rmn" || face == "times new roman" || face == "times" || face == "roman") return Family::Serif;
   if (face == "dejavu sans condensed") return Family::SansCondensed;
   if (face == "pt sans") return Family::Dialog;
   if (face.empty()) {
-    if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN)
-      return Family::Mono;
+    if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN) return Family::Mono;
     if ((lf.lfPitchAndFamily & 0xF0) == FF_ROMAN) return Family::Serif;
   }
   return Family::Sans;
@@ -240,8 +244,10 @@ std::unique_ptr<Font> makeFont(FontEngine& engine, const LOGFONT& requested) {
   const Family family = installed(familyFor(lf));
   const FaceFile file = fileOf(family, lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0);
   int size = 0;
-  if (lf.lfHeight < 0) size = -lf.lfHeight;
-  else size = engine.pixelSizeForCell(file, lf.lfHeight > 0 ? lf.lfHeight : kDefaultCellHeight);
+  if (lf.lfHeight < 0)
+    size = -lf.lfHeight;
+  else
+    size = engine.pixelSizeForCell(file, lf.lfHeight > 0 ? lf.lfHeight : kDefaultCellHeight);
   std::shared_ptr<FontFace> face = engine.face(file, size);
   std::string faceName = face ? filesOf(family).name : lf.lfFaceName;
   return std::make_unique<Font>(lf, std::move(face), std::move(faceName));

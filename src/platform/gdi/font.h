@@ -21,9 +21,9 @@ namespace win16 {
 struct Glyph {
   int width = 0;
   int height = 0;
-  int left = 0;     // from the pen position to the first column
-  int top = 0;      // from the baseline up to the first row
-  int advance = 0;  // whole pixels
+  int left = 0;           // from the pen position to the first column
+  int top = 0;            // from the baseline up to the first row
+  int advance = 0;        // whole pixels
   std::vector<BYTE> ink;  // width x height, 1 where the glyph has ink
 };
 

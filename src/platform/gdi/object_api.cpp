@@ -82,8 +82,7 @@ int GetObject(HGDIOBJ object, int count, void* buffer) {
     case GdiKind::Brush: return copyOut(static_cast<Brush&>(*o).logBrush(), count, buffer);
     case GdiKind::Pen: return copyOut(static_cast<Pen&>(*o).logPen(), count, buffer);
     case GdiKind::Font: return copyOut(static_cast<Font&>(*o).logFont, count, buffer);
-    case GdiKind::Palette:
-      return copyOut(static_cast<WORD>(static_cast<Palette&>(*o).entries.size()), count, buffer);
+    case GdiKind::Palette: return copyOut(static_cast<WORD>(static_cast<Palette&>(*o).entries.size()), count, buffer);
     case GdiKind::Bitmap: {
       const Bitmap& b = static_cast<Bitmap&>(*o);
       BITMAP bm;

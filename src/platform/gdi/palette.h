@@ -36,8 +36,7 @@ struct PaletteSearch {
 
 class Palette final : public GdiObject {
  public:
-  explicit Palette(std::vector<PALETTEENTRY> initial)
-      : GdiObject(GdiKind::Palette), entries(std::move(initial)) {}
+  explicit Palette(std::vector<PALETTEENTRY> initial) : GdiObject(GdiKind::Palette), entries(std::move(initial)) {}
 
   std::vector<PALETTEENTRY> entries;
   // After a realisation on the 8-bit screen: the hardware slot of each entry.
@@ -68,8 +67,8 @@ class SystemPalette {
   BYTE slotOf(const Palette& palette, UINT i) const;
 
   struct Result {
-    UINT mapped = 0;        // entries whose slot changed
-    bool changed = false;   // the hardware palette itself changed
+    UINT mapped = 0;       // entries whose slot changed
+    bool changed = false;  // the hardware palette itself changed
   };
   // Foreground realisation may take back every slot others hold; background takes only free
   // ones and otherwise matches to the nearest colour.

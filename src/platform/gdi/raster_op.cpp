@@ -50,8 +50,8 @@ std::uint32_t convert(const SourceConversion& c, std::uint32_t v) {
 }
 
 // Maps each destination column (or row) of a span onto a source column, or -1 outside it.
-std::vector<int> sourceIndexes(int destStart, int destFrom, int destTo, int destExtent, int srcStart,
-                               int srcExtent, bool mirror, int srcLimit) {
+std::vector<int> sourceIndexes(int destStart, int destFrom, int destTo, int destExtent, int srcStart, int srcExtent,
+                               bool mirror, int srcLimit) {
   std::vector<int> map(static_cast<std::size_t>(destTo - destFrom));
   for (int d = destFrom; d < destTo; ++d) {
     const long long j = d - destStart;
@@ -139,7 +139,9 @@ void rasterBlit(const Surface& dst, const RECT& dest, const std::vector<RECT>& c
       view.offsetX = 0;
       view.offsetY = rows.top;
       view.surface.height = rows.bottom - rows.top;
-      view.copy.assign(src->surface.row(rows.top), src->surface.row(rows.top) + view.surface.stride * static_cast<std::size_t>(view.surface.height));
+      view.copy.assign(
+          src->surface.row(rows.top),
+          src->surface.row(rows.top) + view.surface.stride * static_cast<std::size_t>(view.surface.height));
       view.surface.bits = view.copy.data();
     }
   }
@@ -164,7 +166,8 @@ void rasterBlit(const Surface& dst, const RECT& dest, const std::vector<RECT>& c
       } else {
         columns.resize(static_cast<std::size_t>(r.right - r.left));
         rows.resize(static_cast<std::size_t>(r.bottom - r.top));
-        for (int x = r.left; x < r.right; ++x) columns[static_cast<std::size_t>(x - r.left)] = x - dest.left + src->rect.left;
+        for (int x = r.left; x < r.right; ++x)
+          columns[static_cast<std::size_t>(x - r.left)] = x - dest.left + src->rect.left;
         for (int y = r.top; y < r.bottom; ++y) rows[static_cast<std::size_t>(y - r.top)] = y - dest.top + src->rect.top;
       }
     }

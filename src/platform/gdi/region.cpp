@@ -7,8 +7,7 @@ namespace win16 {
 bool isEmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 RECT intersectRects(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
   return isEmptyRect(r) ? RECT{} : r;
 }
 
@@ -40,9 +39,8 @@ RECT Region::bounds() const {
 }
 
 bool Region::contains(POINT p) const {
-  return std::any_of(rects_.begin(), rects_.end(), [p](const RECT& r) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-  });
+  return std::any_of(rects_.begin(), rects_.end(),
+                     [p](const RECT& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; });
 }
 
 bool Region::intersects(const RECT& r) const {

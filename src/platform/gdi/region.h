@@ -38,7 +38,8 @@ bool isEmptyRect(const RECT& r);
 RECT intersectRects(const RECT& a, const RECT& b);
 // Whether every point of `inner` lies in `outer`.
 constexpr bool holdsRect(const RECT& outer, const RECT& inner) {
-  return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+  return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
 }
 
 }  // namespace win16

@@ -71,7 +71,8 @@ BOOL PtInRegion(HRGN region, int x, int y) {
 
 BOOL RectInRegion(HRGN region, const RECT* rect) {
   RegionObject* r = findRegion(region);
-  return r && rect && r->region.intersects(normalizedRect(rect->left, rect->top, rect->right, rect->bottom)) ? TRUE : FALSE;
+  return r && rect && r->region.intersects(normalizedRect(rect->left, rect->top, rect->right, rect->bottom)) ? TRUE
+                                                                                                             : FALSE;
 }
 
 BOOL EqualRgn(HRGN a, HRGN b) {

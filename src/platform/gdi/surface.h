@@ -19,9 +19,7 @@ constexpr std::uint32_t pixelMask(PixelFormat f) {
   return f == PixelFormat::Mono ? 1u : f == PixelFormat::Indexed8 ? 0xFFu : 0x00FFFFFFu;
 }
 // Bits per pixel as GetObject and GetDeviceCaps report them.
-constexpr int reportedBits(PixelFormat f) {
-  return f == PixelFormat::Mono ? 1 : f == PixelFormat::Indexed8 ? 8 : 24;
-}
+constexpr int reportedBits(PixelFormat f) { return f == PixelFormat::Mono ? 1 : f == PixelFormat::Indexed8 ? 8 : 24; }
 
 // A non-owning view. Monochrome pixels take one byte each (0 or 1): cheaper to combine than
 // packed bits, and masks are small.

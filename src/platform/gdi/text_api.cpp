@@ -28,7 +28,8 @@ std::vector<int> advances(const Font& font, LPCSTR text, int count, const int* d
   std::vector<int> x(static_cast<std::size_t>(count) + 1, 0);
   for (int i = 0; i < count; ++i) {
     int step = dx ? dx[i] : font.width(static_cast<BYTE>(text[i]));
-    if (text[i] == '\t' && tabWidth > 0 && !dx) step = (x[static_cast<std::size_t>(i)] / tabWidth + 1) * tabWidth - x[static_cast<std::size_t>(i)];
+    if (text[i] == '\t' && tabWidth > 0 && !dx)
+      step = (x[static_cast<std::size_t>(i)] / tabWidth + 1) * tabWidth - x[static_cast<std::size_t>(i)];
     x[static_cast<std::size_t>(i) + 1] = x[static_cast<std::size_t>(i)] + step;
   }
   return x;
@@ -166,8 +167,8 @@ HFONT CreateFontIndirect(const LOGFONT* font) {
 }
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
-                 BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
-                 BYTE pitchAndFamily, LPCSTR face) {
+                 BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
+                 LPCSTR face) {
   LOGFONT lf;
   lf.lfHeight = static_cast<std::int16_t>(height);
   lf.lfWidth = static_cast<std::int16_t>(width);
@@ -204,12 +205,17 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   POINT at = (align & TA_UPDATECP) ? dc->state.position : POINT{x, y};
   const int width = advances(*font, text, n, dx, 0).back();
   int left = at.x;
-  if ((align & TA_CENTER) == TA_CENTER) left -= width / 2;
-  else if (align & TA_RIGHT) left -= width;
+  if ((align & TA_CENTER) == TA_CENTER)
+    left -= width / 2;
+  else if (align & TA_RIGHT)
+    left -= width;
   int top = at.y;
-  if ((align & TA_BASELINE) == TA_BASELINE) top -= tm.tmAscent;
-  else if (align & TA_BOTTOM) top -= tm.tmHeight;
-  if (align & TA_UPDATECP) dc->state.position.x = (align & TA_CENTER) == TA_CENTER ? at.x : (align & TA_RIGHT) ? left : left + width;
+  if ((align & TA_BASELINE) == TA_BASELINE)
+    top -= tm.tmAscent;
+  else if (align & TA_BOTTOM)
+    top -= tm.tmHeight;
+  if (align & TA_UPDATECP)
+    dc->state.position.x = (align & TA_CENTER) == TA_CENTER ? at.x : (align & TA_RIGHT) ? left : left + width;
   const RECT touched = drawRun(*dc, *font, dc->toSurface(left, top), text, n, dx, 0, clip);
   dc->markDirty(intersectRects(withOverhang(touched), clip.bounds()));
   return TRUE;
@@ -244,15 +250,19 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
   if (!(format & DT_NOCLIP)) clip.intersect(dc->toSurface(normalizedRect(*rect)));
   int y = rect->top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-    else if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
+    if (format & DT_VCENTER)
+      y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+    else if (format & DT_BOTTOM)
+      y = rect->bottom - lineHeight;
   }
   RECT touched{};
   for (const TextLine& l : lines) {
     const std::vector<int> pos = advances(*font, l.text.data(), static_cast<int>(l.text.size()), nullptr, tabWidth);
     int x = rect->left;
-    if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - pos.back()) / 2;
-    else if (format & DT_RIGHT) x = rect->right - pos.back();
+    if (format & DT_CENTER)
+      x = rect->left + (rect->right - rect->left - pos.back()) / 2;
+    else if (format & DT_RIGHT)
+      x = rect->right - pos.back();
     const POINT at = dc->toSurface(x, y);
     const RECT cell = drawRun(*dc, *font, at, l.text.data(), static_cast<int>(l.text.size()), nullptr, tabWidth, clip);
     if (l.underline >= 0) {
@@ -267,8 +277,10 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
           if (r.top < r.bottom) s.set(xx, r.top, ink);
       }
     }
-    touched = isEmptyRect(touched) ? cell : RECT{std::min(touched.left, cell.left), std::min(touched.top, cell.top),
-                                                 std::max(touched.right, cell.right), std::max(touched.bottom, cell.bottom + 2)};
+    touched = isEmptyRect(touched)
+                  ? cell
+                  : RECT{std::min(touched.left, cell.left), std::min(touched.top, cell.top),
+                         std::max(touched.right, cell.right), std::max(touched.bottom, cell.bottom + 2)};
     y += lineHeight;
   }
   dc->markDirty(intersectRects(withOverhang(touched), clip.bounds()));

@@ -15,33 +15,23 @@ WORD dosErrorFromErrno(int error, const char* path) {
       if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) return kDosPathNotFound;
       return kDosFileNotFound;
     }
-    case ENOTDIR:
-      return kDosPathNotFound;
+    case ENOTDIR: return kDosPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case ETXTBSY:
-      return kDosAccessDenied;
+    case ETXTBSY: return kDosAccessDenied;
     case EMFILE:
-    case ENFILE:
-      return kDosTooManyOpenFiles;
-    case EBADF:
-      return kDosInvalidHandle;
-    case ENOMEM:
-      return kDosNotEnoughMemory;
-    case ENOEXEC:
-      return kDosBadFormat;
+    case ENFILE: return kDosTooManyOpenFiles;
+    case EBADF: return kDosInvalidHandle;
+    case ENOMEM: return kDosNotEnoughMemory;
+    case ENOEXEC: return kDosBadFormat;
     case ENOSPC:
     case EFBIG:
-    case EDQUOT:
-      return kDosDiskFull;
-    case EEXIST:
-      return kDosFileExists;
-    case EIO:
-      return kDosWriteFault;
-    default:
-      return kDosGeneralFailure;
+    case EDQUOT: return kDosDiskFull;
+    case EEXIST: return kDosFileExists;
+    case EIO: return kDosWriteFault;
+    default: return kDosGeneralFailure;
   }
 }
 

@@ -19,9 +19,7 @@ int driveIndex(char letter) {
 // part of the host's names.
 constexpr std::string_view kVerbatimPrefix = "\\\\?\\";
 
-bool startsWithDrive(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':' && driveIndex(path[0]) >= 0;
-}
+bool startsWithDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':' && driveIndex(path[0]) >= 0; }
 
 }  // namespace
 
@@ -102,8 +100,8 @@ std::string DosPaths::dosPath(std::string_view host) const {
   for (int i = 0; i < 26; ++i) {
     std::string_view root = drives_[static_cast<std::size_t>(i)];
     while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
-    const bool holds = root == "/" || host == root || (host.substr(0, root.size()) == root && host.size() > root.size() &&
-                                                       host[root.size()] == '/');
+    const bool holds = root == "/" || host == root ||
+                       (host.substr(0, root.size()) == root && host.size() > root.size() && host[root.size()] == '/');
     const bool better = root.size() > bestLength || (root.size() == bestLength && i == 'C' - 'A');
     if (holds && (best < 0 || better)) best = i, bestLength = root.size();
   }

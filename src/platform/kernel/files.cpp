@@ -48,7 +48,8 @@ bool OpenFiles::close(HFILE file) {
 
 std::size_t OpenFiles::openCount() const {
   std::lock_guard lock(mutex_);
-  return static_cast<std::size_t>(std::count_if(slots_.begin(), slots_.end(), [](const UniqueFd& s) { return bool(s); }));
+  return static_cast<std::size_t>(
+      std::count_if(slots_.begin(), slots_.end(), [](const UniqueFd& s) { return bool(s); }));
 }
 
 namespace {
@@ -73,12 +74,9 @@ Opened openHost(const std::string& path, int flags, mode_t mode = 0666) {
 
 int accessFlags(UINT mode) {
   switch (mode & 3) {
-    case OF_WRITE:
-      return O_WRONLY;
-    case OF_READWRITE:
-      return O_RDWR;
-    default:
-      return O_RDONLY;
+    case OF_WRITE: return O_WRONLY;
+    case OF_READWRITE: return O_RDWR;
+    default: return O_RDONLY;
   }
 }
 

@@ -129,8 +129,7 @@ UINT Heap<H>::flags(H h) const {
 template class Heap<HGLOBAL>;
 template class Heap<HLOCAL>;
 
-Memory::Memory(Session&)
-    : global_(kGlobalGranularity, GMEM_DISCARDABLE), local_(kLocalGranularity, LMEM_DISCARDABLE) {}
+Memory::Memory(Session&) : global_(kGlobalGranularity, GMEM_DISCARDABLE), local_(kLocalGranularity, LMEM_DISCARDABLE) {}
 
 // ----- Entry points
 
@@ -146,9 +145,7 @@ HGLOBAL GlobalFree(HGLOBAL mem) { return memory().global().free(mem); }
 DWORD GlobalSize(HGLOBAL mem) { return static_cast<DWORD>(memory().global().size(mem)); }
 UINT GlobalFlags(HGLOBAL mem) { return memory().global().flags(mem); }
 
-HLOCAL LocalAlloc(UINT flags, UINT bytes) {
-  return memory().local().alloc(flags, bytes, memory().allocationLimit());
-}
+HLOCAL LocalAlloc(UINT flags, UINT bytes) { return memory().local().alloc(flags, bytes, memory().allocationLimit()); }
 HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
   return memory().local().realloc(mem, bytes, flags, memory().allocationLimit());
 }

@@ -284,8 +284,7 @@ std::optional<ProfileText> loadProfile(const char* fileName) {
 
 }  // namespace
 
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
-                            LPCSTR fileName) {
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size, LPCSTR fileName) {
   const std::string_view fallback = defaultValue ? defaultValue : "";
   const auto profile = loadProfile(fileName);
   if (!section) return copyList(profile ? profile->sectionNames() : std::vector<std::string>{}, buffer, size);
@@ -321,8 +320,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (!section) return key || value ? FALSE : TRUE;  // all null: flush, and nothing is cached
   // A line break or bracket in a name, or a line break in a value, would write lines of its own.
   if (hasLineBreak(section) || std::strchr(section, ']')) return FALSE;
-  if (key && (hasLineBreak(key) || std::strchr(key, '=') || !keyLine(std::string(key) + "=")))
-    return FALSE;
+  if (key && (hasLineBreak(key) || std::strchr(key, '=') || !keyLine(std::string(key) + "="))) return FALSE;
   if (value && hasLineBreak(value)) return FALSE;
 
   const std::string path = profileHostPath(fileName);

@@ -129,8 +129,8 @@ BOOL Tasks::notifyRegister(HTASK task, LPFNNOTIFYCALLBACK callback) {
 
 BOOL Tasks::notifyUnRegister(HTASK task) {
   if (!task) task = currentTask();
-  const auto it = std::find_if(registrations_.begin(), registrations_.end(),
-                               [&](const Registration& r) { return r.task == task; });
+  const auto it =
+      std::find_if(registrations_.begin(), registrations_.end(), [&](const Registration& r) { return r.task == task; });
   if (it == registrations_.end()) return FALSE;
   registrations_.erase(it);
   return TRUE;
@@ -209,17 +209,21 @@ bool Tasks::hasEnded(const Task& task) const {
 void Tasks::waitForChildEnd(Millis maxRealWait) {
   const std::vector<HTASK> running = children();
   if (running.empty()) return;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::min<Millis>(maxRealWait, INT_MAX));
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(std::min<Millis>(maxRealWait, INT_MAX));
   std::vector<pollfd> fds;
   bool allPollable = true;
   for (HTASK h : running) {
     const Task& t = *tasks_.find(h);
     if (hasEnded(t)) return;
-    if (t.pidfd) fds.push_back({t.pidfd.get(), POLLIN, 0});
-    else allPollable = false;
+    if (t.pidfd)
+      fds.push_back({t.pidfd.get(), POLLIN, 0});
+    else
+      allPollable = false;
   }
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
     if (allPollable) {
       const int n = ::poll(fds.data(), fds.size(), static_cast<int>(left.count()));
@@ -283,8 +287,11 @@ void Tasks::endChildren(std::chrono::milliseconds grace) {
   // cannot be reused before the last signal below.
   for (const Task* t : running) ::kill(-t->pid, SIGTERM);
   const auto deadline = std::chrono::steady_clock::now() + grace;
-  const auto allEnded = [&] { return std::all_of(running.begin(), running.end(), [&](const Task* t) { return hasEnded(*t); }); };
-  while (!allEnded() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto allEnded = [&] {
+    return std::all_of(running.begin(), running.end(), [&](const Task* t) { return hasEnded(*t); });
+  };
+  while (!allEnded() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   // Whatever still runs in the groups, the programs' own children included.
   for (const Task* t : running) ::kill(-t->pid, SIGKILL);
 }

@@ -22,8 +22,8 @@ namespace win16 {
 // How a started program ended, in the host's terms.
 struct ProgramEnd {
   HTASK task;
-  int exitCode = 0;  // its exit status when it exited; 0 when unknown (reaped by something else)
-  int signal = 0;    // the signal that ended it, 0 when it exited
+  int exitCode = 0;           // its exit status when it exited; 0 when unknown (reaped by something else)
+  int signal = 0;             // the signal that ended it, 0 when it exited
   bool endRequested = false;  // endChildren asked it to stop
 };
 
@@ -75,7 +75,7 @@ class Tasks final : public SessionPart {
     HTASK parent;
     HINSTANCE instance;
     std::string moduleName;
-    pid_t pid = 0;  // 0 for the session's own task; also the id of its process group
+    pid_t pid = 0;   // 0 for the session's own task; also the id of its process group
     UniqueFd pidfd;  // empty where the host has no process descriptors
     std::chrono::steady_clock::time_point started;
     NotedProcessGroup group;  // until reaped, so that a host ended at once can end it too

@@ -52,8 +52,10 @@ void AudioDevice::endPlay(DWORD mode, WPARAM result) {
   run_.reset();
   if (sound_) {
     // Play that reaches its end lets the last samples sound; any other end silences at once.
-    if (result == MCI_NOTIFY_SUCCESSFUL) sound_->finish();
-    else sound_->stop();
+    if (result == MCI_NOTIFY_SUCCESSFUL)
+      sound_->finish();
+    else
+      sound_->stop();
   }
   mode_ = mode;
   const MciNotifyTarget notify = playNotify_;
@@ -66,9 +68,12 @@ MCIERROR AudioDevice::execute(const MciCommand& c, MciAnswer& answer, MciNotifyT
     case MCI_PLAY: return play(c, notify, deferred);
     case MCI_SEEK: {
       long to = 0;
-      if (c.flags & MCI_SEEK_TO_END) to = lengthMs_;
-      else if (c.flags & MCI_TO) to = c.to;
-      else if (!(c.flags & MCI_SEEK_TO_START)) return MCIERR_MISSING_PARAMETER;
+      if (c.flags & MCI_SEEK_TO_END)
+        to = lengthMs_;
+      else if (c.flags & MCI_TO)
+        to = c.to;
+      else if (!(c.flags & MCI_SEEK_TO_START))
+        return MCIERR_MISSING_PARAMETER;
       if (to < 0 || to > lengthMs_) return MCIERR_OUTOFRANGE;
       endPlay(MCI_MODE_STOP, MCI_NOTIFY_ABORTED);
       positionMs_ = to;

@@ -19,8 +19,7 @@ class AudioDevice final : public MciDevice, public EventSource {
   ~AudioDevice() override;
 
   MCIERROR open(const std::string& hostFile) override;
-  MCIERROR execute(const MciCommand& command, MciAnswer& answer, MciNotifyTarget notify,
-                   bool& deferred) override;
+  MCIERROR execute(const MciCommand& command, MciAnswer& answer, MciNotifyTarget notify, bool& deferred) override;
 
   std::optional<Millis> nextDue() const override;
   bool dispatchDue(Millis now) override;

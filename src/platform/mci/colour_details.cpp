@@ -17,9 +17,7 @@ int matrixOf(AVColorSpace space) {
 
 }  // namespace
 
-ColourDetails colourDetailsOf(const AVFrame& frame) {
-  return {matrixOf(frame.colorspace), frame.color_range};
-}
+ColourDetails colourDetailsOf(const AVFrame& frame) { return {matrixOf(frame.colorspace), frame.color_range}; }
 
 void applyColourDetails(SwsContext& scaler, const ColourDetails& details) {
   int* inverse = nullptr;
@@ -29,13 +27,13 @@ void applyColourDetails(SwsContext& scaler, const ColourDetails& details) {
   int brightness = 0;
   int contrast = 0;
   int saturation = 0;
-  if (sws_getColorspaceDetails(&scaler, &inverse, &sourceFull, &table, &targetFull, &brightness,
-                               &contrast, &saturation) < 0 ||
+  if (sws_getColorspaceDetails(&scaler, &inverse, &sourceFull, &table, &targetFull, &brightness, &contrast,
+                               &saturation) < 0 ||
       !table)
     return;
   if (details.range != AVCOL_RANGE_UNSPECIFIED) sourceFull = details.range == AVCOL_RANGE_JPEG;
-  sws_setColorspaceDetails(&scaler, sws_getCoefficients(details.matrix), sourceFull, table,
-                           targetFull, brightness, contrast, saturation);
+  sws_setColorspaceDetails(&scaler, sws_getCoefficients(details.matrix), sourceFull, table, targetFull, brightness,
+                           contrast, saturation);
 }
 
 }  // namespace win16

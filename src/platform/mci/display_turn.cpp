@@ -16,8 +16,8 @@ namespace {
 constexpr std::size_t kPaletteBytes = 1024;
 
 template <int Bytes>
-void turnAs(const std::uint8_t* source, std::ptrdiff_t sourceStride, int width, int height,
-            std::uint8_t* target, std::ptrdiff_t targetStride, DisplayTurn t) {
+void turnAs(const std::uint8_t* source, std::ptrdiff_t sourceStride, int width, int height, std::uint8_t* target,
+            std::ptrdiff_t targetStride, DisplayTurn t) {
   const int turnedWidth = t.turnedWidth(width, height);
   const int turnedHeight = t.turnedHeight(width, height);
   // Where the turned picture starts, in turned coordinates of the stored origin.
@@ -32,8 +32,7 @@ void turnAs(const std::uint8_t* source, std::ptrdiff_t sourceStride, int width, 
     const std::ptrdiff_t sy = -t.c * ox + t.d * (y - oy);
     std::ptrdiff_t at = sy * sourceStride + sx * Bytes;
     std::uint8_t* out = target + y * targetStride;
-    for (int x = 0; x < turnedWidth; ++x, at += step, out += Bytes)
-      std::memcpy(out, source + at, Bytes);
+    for (int x = 0; x < turnedWidth; ++x, at += step, out += Bytes) std::memcpy(out, source + at, Bytes);
   }
 }
 
@@ -46,8 +45,7 @@ struct PlaneLayout {
 };
 
 bool planeLayoutOf(const AVPixFmtDescriptor& desc, PlaneLayout& layout) {
-  if (desc.flags & (AV_PIX_FMT_FLAG_HWACCEL | AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_BAYER))
-    return false;
+  if (desc.flags & (AV_PIX_FMT_FLAG_HWACCEL | AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_BAYER)) return false;
   // Turned across, chroma thinned only across would be thinned down: another format.
   if (desc.log2_chroma_w != desc.log2_chroma_h) return false;
   for (int i = 0; i < desc.nb_components; ++i) {
@@ -60,7 +58,12 @@ bool planeLayoutOf(const AVPixFmtDescriptor& desc, PlaneLayout& layout) {
   }
   for (int p = 0; p < layout.planes; ++p) {
     switch (layout.bytes[p]) {
-      case 1: case 2: case 3: case 4: case 6: case 8: break;
+      case 1:
+      case 2:
+      case 3:
+      case 4:
+      case 6:
+      case 8: break;
       default: return false;
     }
   }
@@ -85,16 +88,15 @@ DisplayTurn displayTurnOfMatrix(const std::int32_t matrix[9]) {
 
 DisplayTurn displayTurnOf(const AVStream& stream) {
   std::size_t size = 0;
-  const std::uint8_t* data =
-      av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+  const std::uint8_t* data = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
   if (!data || size < 9 * sizeof(std::int32_t)) return {};
   std::int32_t matrix[9];
   std::memcpy(matrix, data, sizeof matrix);
   return displayTurnOfMatrix(matrix);
 }
 
-void turnElements(const std::uint8_t* source, std::ptrdiff_t sourceStride, int width, int height,
-                  int bytes, std::uint8_t* target, std::ptrdiff_t targetStride, DisplayTurn turn) {
+void turnElements(const std::uint8_t* source, std::ptrdiff_t sourceStride, int width, int height, int bytes,
+                  std::uint8_t* target, std::ptrdiff_t targetStride, DisplayTurn turn) {
   switch (bytes) {
     case 1: return turnAs<1>(source, sourceStride, width, height, target, targetStride, turn);
     case 2: return turnAs<2>(source, sourceStride, width, height, target, targetStride, turn);
@@ -132,8 +134,8 @@ const AVFrame* TurnedPicture::of(const AVFrame& picture, std::uint64_t serial, D
     const int shift = layout.chroma[p] ? desc->log2_chroma_w : 0;
     const int planeWidth = -((-picture.width) >> shift);
     const int planeHeight = -((-picture.height) >> shift);
-    turnElements(picture.data[p], picture.linesize[p], planeWidth, planeHeight, layout.bytes[p],
-                 out.data[p], out.linesize[p], turn);
+    turnElements(picture.data[p], picture.linesize[p], planeWidth, planeHeight, layout.bytes[p], out.data[p],
+                 out.linesize[p], turn);
   }
   if ((desc->flags & AV_PIX_FMT_FLAG_PAL) && picture.data[1] && out.data[1])
     std::memcpy(out.data[1], picture.data[1], kPaletteBytes);

@@ -34,8 +34,8 @@ DisplayTurn displayTurnOf(const AVStream& stream);
 
 // Copies `width` x `height` elements of `bytes` bytes each (1, 2, 3, 4, 6 or 8), turned, into
 // the turned size at `target`. Strides may be negative (pictures stored bottom-up).
-void turnElements(const std::uint8_t* source, std::ptrdiff_t sourceStride, int width, int height,
-                  int bytes, std::uint8_t* target, std::ptrdiff_t targetStride, DisplayTurn turn);
+void turnElements(const std::uint8_t* source, std::ptrdiff_t sourceStride, int width, int height, int bytes,
+                  std::uint8_t* target, std::ptrdiff_t targetStride, DisplayTurn turn);
 
 // Keeps the turned copy of the picture last asked for.
 class TurnedPicture {

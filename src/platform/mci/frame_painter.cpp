@@ -110,8 +110,8 @@ std::optional<bool> FramePainter::drawTrueColour(VideoDecoder& video, HDC dc, co
     return false;
   const auto copy = [&](BYTE* rows, std::size_t stride) {
     for (int y = 0; y < height; ++y)
-      std::memcpy(rows + static_cast<std::size_t>(y) * stride, picture_.data() + static_cast<std::size_t>(y) * pictureStride,
-                  pictureStride);
+      std::memcpy(rows + static_cast<std::size_t>(y) * stride,
+                  picture_.data() + static_cast<std::size_t>(y) * pictureStride, pictureStride);
     return true;
   };
   if (FillBgrxRowsInPlace(dc, dest.left, dest.top, width, height, copy, area) == InPlace::Drawn) {
@@ -195,11 +195,10 @@ bool FramePainter::drawThroughDib(VideoDecoder& video, HDC dc, const RECT& dest,
   h.biCompression = BI_RGB;
   h.biClrUsed = static_cast<DWORD>(colours);
   const auto* info = reinterpret_cast<const BITMAPINFO*>(dib_.data());
-  const int drawn = stretchByGdi
-      ? StretchDIBits(dc, dest.left, dest.top, dest.right, dest.bottom, 0, 0, width, height, rows, info,
-                      DIB_RGB_COLORS, SRCCOPY)
-      : SetDIBitsToDevice(dc, dest.left, dest.top, width, height, 0, 0, 0, static_cast<UINT>(height), rows,
-                          info, DIB_RGB_COLORS);
+  const int drawn = stretchByGdi ? StretchDIBits(dc, dest.left, dest.top, dest.right, dest.bottom, 0, 0, width, height,
+                                                 rows, info, DIB_RGB_COLORS, SRCCOPY)
+                                 : SetDIBitsToDevice(dc, dest.left, dest.top, width, height, 0, 0, 0,
+                                                     static_cast<UINT>(height), rows, info, DIB_RGB_COLORS);
   return drawn != 0;
 }
 

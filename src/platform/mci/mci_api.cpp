@@ -19,14 +19,12 @@ constexpr std::size_t kMaxCommandLength = 4 * PATH_MAX;
 
 std::string replyText(const MciAnswer& answer) {
   switch (answer.kind) {
-    case MciAnswer::Kind::Integer:
-      return std::to_string(answer.value);
-    case MciAnswer::Kind::Boolean:
-      return answer.value ? "true" : "false";
+    case MciAnswer::Kind::Integer: return std::to_string(answer.value);
+    case MciAnswer::Kind::Boolean: return answer.value ? "true" : "false";
     case MciAnswer::Kind::Rectangle: {
       const RECT& r = answer.rect;
-      return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
-             " " + std::to_string(r.bottom);
+      return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+             std::to_string(r.bottom);
     }
     case MciAnswer::Kind::None: break;
   }
@@ -66,18 +64,10 @@ MCIERROR commandFromParms(UINT message, DWORD flags, const void* parms, MciComma
       c.to = static_cast<LONG>(p->dwTo);
       break;
     }
-    case MCI_SEEK:
-      c.to = static_cast<LONG>(static_cast<const MCI_SEEK_PARMS*>(parms)->dwTo);
-      break;
-    case MCI_STEP:
-      c.frames = static_cast<LONG>(static_cast<const MCI_DGV_STEP_PARMS*>(parms)->dwFrames);
-      break;
-    case MCI_STATUS:
-      c.item = static_cast<const MCI_STATUS_PARMS*>(parms)->dwItem;
-      break;
-    case MCI_GETDEVCAPS:
-      c.item = static_cast<const MCI_GETDEVCAPS_PARMS*>(parms)->dwItem;
-      break;
+    case MCI_SEEK: c.to = static_cast<LONG>(static_cast<const MCI_SEEK_PARMS*>(parms)->dwTo); break;
+    case MCI_STEP: c.frames = static_cast<LONG>(static_cast<const MCI_DGV_STEP_PARMS*>(parms)->dwFrames); break;
+    case MCI_STATUS: c.item = static_cast<const MCI_STATUS_PARMS*>(parms)->dwItem; break;
+    case MCI_GETDEVCAPS: c.item = static_cast<const MCI_GETDEVCAPS_PARMS*>(parms)->dwItem; break;
     case MCI_SET: {
       const auto* p = static_cast<const MCI_DGV_SET_PARMS*>(parms);
       c.timeFormat = p->dwTimeFormat;
@@ -92,9 +82,7 @@ MCIERROR commandFromParms(UINT message, DWORD flags, const void* parms, MciComma
       c.audioValue = static_cast<long>(p->dwValue);
       break;
     }
-    case MCI_WINDOW:
-      c.handle = static_cast<const MCI_DGV_WINDOW_PARMS*>(parms)->hWnd.value();
-      break;
+    case MCI_WINDOW: c.handle = static_cast<const MCI_DGV_WINDOW_PARMS*>(parms)->hWnd.value(); break;
     case MCI_PUT: {
       const RECT& r = static_cast<const MCI_DGV_RECT_PARMS*>(parms)->rc;
       c.rect[0] = r.left;
@@ -119,8 +107,7 @@ MCIERROR commandFromParms(UINT message, DWORD flags, const void* parms, MciComma
 
 void answerToParms(UINT message, const MciAnswer& answer, void* parms) {
   if (!parms) return;
-  if (message == MCI_STATUS &&
-      (answer.kind == MciAnswer::Kind::Integer || answer.kind == MciAnswer::Kind::Boolean))
+  if (message == MCI_STATUS && (answer.kind == MciAnswer::Kind::Integer || answer.kind == MciAnswer::Kind::Boolean))
     static_cast<MCI_STATUS_PARMS*>(parms)->dwReturn = answer.value;
   if (message == MCI_GETDEVCAPS && answer.kind == MciAnswer::Kind::Boolean)
     static_cast<MCI_GETDEVCAPS_PARMS*>(parms)->dwReturn = answer.value;

@@ -12,8 +12,7 @@ namespace {
 
 bool sameWord(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -26,8 +25,7 @@ std::optional<long> parseInteger(std::string_view word) {
   const char* last = word.data() + word.size();
   const auto [end, ec] = std::from_chars(first, last, value);
   if (ec != std::errc() || end != last) return std::nullopt;
-  if (value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::uint32_t>::max())
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::uint32_t>::max())
     return std::nullopt;
   return static_cast<long>(value);
 }
@@ -35,8 +33,7 @@ std::optional<long> parseInteger(std::string_view word) {
 // The words after the device name, read one at a time by the command's own reader.
 class Arguments {
  public:
-  Arguments(const std::vector<std::string>& words, MciCommand& target)
-      : command(target), words_(words) {}
+  Arguments(const std::vector<std::string>& words, MciCommand& target) : command(target), words_(words) {}
 
   MciCommand& command;
 
@@ -77,8 +74,7 @@ class Arguments {
     return done() ? MCIERR_MISSING_PARAMETER : MCIERR_UNRECOGNIZED_KEYWORD;
   }
   MCIERROR statusItem(DWORD item) {
-    if ((command.flags & MCI_STATUS_ITEM) && command.item != item)
-      return MCIERR_FLAGS_NOT_COMPATIBLE;
+    if ((command.flags & MCI_STATUS_ITEM) && command.item != item) return MCIERR_FLAGS_NOT_COMPATIBLE;
     command.flags |= MCI_STATUS_ITEM;
     command.item = item;
     return 0;
@@ -121,8 +117,7 @@ MCIERROR playKeyword(Arguments& a, std::string_view word) {
 
 MCIERROR seekKeyword(Arguments& a, std::string_view word) {
   if (!sameWord(word, "to")) return MCIERR_UNRECOGNIZED_KEYWORD;
-  if (a.command.flags & (MCI_TO | MCI_SEEK_TO_START | MCI_SEEK_TO_END))
-    return MCIERR_FLAGS_NOT_COMPATIBLE;
+  if (a.command.flags & (MCI_TO | MCI_SEEK_TO_START | MCI_SEEK_TO_END)) return MCIERR_FLAGS_NOT_COMPATIBLE;
   if (a.accept("start")) return a.flag(MCI_SEEK_TO_START);
   if (a.accept("end")) return a.flag(MCI_SEEK_TO_END);
   if (const MCIERROR err = a.flag(MCI_TO)) return err;
@@ -145,9 +140,12 @@ MCIERROR setKeyword(Arguments& a, std::string_view word) {
     if (const MCIERROR err = a.flag(MCI_SET_TIME_FORMAT)) return err;
     if (a.done()) return MCIERR_MISSING_PARAMETER;
     const std::string_view format = a.take();
-    if (sameWord(format, "frames")) c.timeFormat = MCI_FORMAT_FRAMES;
-    else if (sameWord(format, "ms") || sameWord(format, "milliseconds")) c.timeFormat = MCI_FORMAT_MILLISECONDS;
-    else return MCIERR_BAD_TIME_FORMAT;
+    if (sameWord(format, "frames"))
+      c.timeFormat = MCI_FORMAT_FRAMES;
+    else if (sameWord(format, "ms") || sameWord(format, "milliseconds"))
+      c.timeFormat = MCI_FORMAT_MILLISECONDS;
+    else
+      return MCIERR_BAD_TIME_FORMAT;
     return 0;
   }
   if (sameWord(word, "speed")) {
@@ -163,9 +161,12 @@ MCIERROR setKeyword(Arguments& a, std::string_view word) {
   }
   if (sameWord(word, "audio")) {
     if (const MCIERROR err = a.flag(MCI_SET_AUDIO)) return err;
-    if (a.accept("left")) c.audio = MCI_SET_AUDIO_LEFT;
-    else if (a.accept("right")) c.audio = MCI_SET_AUDIO_RIGHT;
-    else a.accept("all");
+    if (a.accept("left"))
+      c.audio = MCI_SET_AUDIO_LEFT;
+    else if (a.accept("right"))
+      c.audio = MCI_SET_AUDIO_RIGHT;
+    else
+      a.accept("all");
     return a.onOff();
   }
   if (sameWord(word, "video")) {
@@ -211,8 +212,7 @@ MCIERROR statusKeyword(Arguments& a, std::string_view word) {
   for (const Item& item : kItems) {
     if (!sameWord(word, item.first)) continue;
     for (const char* more : {item.second, item.third})
-      if (more && !a.accept(more))
-        return a.done() ? MCIERR_MISSING_PARAMETER : MCIERR_UNRECOGNIZED_KEYWORD;
+      if (more && !a.accept(more)) return a.done() ? MCIERR_MISSING_PARAMETER : MCIERR_UNRECOGNIZED_KEYWORD;
     return a.statusItem(item.item);
   }
   return MCIERR_UNRECOGNIZED_KEYWORD;
@@ -254,8 +254,7 @@ MCIERROR windowKeyword(Arguments& a, std::string_view word) {
 
 MCIERROR putKeyword(Arguments& a, std::string_view word) {
   if (sameWord(word, "destination") || sameWord(word, "source")) {
-    if (a.command.flags & (MCI_DGV_PUT_DESTINATION | MCI_DGV_PUT_SOURCE))
-      return MCIERR_FLAGS_NOT_COMPATIBLE;
+    if (a.command.flags & (MCI_DGV_PUT_DESTINATION | MCI_DGV_PUT_SOURCE)) return MCIERR_FLAGS_NOT_COMPATIBLE;
     return a.flag(sameWord(word, "source") ? MCI_DGV_PUT_SOURCE : MCI_DGV_PUT_DESTINATION);
   }
   if (sameWord(word, "at")) return a.rectangle();
@@ -264,8 +263,7 @@ MCIERROR putKeyword(Arguments& a, std::string_view word) {
 
 MCIERROR whereKeyword(Arguments& a, std::string_view word) {
   if (sameWord(word, "destination") || sameWord(word, "source")) {
-    if (a.command.flags & (MCI_DGV_WHERE_DESTINATION | MCI_DGV_WHERE_SOURCE))
-      return MCIERR_FLAGS_NOT_COMPATIBLE;
+    if (a.command.flags & (MCI_DGV_WHERE_DESTINATION | MCI_DGV_WHERE_SOURCE)) return MCIERR_FLAGS_NOT_COMPATIBLE;
     return a.flag(sameWord(word, "source") ? MCI_DGV_WHERE_SOURCE : MCI_DGV_WHERE_DESTINATION);
   }
   return MCIERR_UNRECOGNIZED_KEYWORD;
@@ -284,30 +282,22 @@ MCIERROR updateKeyword(Arguments& a, std::string_view word) {
 MCIERROR realizeKeyword(Arguments& a, std::string_view word) {
   const bool normal = sameWord(word, "normal");
   if (!normal && !sameWord(word, "background")) return MCIERR_UNRECOGNIZED_KEYWORD;
-  if (a.command.flags & (MCI_DGV_REALIZE_NORM | MCI_DGV_REALIZE_BKGD))
-    return MCIERR_FLAGS_NOT_COMPATIBLE;
+  if (a.command.flags & (MCI_DGV_REALIZE_NORM | MCI_DGV_REALIZE_BKGD)) return MCIERR_FLAGS_NOT_COMPATIBLE;
   return a.flag(normal ? MCI_DGV_REALIZE_NORM : MCI_DGV_REALIZE_BKGD);
 }
 
 // What a command needs once all its words are read.
 MCIERROR checkComplete(const MciCommand& c) {
   switch (c.message) {
-    case MCI_STATUS:
-      return (c.flags & MCI_STATUS_ITEM) ? 0 : MCIERR_MISSING_PARAMETER;
-    case MCI_GETDEVCAPS:
-      return (c.flags & MCI_GETDEVCAPS_ITEM) ? 0 : MCIERR_MISSING_PARAMETER;
+    case MCI_STATUS: return (c.flags & MCI_STATUS_ITEM) ? 0 : MCIERR_MISSING_PARAMETER;
+    case MCI_GETDEVCAPS: return (c.flags & MCI_GETDEVCAPS_ITEM) ? 0 : MCIERR_MISSING_PARAMETER;
     case MCI_WHERE:
-      return (c.flags & (MCI_DGV_WHERE_SOURCE | MCI_DGV_WHERE_DESTINATION))
-                 ? 0 : MCIERR_MISSING_PARAMETER;
+      return (c.flags & (MCI_DGV_WHERE_SOURCE | MCI_DGV_WHERE_DESTINATION)) ? 0 : MCIERR_MISSING_PARAMETER;
     case MCI_SET:
     case MCI_SETAUDIO:
-    case MCI_WINDOW:
-      return (c.flags & ~(MCI_WAIT | MCI_NOTIFY)) ? 0 : MCIERR_MISSING_PARAMETER;
-    case MCI_PUT:
-      return (c.flags & (MCI_DGV_PUT_SOURCE | MCI_DGV_PUT_DESTINATION))
-                 ? 0 : MCIERR_MISSING_PARAMETER;
-    default:
-      return 0;
+    case MCI_WINDOW: return (c.flags & ~(MCI_WAIT | MCI_NOTIFY)) ? 0 : MCIERR_MISSING_PARAMETER;
+    case MCI_PUT: return (c.flags & (MCI_DGV_PUT_SOURCE | MCI_DGV_PUT_DESTINATION)) ? 0 : MCIERR_MISSING_PARAMETER;
+    default: return 0;
   }
 }
 
@@ -367,8 +357,8 @@ MCIERROR parseMciCommand(std::string_view text, MciCommand& out) {
   if (const MCIERROR err = splitMciWords(text, words)) return err;
   if (words.empty()) return MCIERR_MISSING_COMMAND_STRING;
 
-  const auto verb = std::find_if(std::begin(kVerbs), std::end(kVerbs),
-                                 [&](const Verb& v) { return sameWord(words[0], v.word); });
+  const auto verb =
+      std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const Verb& v) { return sameWord(words[0], v.word); });
   if (verb == std::end(kVerbs)) return MCIERR_UNRECOGNIZED_COMMAND;
   if (words.size() < 2 || words[1].empty()) return MCIERR_MISSING_DEVICE_NAME;
 
@@ -381,9 +371,12 @@ MCIERROR parseMciCommand(std::string_view text, MciCommand& out) {
   while (!arguments.done()) {
     const std::string_view word = arguments.take();
     MCIERROR err;
-    if (sameWord(word, "wait")) err = arguments.flag(MCI_WAIT);
-    else if (sameWord(word, "notify")) err = arguments.flag(MCI_NOTIFY);
-    else err = verb->keyword(arguments, word);
+    if (sameWord(word, "wait"))
+      err = arguments.flag(MCI_WAIT);
+    else if (sameWord(word, "notify"))
+      err = arguments.flag(MCI_NOTIFY);
+    else
+      err = verb->keyword(arguments, word);
     if (err) return err;
   }
   if (const MCIERROR err = checkComplete(command)) return err;

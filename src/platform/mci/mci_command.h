@@ -13,8 +13,8 @@
 namespace win16 {
 
 struct MciCommand {
-  UINT message = 0;   // MCI_OPEN, MCI_PLAY, ...
-  DWORD flags = 0;    // MCI_WAIT, MCI_NOTIFY and the command's own flags
+  UINT message = 0;    // MCI_OPEN, MCI_PLAY, ...
+  DWORD flags = 0;     // MCI_WAIT, MCI_NOTIFY and the command's own flags
   std::string device;  // alias, device name or, for open, the file or device type
 
   // open
@@ -27,9 +27,9 @@ struct MciCommand {
   // status (MCI_STATUS_ITEM)
   DWORD item = 0;
   // set
-  DWORD timeFormat = 0;   // MCI_SET_TIME_FORMAT
-  DWORD audio = 0;        // MCI_SET_AUDIO: MCI_SET_AUDIO_ALL, _LEFT or _RIGHT
-  long speed = 0;         // MCI_DGV_SET_SPEED
+  DWORD timeFormat = 0;  // MCI_SET_TIME_FORMAT
+  DWORD audio = 0;       // MCI_SET_AUDIO: MCI_SET_AUDIO_ALL, _LEFT or _RIGHT
+  long speed = 0;        // MCI_DGV_SET_SPEED
   // setaudio (MCI_DGV_SETAUDIO_ITEM | MCI_DGV_SETAUDIO_VALUE)
   DWORD audioItem = 0;
   long audioValue = 0;

@@ -47,8 +47,7 @@ class MciDevice {
   virtual MCIERROR open(const std::string& hostFile) = 0;
   // Every command but open and close. `notify` is set for a command given MCI_NOTIFY: a device
   // that finishes the command later takes it over (and answers true in `deferred`).
-  virtual MCIERROR execute(const MciCommand& command, MciAnswer& answer, MciNotifyTarget notify,
-                           bool& deferred) = 0;
+  virtual MCIERROR execute(const MciCommand& command, MciAnswer& answer, MciNotifyTarget notify, bool& deferred) = 0;
 };
 
 // "setaudio volume to N" as every device with sound takes it: stores N in `volume`.

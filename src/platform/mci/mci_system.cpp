@@ -17,8 +17,7 @@ namespace {
 
 bool sameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -44,8 +43,7 @@ std::unique_ptr<MciDevice> makeDevice(MediaKind kind, MCIDEVICEID id) {
 }  // namespace
 
 MCIERROR applyAudioVolume(const MciCommand& c, long& volume) {
-  if (!(c.flags & MCI_DGV_SETAUDIO_VALUE) || c.audioItem != MCI_DGV_SETAUDIO_VOLUME)
-    return MCIERR_MISSING_PARAMETER;
+  if (!(c.flags & MCI_DGV_SETAUDIO_VALUE) || c.audioItem != MCI_DGV_SETAUDIO_VOLUME) return MCIERR_MISSING_PARAMETER;
   if (c.audioValue < 0) return MCIERR_OUTOFRANGE;
   volume = c.audioValue;
   return 0;
@@ -85,8 +83,7 @@ MciSystem::Entry* MciSystem::entry(MCIDEVICEID id) {
 
 MCIDEVICEID MciSystem::freeId() const {
   for (MCIDEVICEID id = 1; id < MCI_ALL_DEVICE_ID; ++id)
-    if (std::none_of(devices_.begin(), devices_.end(), [&](const Entry& e) { return e.id == id; }))
-      return id;
+    if (std::none_of(devices_.begin(), devices_.end(), [&](const Entry& e) { return e.id == id; })) return id;
   return 0;
 }
 

@@ -43,8 +43,7 @@ MediaKind kindOfStreams(const std::string& path) {
   for (unsigned i = 0; i < format->nb_streams; ++i) {
     const AVStream* s = format->streams[i];
     // Cover art of a sound file is a picture stream, not a video.
-    if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
-        !(s->disposition & AV_DISPOSITION_ATTACHED_PIC))
+    if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC))
       return MediaKind::Video;
     if (s->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) sound = true;
   }

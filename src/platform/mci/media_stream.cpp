@@ -76,8 +76,7 @@ MCIERROR openStream(const std::string& path, AVMediaType type, OpenedStream& out
 
   opened.codec.reset(avcodec_alloc_context3(decoder));
   if (!opened.codec) return MCIERR_OUT_OF_MEMORY;
-  if (avcodec_parameters_to_context(opened.codec.get(), opened.stream()->codecpar) < 0)
-    return MCIERR_INVALID_FILE;
+  if (avcodec_parameters_to_context(opened.codec.get(), opened.stream()->codecpar) < 0) return MCIERR_INVALID_FILE;
   opened.codec->pkt_timebase = opened.stream()->time_base;
   // One thread: the video device decodes the next frame on a worker of its own while the
   // program draws, and an export writes its files on another. The library's frame threads on top
@@ -96,8 +95,7 @@ MCIERROR openStream(const std::string& path, AVMediaType type, OpenedStream& out
 }
 
 std::int64_t leastRawPictureBytes(const AVCodecParameters& parameters) {
-  if (parameters.codec_id != AV_CODEC_ID_RAWVIDEO || parameters.width <= 0 || parameters.height <= 0)
-    return 0;
+  if (parameters.codec_id != AV_CODEC_ID_RAWVIDEO || parameters.width <= 0 || parameters.height <= 0) return 0;
   int bits = parameters.bits_per_coded_sample;
   if (bits <= 0) {
     const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(parameters.format));
@@ -108,8 +106,7 @@ std::int64_t leastRawPictureBytes(const AVCodecParameters& parameters) {
 
 bool seekStream(OpenedStream& stream, std::int64_t timestamp) {
   if (stream.filter) av_bsf_flush(stream.filter.get());
-  return av_seek_frame(stream.format.get(), stream.streamIndex, timestamp, AVSEEK_FLAG_BACKWARD) >=
-         0;
+  return av_seek_frame(stream.format.get(), stream.streamIndex, timestamp, AVSEEK_FLAG_BACKWARD) >= 0;
 }
 
 MCIERROR reopenFormat(const std::string& path, OpenedStream& stream) {

@@ -13,9 +13,9 @@
 namespace win16 {
 
 struct MidiEvent {
-  std::uint64_t tick = 0;          // from the start, in the file's ticks
-  std::int64_t microseconds = 0;   // from the start, through the tempo map
-  std::uint8_t status = 0;         // 0x80..0xEF channel message, 0xF0 or 0xF7 system exclusive
+  std::uint64_t tick = 0;         // from the start, in the file's ticks
+  std::int64_t microseconds = 0;  // from the start, through the tempo map
+  std::uint8_t status = 0;        // 0x80..0xEF channel message, 0xF0 or 0xF7 system exclusive
   std::uint8_t data1 = 0;
   std::uint8_t data2 = 0;
   std::uint16_t track = 0;

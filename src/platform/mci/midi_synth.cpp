@@ -28,8 +28,7 @@ struct SynthFreer {
 
 // The library reports missing instruments and the like on stderr; the device stays quiet.
 void quietSynthLogging() {
-  for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-    fluid_set_log_function(level, nullptr, nullptr);
+  for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
 }
 
 }  // namespace
@@ -90,8 +89,10 @@ void MidiSynth::State::play(const MidiEvent& e, bool chasing) {
       break;
     case 0x90:
       if (chasing) break;
-      if (e.data2 == 0) fluid_synth_noteoff(s, channel, e.data1);
-      else fluid_synth_noteon(s, channel, e.data1, e.data2);
+      if (e.data2 == 0)
+        fluid_synth_noteoff(s, channel, e.data1);
+      else
+        fluid_synth_noteon(s, channel, e.data1, e.data2);
       break;
     case 0xA0:
       if (!chasing) fluid_synth_key_pressure(s, channel, e.data1, e.data2);
@@ -104,8 +105,8 @@ void MidiSynth::State::play(const MidiEvent& e, bool chasing) {
       if (e.status == 0xF0 && !e.sysex.empty()) {
         std::size_t length = e.sysex.size();
         if (e.sysex.back() == 0xF7) --length;  // the library takes the message unframed
-        fluid_synth_sysex(s, reinterpret_cast<const char*>(e.sysex.data()),
-                          static_cast<int>(length), nullptr, nullptr, nullptr, 0);
+        fluid_synth_sysex(s, reinterpret_cast<const char*>(e.sysex.data()), static_cast<int>(length), nullptr, nullptr,
+                          nullptr, 0);
       }
       break;
     default: break;
@@ -119,8 +120,7 @@ void MidiSynth::State::moveTo(long ms) {
   if (synth) fluid_synth_system_reset(synth.get());
   nextEvent = 0;
   const auto& events = file.events();
-  while (nextEvent < events.size() && events[nextEvent].microseconds < target)
-    play(events[nextEvent++], true);
+  while (nextEvent < events.size() && events[nextEvent].microseconds < target) play(events[nextEvent++], true);
 }
 
 MidiSynth::MidiSynth() = default;
@@ -178,13 +178,12 @@ std::size_t MidiSynth::read(std::int16_t* out, std::size_t frames, int rate) {
     const std::int64_t now = s.nowFrame();
     const std::int64_t end = s.endFrame();
     if (now >= end) break;
-    while (s.nextEvent < events.size() && s.frameOf(events[s.nextEvent]) <= now)
-      s.play(events[s.nextEvent++], false);
+    while (s.nextEvent < events.size() && s.frameOf(events[s.nextEvent]) <= now) s.play(events[s.nextEvent++], false);
     // Render up to the next event, the end of the song or of the buffer.
     std::int64_t until = end;
     if (s.nextEvent < events.size()) until = std::min(until, s.frameOf(events[s.nextEvent]));
-    const std::size_t piece = static_cast<std::size_t>(std::min(
-        {until - now, static_cast<std::int64_t>(frames - written), kMaxPiece}));
+    const std::size_t piece =
+        static_cast<std::size_t>(std::min({until - now, static_cast<std::int64_t>(frames - written), kMaxPiece}));
     std::int16_t* at = out + written * kOutputChannels;
     if (s.synth) {
       fluid_synth_write_s16(s.synth.get(), static_cast<int>(piece), at, 0, 2, at, 1, 2);

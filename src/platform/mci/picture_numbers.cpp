@@ -26,17 +26,14 @@ struct PictureCounter::Parts {
   int lowestInPeriod = INT_MAX;
 };
 
-bool PictureCounter::counts(AVCodecID codec) {
-  return codec == AV_CODEC_ID_H264 || codec == AV_CODEC_ID_HEVC;
-}
+bool PictureCounter::counts(AVCodecID codec) { return codec == AV_CODEC_ID_H264 || codec == AV_CODEC_ID_HEVC; }
 
 std::unique_ptr<PictureCounter> PictureCounter::create(const AVCodecParameters& parameters) {
   if (!counts(parameters.codec_id)) return nullptr;
   auto parts = std::make_unique<Parts>();
   parts->parser.reset(av_parser_init(parameters.codec_id));
   parts->codec.reset(avcodec_alloc_context3(nullptr));
-  if (!parts->parser || !parts->codec ||
-      avcodec_parameters_to_context(parts->codec.get(), &parameters) < 0)
+  if (!parts->parser || !parts->codec || avcodec_parameters_to_context(parts->codec.get(), &parameters) < 0)
     return nullptr;
   // Every packet is one whole picture: the parser is asked to read it, not to split a stream.
   parts->parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
@@ -54,12 +51,10 @@ std::optional<std::int64_t> PictureCounter::orderKey(const std::uint8_t* data, i
   parser->key_frame = 0;
   std::uint8_t* out = nullptr;
   int outSize = 0;
-  av_parser_parse2(parser, parts_->codec.get(), &out, &outSize, data, size, AV_NOPTS_VALUE,
-                   AV_NOPTS_VALUE, 0);
+  av_parser_parse2(parser, parts_->codec.get(), &out, &outSize, data, size, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
   const int count = parser->output_picture_number;
   if (count == INT_MIN) return std::nullopt;
-  if (parser->key_frame == 1 && count <= parts_->lowestInPeriod &&
-      parts_->lowestInPeriod != INT_MAX) {
+  if (parser->key_frame == 1 && count <= parts_->lowestInPeriod && parts_->lowestInPeriod != INT_MAX) {
     ++parts_->period;
     parts_->lowestInPeriod = INT_MAX;
   }

@@ -24,8 +24,7 @@ std::size_t afterStartCode(const std::uint8_t* data, std::size_t size, std::uint
 }  // namespace
 
 bool orderFollowsPictureTypes(AVCodecID codec) {
-  return codec == AV_CODEC_ID_MPEG4 || codec == AV_CODEC_ID_MPEG1VIDEO ||
-         codec == AV_CODEC_ID_MPEG2VIDEO;
+  return codec == AV_CODEC_ID_MPEG4 || codec == AV_CODEC_ID_MPEG1VIDEO || codec == AV_CODEC_ID_MPEG2VIDEO;
 }
 
 PictureKind pictureKind(AVCodecID codec, const std::uint8_t* data, std::size_t size) {
@@ -75,8 +74,7 @@ std::vector<long> ranksFromOrderKeys(const std::vector<std::optional<std::int64_
   std::int64_t step = 0;
   for (std::size_t j = 1; j < known.size(); ++j) {
     const std::int64_t rise = keyAt(j) - keyAt(j - 1);
-    if (periodOf(keyAt(j)) == periodOf(keyAt(j - 1)) && rise > 0 && (step == 0 || rise < step))
-      step = rise;
+    if (periodOf(keyAt(j)) == periodOf(keyAt(j - 1)) && rise > 0 && (step == 0 || rise < step)) step = rise;
   }
   // Gaps of each period, in presentation order: (after which known picture, how many missing).
   struct Gap {
@@ -122,8 +120,7 @@ std::vector<long> ranksFromOrderKeys(const std::vector<std::optional<std::int64_
     order.push_back(known[j]);
     order.insert(order.end(), filling[j].begin(), filling[j].end());
   }
-  for (long i : unplaced)
-    order.insert(order.begin() + std::min<long>(i, static_cast<long>(order.size())), i);
+  for (long i : unplaced) order.insert(order.begin() + std::min<long>(i, static_cast<long>(order.size())), i);
 
   std::vector<long> rank(keys.size());
   for (long r = 0; r < total; ++r) rank[order[r]] = r;

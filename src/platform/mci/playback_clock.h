@@ -20,11 +20,9 @@ struct PlaybackRun {
   // Media time at `now`, never past the end.
   long mediaMsAt(Millis now) const {
     const Millis elapsed = now > startTime ? now - startTime : 0;
-    const long long moved =
-        speed <= 0 ? 0 : static_cast<long long>(elapsed) * speed / 1000;
+    const long long moved = speed <= 0 ? 0 : static_cast<long long>(elapsed) * speed / 1000;
     const long long at = fromMs + direction() * moved;
-    return static_cast<long>(direction() > 0 ? std::min<long long>(at, toMs)
-                                              : std::max<long long>(at, toMs));
+    return static_cast<long>(direction() > 0 ? std::min<long long>(at, toMs) : std::max<long long>(at, toMs));
   }
 
   // Session-clock time at which the media reaches `mediaMs` (rounded up, so the frame is due

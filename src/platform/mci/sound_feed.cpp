@@ -27,8 +27,7 @@ Millis msFor(long long frames, int rate) {
 
 }  // namespace
 
-SoundFeed::SoundFeed(SoundSink& sink, std::unique_ptr<SoundSource> source)
-    : sink_(sink), source_(std::move(source)) {}
+SoundFeed::SoundFeed(SoundSink& sink, std::unique_ptr<SoundSource> source) : sink_(sink), source_(std::move(source)) {}
 
 SoundFeed::~SoundFeed() = default;
 
@@ -88,8 +87,7 @@ std::optional<Millis> SoundFeed::nextDue() const {
 
 void SoundFeed::pump(Millis now) {
   if (!stream_) return;
-  if (finishing_ && fed_ >= total_ && now >= run_.startTime + msFor(total_, rate_) + kDrainMs)
-    return close();
+  if (finishing_ && fed_ >= total_ && now >= run_.startTime + msFor(total_, rate_) + kDrainMs) return close();
   const long long due = framesAt(now);
   const long long played = fed_ - static_cast<long long>(stream_->queuedFrames());
   if (std::llabs(played - due) > framesIn(kDriftMs, rate_)) {

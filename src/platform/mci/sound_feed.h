@@ -59,10 +59,10 @@ class SoundFeed {
   std::unique_ptr<SoundStream> stream_;
   PlaybackRun run_;
   float gain_ = 1.0f;
-  int rate_ = 0;             // the stream's rate
-  int readRate_ = 0;         // the rate the source is read at: rate_ scaled by the speed
-  long long fed_ = 0;        // frames queued since the run started
-  long long total_ = 0;      // frames of the whole run
+  int rate_ = 0;         // the stream's rate
+  int readRate_ = 0;     // the rate the source is read at: rate_ scaled by the speed
+  long long fed_ = 0;    // frames queued since the run started
+  long long total_ = 0;  // frames of the whole run
   bool finishing_ = false;
   std::vector<std::int16_t> buffer_;
 };

@@ -1,9 +1,9 @@
 #include "mci/video_decoder.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -36,7 +36,7 @@ struct PacketEntry {
   std::int64_t seekTs;  // what the demuxer seeks by (dts, else pts)
   std::int64_t ts;      // presentation time stamp (pts, else dts; or worked out, see Stamping)
   bool key;
-  bool stamped;         // the container gave a presentation stamp
+  bool stamped;  // the container gave a presentation stamp
   // A position of its own. Not for packets the container's edit list discards (a clip trimmed
   // by stream copy keeps the pictures its first frames refer to) nor for those before the
   // first key frame, whose pictures cannot decode whole.
@@ -66,8 +66,7 @@ VideoPalette paletteFromArgb(const std::uint8_t* data) {
   for (int i = 0; i < 256; ++i) {
     std::uint32_t argb;
     std::copy_n(data + i * 4, 4, reinterpret_cast<std::uint8_t*>(&argb));
-    palette[i] = {static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8),
-                  static_cast<BYTE>(argb)};
+    palette[i] = {static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb)};
   }
   return palette;
 }
@@ -86,9 +85,9 @@ struct VideoDecoder::State {
   // As opened and stored; the codec's own fields may change under the decode-ahead worker.
   int width = 0;
   int height = 0;
-  DisplayTurn turn;             // how the stream's pictures are shown
-  TurnedPicture turned;         // the picture on show, turned
-  std::vector<BYTE> unturned;   // rows converted before turning, for formats not turned as YUV
+  DisplayTurn turn;            // how the stream's pictures are shown
+  TurnedPicture turned;        // the picture on show, turned
+  std::vector<BYTE> unturned;  // rows converted before turning, for formats not turned as YUV
   bool palettised = false;
   bool soundTrack = false;
   VideoPalette clipPalette{};
@@ -109,7 +108,7 @@ struct VideoDecoder::State {
   std::vector<std::optional<std::int64_t>> orderKeys;
 
   av::FramePtr current = av::makeFrame();  // the picture shown
-  std::uint64_t currentSerial = 0;          // bumped by each show()
+  std::uint64_t currentSerial = 0;         // bumped by each show()
   av::FramePtr pending = av::makeFrame();  // decoded past the frame asked for, kept for later
   long pendingPosition = -1;
   av::FramePtr scratch = av::makeFrame();
@@ -125,9 +124,9 @@ struct VideoDecoder::State {
   };
   ScaleKey scalerKey{};
 
-  long position = -1;       // the position reported
-  long decodedUpTo = -1;    // position of the last frame the codec produced
-  long heldPosition = -1;   // the position whose picture `current` is
+  long position = -1;      // the position reported
+  long decodedUpTo = -1;   // position of the last frame the codec produced
+  long heldPosition = -1;  // the position whose picture `current` is
   bool decoderValid = false;
   bool draining = false;
   Counters counters;
@@ -168,10 +167,10 @@ struct VideoDecoder::State {
   bool seekStream(long packetIndex);
   MCIERROR seekFromKey(long target, SeekMode mode);
 
-  bool convert(const AVFrame& frame, BYTE* pixels, int outWidth, int outHeight,
-               std::ptrdiff_t stride, FramePixels format);
-  bool convertThenTurn(const AVFrame& frame, BYTE* pixels, int outWidth, int outHeight,
-                       std::ptrdiff_t stride, FramePixels format);
+  bool convert(const AVFrame& frame, BYTE* pixels, int outWidth, int outHeight, std::ptrdiff_t stride,
+               FramePixels format);
+  bool convertThenTurn(const AVFrame& frame, BYTE* pixels, int outWidth, int outHeight, std::ptrdiff_t stride,
+                       FramePixels format);
 };
 
 MCIERROR VideoDecoder::State::buildIndex() {
@@ -181,22 +180,17 @@ MCIERROR VideoDecoder::State::buildIndex() {
   // Empty packets count: in AVI they are frames that repeat the one before.
   while (av::readStreamPacket(media, *packet, true)) {
     // Without presentation stamps (AVI) the pictures' own count may tell the order.
-    if (packets.empty() && packet->pts == AV_NOPTS_VALUE)
-      counter = PictureCounter::create(*media.stream()->codecpar);
+    if (packets.empty() && packet->pts == AV_NOPTS_VALUE) counter = PictureCounter::create(*media.stream()->codecpar);
     std::int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-    if (ts == AV_NOPTS_VALUE)
-      ts = lastTs == AV_NOPTS_VALUE ? 0 : lastTs + (lastTs < INT64_MAX ? 1 : 0);
+    if (ts == AV_NOPTS_VALUE) ts = lastTs == AV_NOPTS_VALUE ? 0 : lastTs + (lastTs < INT64_MAX ? 1 : 0);
     const std::int64_t seekTs = packet->dts != AV_NOPTS_VALUE ? packet->dts : ts;
-    packets.push_back({seekTs, ts, (packet->flags & AV_PKT_FLAG_KEY) != 0,
-                       packet->pts != AV_NOPTS_VALUE, (packet->flags & AV_PKT_FLAG_DISCARD) == 0,
-                       damaged(*packet), packet->size == 0,
-                       pictureKind(codec()->codec_id, packet->data,
-                                   static_cast<std::size_t>(packet->size))});
+    packets.push_back({seekTs, ts, (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->pts != AV_NOPTS_VALUE,
+                       (packet->flags & AV_PKT_FLAG_DISCARD) == 0, damaged(*packet), packet->size == 0,
+                       pictureKind(codec()->codec_id, packet->data, static_cast<std::size_t>(packet->size))});
     if (counter) orderKeys.push_back(counter->orderKey(packet->data, packet->size));
     lastTs = ts;
     std::size_t size = 0;
-    if (const std::uint8_t* data =
-            av_packet_get_side_data(packet.get(), AV_PKT_DATA_PALETTE, &size);
+    if (const std::uint8_t* data = av_packet_get_side_data(packet.get(), AV_PKT_DATA_PALETTE, &size);
         data && size >= kPaletteBytes) {
       if (paletteChanges.empty()) clipPalette = paletteFromArgb(data);
       paletteChanges.push_back({seekTs, std::vector<std::uint8_t>(data, data + kPaletteBytes)});
@@ -212,15 +206,13 @@ MCIERROR VideoDecoder::State::buildIndex() {
   // Presentation order; frames stamped alike keep their decode order.
   std::vector<long> order(packets.size());
   for (long i = 0; i < static_cast<long>(packets.size()); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](long a, long b) { return packets[a].ts < packets[b].ts; });
+  std::stable_sort(order.begin(), order.end(), [&](long a, long b) { return packets[a].ts < packets[b].ts; });
 
   // Where time stamps count frames (AVI), a skipped stamp is a frame stored empty: it repeats
   // the frame before, and keeps its place so positions stay frame numbers.
   const AVRational rate = av_guess_frame_rate(format(), media.stream(), nullptr);
-  const bool countsFrames =
-      stamping != Stamping::ByPacket && rate.num > 0 && rate.den > 0 &&
-      av_cmp_q(av_inv_q(media.stream()->time_base), rate) == 0;
+  const bool countsFrames = stamping != Stamping::ByPacket && rate.num > 0 && rate.den > 0 &&
+                            av_cmp_q(av_inv_q(media.stream()->time_base), rate) == 0;
 
   // Damaged stamps could ask for any number of repeats; a clip is at most this long.
   const std::size_t maxPositions = packets.size() * 4 + kMaxRepeatedFrames;
@@ -230,11 +222,8 @@ MCIERROR VideoDecoder::State::buildIndex() {
     const std::int64_t ts = packets[i].ts;
     if (countsFrames && !presentation.empty()) {
       // Sorted, so ts >= back(); unsigned arithmetic keeps extreme stamps from overflowing.
-      const std::uint64_t gap =
-          static_cast<std::uint64_t>(ts) - static_cast<std::uint64_t>(presentation.back());
-      for (std::uint64_t k = 1; gap <= kMaxRepeatedFrames && k < gap &&
-                                presentation.size() < maxPositions;
-           ++k) {
+      const std::uint64_t gap = static_cast<std::uint64_t>(ts) - static_cast<std::uint64_t>(presentation.back());
+      for (std::uint64_t k = 1; gap <= kMaxRepeatedFrames && k < gap && presentation.size() < maxPositions; ++k) {
         presentation.push_back(presentation.back() + 1);
         packetOfPosition.push_back(packetOfPosition.back());
       }
@@ -258,14 +247,11 @@ MCIERROR VideoDecoder::State::buildIndex() {
 bool VideoDecoder::State::hideUndecodablePackets() {
   // Pictures before the first key frame refer to pictures the file does not hold. A file whose
   // packets carry no key marks at all is taken as it is.
-  const auto firstKey = std::find_if(packets.begin(), packets.end(),
-                                     [](const PacketEntry& p) { return p.key; });
+  const auto firstKey = std::find_if(packets.begin(), packets.end(), [](const PacketEntry& p) { return p.key; });
   if (firstKey != packets.end())
     for (auto p = packets.begin(); p != firstKey; ++p) p->shown = false;
-  hidesPackets = std::any_of(packets.begin(), packets.end(),
-                             [](const PacketEntry& p) { return !p.shown; });
-  return std::any_of(packets.begin(), packets.end(),
-                     [](const PacketEntry& p) { return p.shown && !p.damaged; });
+  hidesPackets = std::any_of(packets.begin(), packets.end(), [](const PacketEntry& p) { return !p.shown; });
+  return std::any_of(packets.begin(), packets.end(), [](const PacketEntry& p) { return p.shown && !p.damaged; });
 }
 
 // AVI stamps packets in decode order only. When the codec shows pictures in another order (B
@@ -290,8 +276,8 @@ bool VideoDecoder::State::needsWorkedOutOrder() const {
     countsReorder = countsReorder || (lastKey && *key < *lastKey);
     lastKey = key;
   }
-  const bool reorders = bidirectional || countsReorder ||
-                        media.stream()->codecpar->video_delay > 0 || codec()->has_b_frames > 0;
+  const bool reorders =
+      bidirectional || countsReorder || media.stream()->codecpar->video_delay > 0 || codec()->has_b_frames > 0;
   if (!unstamped || !reorders) return false;
   // Packets are told apart by their decode stamps, so those must rise.
   for (std::size_t i = 1; i < packets.size(); ++i)
@@ -306,8 +292,7 @@ bool VideoDecoder::State::needsWorkedOutOrder() const {
 // the tags read back in the order the frames come out.
 bool VideoDecoder::State::workOutPresentationStamps() {
   std::vector<long> rank;
-  const bool counted = std::any_of(orderKeys.begin(), orderKeys.end(),
-                                   [](const auto& key) { return key.has_value(); });
+  const bool counted = std::any_of(orderKeys.begin(), orderKeys.end(), [](const auto& key) { return key.has_value(); });
   if (orderFollowsPictureTypes(codec()->codec_id)) {
     std::vector<PictureKind> kinds;
     kinds.reserve(packets.size());
@@ -328,16 +313,14 @@ bool VideoDecoder::State::workOutPresentationStamps() {
   const std::int64_t last = packets.back().seekTs;
   for (long i = 0; i < total; ++i) {
     const long at = rank[i] + delay;
-    packets[i].ts = at < total ? packets[at].seekTs
-                               : (last <= INT64_MAX - total ? last + (at - (total - 1)) : last);
+    packets[i].ts = at < total ? packets[at].seekTs : (last <= INT64_MAX - total ? last + (at - (total - 1)) : last);
   }
   return true;
 }
 
 bool VideoDecoder::State::ranksFromDecoding(std::vector<long>& rank) {
   const long total = static_cast<long>(packets.size());
-  if (!av::seekStream(media, packets.front().seekTs) && av::reopenFormat(path, media) != 0)
-    return false;
+  if (!av::seekStream(media, packets.front().seekTs) && av::reopenFormat(path, media) != 0) return false;
   const Counters before = counters;
   avcodec_flush_buffers(codec());
   draining = false;
@@ -385,9 +368,7 @@ void VideoDecoder::State::restamp(AVPacket& p) const {
 }
 
 // An uncompressed picture far too short for its size: damage, or a header that lies.
-bool VideoDecoder::State::damaged(const AVPacket& p) const {
-  return p.size > 0 && p.size < rawBytes;
-}
+bool VideoDecoder::State::damaged(const AVPacket& p) const { return p.size > 0 && p.size < rawBytes; }
 
 // Readies a packet for the codec; false for one it must not see.
 bool VideoDecoder::State::sendsToCodec(AVPacket& p) {
@@ -405,15 +386,13 @@ void VideoDecoder::State::buildTimes() {
   if (guessed.num > 0 && guessed.den > 0) {
     fps = av_q2d(guessed);
   } else if (count() > 1 && presentation.back() > presentation.front()) {
-    fps = (count() - 1) /
-          (tb * (static_cast<double>(presentation.back()) - static_cast<double>(presentation.front())));
+    fps = (count() - 1) / (tb * (static_cast<double>(presentation.back()) - static_cast<double>(presentation.front())));
   }
   if (!(fps > 0.0) || !std::isfinite(fps)) fps = kFallbackFramesPerSecond;
   msOfPosition.resize(presentation.size());
   for (std::size_t i = 0; i < presentation.size(); ++i) {
     const double ms =
-        tb > 0 ? (static_cast<double>(presentation[i]) - static_cast<double>(presentation.front())) *
-                     tb * 1000.0
+        tb > 0 ? (static_cast<double>(presentation[i]) - static_cast<double>(presentation.front())) * tb * 1000.0
                : static_cast<double>(i) * 1000.0 / fps;
     msOfPosition[i] = std::lround(std::clamp(ms, 0.0, kMaxMs));
   }
@@ -428,8 +407,7 @@ long VideoDecoder::State::positionOfTs(std::int64_t ts) const {
 
 long VideoDecoder::State::positionOfFrame(const AVFrame& frame) const {
   // Worked-out stamps are exact; the codec's guess would mix in the decode stamps.
-  const std::int64_t ts =
-      stamping == Stamping::WorkedOut ? frame.pts : frame.best_effort_timestamp;
+  const std::int64_t ts = stamping == Stamping::WorkedOut ? frame.pts : frame.best_effort_timestamp;
   const long next = decodedUpTo + 1;
   if (ts == AV_NOPTS_VALUE) return std::min(next, count() - 1);
   // A picture decoded for reference only.
@@ -460,8 +438,8 @@ void VideoDecoder::State::attachPaletteInEffect(AVPacket& p) {
 }
 
 bool VideoDecoder::State::receiveNext(AVFrame& frame) {
-  const bool decoded = av::decodeNextFrame(media, *packet, frame, draining,
-                                           [this](AVPacket& p) { return sendsToCodec(p); });
+  const bool decoded =
+      av::decodeNextFrame(media, *packet, frame, draining, [this](AVPacket& p) { return sendsToCodec(p); });
   if (decoded) ++counters.framesDecoded;
   return decoded;
 }
@@ -482,8 +460,7 @@ void VideoDecoder::State::show(AVFrame& frame, long framePosition) {
   ++currentSerial;
   decodedUpTo = framePosition;
   heldPosition = framePosition;
-  if (current->format == AV_PIX_FMT_PAL8 && current->data[1])
-    framePalette = paletteFromArgb(current->data[1]);
+  if (current->format == AV_PIX_FMT_PAL8 && current->data[1]) framePalette = paletteFromArgb(current->data[1]);
 }
 
 // Decodes until the frame at `target` is shown. A frame past the target is kept as pending, so
@@ -577,13 +554,11 @@ VideoDecoder& VideoDecoder::operator=(VideoDecoder&&) noexcept = default;
 MCIERROR VideoDecoder::open(const std::string& path) {
   close();
   auto state = std::make_unique<State>();
-  if (!state->current || !state->pending || !state->scratch || !state->packet)
-    return MCIERR_OUT_OF_MEMORY;
+  if (!state->current || !state->pending || !state->scratch || !state->packet) return MCIERR_OUT_OF_MEMORY;
   state->path = path;
   if (const MCIERROR err = av::openStream(path, AVMEDIA_TYPE_VIDEO, state->media)) return err;
   const AVCodecContext* codec = state->codec();
-  if (codec->width <= 0 || codec->height <= 0 || codec->width > kMaxDimension ||
-      codec->height > kMaxDimension ||
+  if (codec->width <= 0 || codec->height <= 0 || codec->width > kMaxDimension || codec->height > kMaxDimension ||
       std::int64_t{codec->width} * codec->height > kMaxPixels)
     return MCIERR_INVALID_FILE;
   state->width = codec->width;
@@ -592,8 +567,7 @@ MCIERROR VideoDecoder::open(const std::string& path) {
   state->buildTimes();
   state->turn = displayTurnOf(*state->media.stream());
   state->palettised = codec->pix_fmt == AV_PIX_FMT_PAL8;
-  state->soundTrack =
-      av_find_best_stream(state->format(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+  state->soundTrack = av_find_best_stream(state->format(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
   state_ = std::move(state);
   return 0;
 }
@@ -602,12 +576,8 @@ void VideoDecoder::close() { state_.reset(); }
 bool VideoDecoder::isOpen() const { return state_ != nullptr; }
 
 long VideoDecoder::frameCount() const { return state_ ? state_->count() : 0; }
-int VideoDecoder::width() const {
-  return state_ ? state_->turn.turnedWidth(state_->width, state_->height) : 0;
-}
-int VideoDecoder::height() const {
-  return state_ ? state_->turn.turnedHeight(state_->width, state_->height) : 0;
-}
+int VideoDecoder::width() const { return state_ ? state_->turn.turnedWidth(state_->width, state_->height) : 0; }
+int VideoDecoder::height() const { return state_ ? state_->turn.turnedHeight(state_->width, state_->height) : 0; }
 double VideoDecoder::framesPerSecond() const { return state_ ? state_->fps : 0.0; }
 
 long VideoDecoder::durationMs() const {
@@ -691,8 +661,7 @@ void VideoDecoder::setDecodeAhead(bool on) {
 
 namespace {
 
-bool renderIndices(const AVFrame& frame, BYTE* pixels, int width, int height,
-                   std::ptrdiff_t stride) {
+bool renderIndices(const AVFrame& frame, BYTE* pixels, int width, int height, std::ptrdiff_t stride) {
   if (frame.format != AV_PIX_FMT_PAL8 || stride < width) return false;
   if (width == frame.width && height == frame.height) {
     for (int y = 0; y < height; ++y)
@@ -702,8 +671,7 @@ bool renderIndices(const AVFrame& frame, BYTE* pixels, int width, int height,
   }
   // Indices cannot be interpolated: nearest neighbour.
   std::vector<int> sourceColumn(width);
-  for (int x = 0; x < width; ++x)
-    sourceColumn[x] = static_cast<int>(std::int64_t{x} * frame.width / width);
+  for (int x = 0; x < width; ++x) sourceColumn[x] = static_cast<int>(std::int64_t{x} * frame.width / width);
   for (int y = 0; y < height; ++y) {
     const int sy = static_cast<int>(std::int64_t{y} * frame.height / height);
     const std::uint8_t* src = frame.data[0] + std::ptrdiff_t{sy} * frame.linesize[0];
@@ -720,13 +688,12 @@ bool VideoDecoder::State::convert(const AVFrame& frame, BYTE* pixels, int outWid
   const bool packed24 = format == FramePixels::Bgr24;
   if (stride < std::ptrdiff_t{outWidth} * (packed24 ? 3 : 4) || stride > INT32_MAX) return false;
   const AVPixelFormat target = packed24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGR0;
-  const ScaleKey key{frame.width, frame.height, frame.format, outWidth, outHeight, target,
-                     colourDetailsOf(frame)};
+  const ScaleKey key{frame.width, frame.height, frame.format, outWidth, outHeight, target, colourDetailsOf(frame)};
   if (!scaler || !(scalerKey == key)) {
     // ffmpeg's filter: at the same size a 4:2:0 picture takes swscale's unscaled conversion
     // whatever the filter, but deeper and 4:2:2 pictures widen their chroma with it.
-    scaler.reset(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                                outWidth, outHeight, target, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    scaler.reset(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), outWidth,
+                                outHeight, target, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (scaler) applyColourDetails(*scaler, key.colour);
     scalerKey = key;
   }
@@ -737,8 +704,8 @@ bool VideoDecoder::State::convert(const AVFrame& frame, BYTE* pixels, int outWid
 }
 
 // For pictures whose planes cannot be turned as they are: converted at the stored size first.
-bool VideoDecoder::State::convertThenTurn(const AVFrame& frame, BYTE* pixels, int outWidth,
-                                          int outHeight, std::ptrdiff_t stride, FramePixels format) {
+bool VideoDecoder::State::convertThenTurn(const AVFrame& frame, BYTE* pixels, int outWidth, int outHeight,
+                                          std::ptrdiff_t stride, FramePixels format) {
   if (format == FramePixels::Indexed8) return false;
   const int bytes = format == FramePixels::Bgr24 ? 3 : 4;
   if (stride < std::ptrdiff_t{outWidth} * bytes) return false;
@@ -747,15 +714,12 @@ bool VideoDecoder::State::convertThenTurn(const AVFrame& frame, BYTE* pixels, in
   const std::ptrdiff_t storedStride = std::ptrdiff_t{storedWidth} * bytes;
   unturned.resize(static_cast<std::size_t>(storedStride) * static_cast<std::size_t>(storedHeight) +
                   kRenderOverrunBytes);
-  if (!convert(frame, unturned.data(), storedWidth, storedHeight, storedStride, format))
-    return false;
-  turnElements(unturned.data(), storedStride, storedWidth, storedHeight, bytes, pixels, stride,
-               turn);
+  if (!convert(frame, unturned.data(), storedWidth, storedHeight, storedStride, format)) return false;
+  turnElements(unturned.data(), storedStride, storedWidth, storedHeight, bytes, pixels, stride, turn);
   return true;
 }
 
-bool VideoDecoder::render(BYTE* pixels, int width, int height, std::ptrdiff_t stride,
-                          FramePixels format) {
+bool VideoDecoder::render(BYTE* pixels, int width, int height, std::ptrdiff_t stride, FramePixels format) {
   if (!hasPicture() || !pixels || width <= 0 || height <= 0) return false;
   State& s = *state_;
   const AVFrame* frame = s.current.get();

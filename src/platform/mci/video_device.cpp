@@ -70,9 +70,12 @@ MCIERROR VideoDevice::execute(const MciCommand& c, MciAnswer& answer, MciNotifyT
     case MCI_WINDOW: return window(c);
     case MCI_PUT: return put(c);
     case MCI_WHERE:
-      if (c.flags & MCI_DGV_WHERE_SOURCE) answer.rectangle(source_);
-      else if (c.flags & MCI_DGV_WHERE_DESTINATION) answer.rectangle(destination_);
-      else return MCIERR_MISSING_PARAMETER;
+      if (c.flags & MCI_DGV_WHERE_SOURCE)
+        answer.rectangle(source_);
+      else if (c.flags & MCI_DGV_WHERE_DESTINATION)
+        answer.rectangle(destination_);
+      else
+        return MCIERR_MISSING_PARAMETER;
       return 0;
     case MCI_UPDATE: return update(c);
     case MCI_REALIZE: return realize(c);
@@ -90,8 +93,10 @@ MCIERROR VideoDevice::showFrame(long frame, VideoDecoder::SeekMode mode) {
 
 MCIERROR VideoDevice::seek(const MciCommand& c) {
   long frame = 0;
-  if (c.flags & MCI_SEEK_TO_START) frame = 0;
-  else if (c.flags & MCI_SEEK_TO_END) frame = video_.lastFrame();
+  if (c.flags & MCI_SEEK_TO_START)
+    frame = 0;
+  else if (c.flags & MCI_SEEK_TO_END)
+    frame = video_.lastFrame();
   else if (c.flags & MCI_TO) {
     if (!frameAt(c.to, frame)) return MCIERR_OUTOFRANGE;
   } else {
@@ -160,8 +165,10 @@ void VideoDevice::startSound() {
 void VideoDevice::endPlay(DWORD mode, WPARAM result) {
   play_.reset();
   if (sound_) {
-    if (result == MCI_NOTIFY_SUCCESSFUL) sound_->finish();
-    else sound_->stop();
+    if (result == MCI_NOTIFY_SUCCESSFUL)
+      sound_->finish();
+    else
+      sound_->stop();
   }
   mode_ = mode;
   const MciNotifyTarget notify = playNotify_;
@@ -277,8 +284,10 @@ MCIERROR VideoDevice::put(const MciCommand& c) {
          static_cast<int>(c.rect[3])};
     if (r.right < 0 || r.bottom < 0) return MCIERR_OUTOFRANGE;
   }
-  if (c.flags & MCI_DGV_PUT_SOURCE) source_ = r;
-  else destination_ = r;
+  if (c.flags & MCI_DGV_PUT_SOURCE)
+    source_ = r;
+  else
+    destination_ = r;
   return 0;
 }
 

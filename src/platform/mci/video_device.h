@@ -20,8 +20,7 @@ class VideoDevice final : public MciDevice, public EventSource {
   ~VideoDevice() override;
 
   MCIERROR open(const std::string& hostFile) override;
-  MCIERROR execute(const MciCommand& command, MciAnswer& answer, MciNotifyTarget notify,
-                   bool& deferred) override;
+  MCIERROR execute(const MciCommand& command, MciAnswer& answer, MciNotifyTarget notify, bool& deferred) override;
 
   std::optional<Millis> nextDue() const override;
   bool dispatchDue(Millis now) override;

@@ -61,15 +61,13 @@ void WaveDecoder::State::measureDuration() {
 
 bool WaveDecoder::State::prepareResampler(int outputRate) {
   if (resampler && resamplerRate == outputRate && resamplerInputRate == frame->sample_rate &&
-      resamplerInputFormat == frame->format &&
-      av_channel_layout_compare(&resamplerInputLayout, &frame->ch_layout) == 0)
+      resamplerInputFormat == frame->format && av_channel_layout_compare(&resamplerInputLayout, &frame->ch_layout) == 0)
     return true;
   resampler.reset();
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
   SwrContext* made = nullptr;
   if (swr_alloc_set_opts2(&made, &stereo, AV_SAMPLE_FMT_S16, outputRate, &frame->ch_layout,
-                          static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0,
-                          nullptr) < 0)
+                          static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr) < 0)
     return false;
   resampler.reset(made);
   // A mono sound plays at full level on both sides, not 3 dB down as a centre channel would.
@@ -91,11 +89,10 @@ bool WaveDecoder::State::prepareResampler(int outputRate) {
 
 // Converts the decoded frame, less any samples before the seek target, into `buffered`.
 void WaveDecoder::State::convertFrame(int outputRate) {
-  const std::int64_t frameStart =
-      frame->best_effort_timestamp != AV_NOPTS_VALUE
-          ? av_rescale_q(frame->best_effort_timestamp - startTs, stream()->time_base,
-                         AVRational{1, std::max(1, frame->sample_rate)})
-          : nextSourceSample;
+  const std::int64_t frameStart = frame->best_effort_timestamp != AV_NOPTS_VALUE
+                                      ? av_rescale_q(frame->best_effort_timestamp - startTs, stream()->time_base,
+                                                     AVRational{1, std::max(1, frame->sample_rate)})
+                                      : nextSourceSample;
   nextSourceSample = frameStart + frame->nb_samples;
   std::int64_t drop = 0;
   if (skipSourceSamples > frameStart) drop = std::min<std::int64_t>(skipSourceSamples - frameStart, frame->nb_samples);
@@ -108,8 +105,7 @@ void WaveDecoder::State::convertFrame(int outputRate) {
   std::vector<std::int16_t> converted(static_cast<std::size_t>(capacity) * kOutputChannels);
   std::uint8_t* outPlanes[1] = {reinterpret_cast<std::uint8_t*>(converted.data())};
   const int made = swr_convert(resampler.get(), outPlanes, capacity,
-                               const_cast<const std::uint8_t**>(frame->extended_data),
-                               frame->nb_samples);
+                               const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
   if (made <= 0) return;
   const auto dropOut = static_cast<std::size_t>(
       std::min<std::int64_t>(made, av_rescale(drop, outputRate, std::max(1, frame->sample_rate))));
@@ -140,8 +136,7 @@ MCIERROR WaveDecoder::open(const std::string& path) {
   if (!state->frame || !state->packet) return MCIERR_OUT_OF_MEMORY;
   state->path = path;
   if (const MCIERROR err = av::openStream(path, AVMEDIA_TYPE_AUDIO, state->media)) return err;
-  if (state->rate() <= 0 || state->media.codec->ch_layout.nb_channels <= 0)
-    return MCIERR_INVALID_FILE;
+  if (state->rate() <= 0 || state->media.codec->ch_layout.nb_channels <= 0) return MCIERR_INVALID_FILE;
   state->measureDuration();
   state_ = std::move(state);
   return 0;
@@ -151,9 +146,7 @@ void WaveDecoder::close() { state_.reset(); }
 bool WaveDecoder::isOpen() const { return state_ != nullptr; }
 long WaveDecoder::durationMs() const { return state_ ? state_->durationMs : 0; }
 int WaveDecoder::sourceRate() const { return state_ ? state_->rate() : 0; }
-int WaveDecoder::sourceChannels() const {
-  return state_ ? state_->media.codec->ch_layout.nb_channels : 0;
-}
+int WaveDecoder::sourceChannels() const { return state_ ? state_->media.codec->ch_layout.nb_channels : 0; }
 
 long WaveDecoder::positionMs() const {
   if (!state_) return 0;
@@ -165,8 +158,7 @@ MCIERROR WaveDecoder::seek(long ms) {
   if (!state_) return MCIERR_DEVICE_NOT_READY;
   State& s = *state_;
   if (ms < 0 || ms > s.durationMs) return MCIERR_OUTOFRANGE;
-  const std::int64_t ts =
-      s.startTs + av_rescale_q(ms, AVRational{1, 1000}, s.stream()->time_base);
+  const std::int64_t ts = s.startTs + av_rescale_q(ms, AVRational{1, 1000}, s.stream()->time_base);
   avcodec_flush_buffers(s.media.codec.get());
   if (av_seek_frame(s.media.format.get(), s.media.streamIndex, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
       av::reopenFormat(s.path, s.media) != 0)
@@ -196,8 +188,8 @@ std::size_t WaveDecoder::read(std::int16_t* out, std::size_t frames, int rate) {
     const std::size_t available = (s.buffered.size() - s.bufferedAt) / kOutputChannels;
     if (available > 0) {
       const std::size_t take = std::min(available, frames - written);
-      std::copy_n(s.buffered.begin() + static_cast<std::ptrdiff_t>(s.bufferedAt),
-                  take * kOutputChannels, out + written * kOutputChannels);
+      std::copy_n(s.buffered.begin() + static_cast<std::ptrdiff_t>(s.bufferedAt), take * kOutputChannels,
+                  out + written * kOutputChannels);
       s.bufferedAt += take * kOutputChannels;
       written += take;
       continue;

@@ -41,8 +41,10 @@ void activateNextTopLevel(HWND leaving) {
       break;
     }
   }
-  if (next) activateWindow(next, WA_ACTIVE);
-  else if (ws.active == leaving) activateWindow(HWND{}, WA_INACTIVE);
+  if (next)
+    activateWindow(next, WA_ACTIVE);
+  else if (ws.active == leaving)
+    activateWindow(HWND{}, WA_INACTIVE);
 }
 
 void fixFocusOnDestroyOrHide(HWND h) {

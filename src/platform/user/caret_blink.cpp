@@ -22,8 +22,8 @@ std::optional<CaretPlace> caretPlace() {
   const POINT origin = clientOriginOnScreen(*w);
   CaretPlace place;
   place.window = c.window;
-  place.screen = RECT{origin.x + c.pos.x, origin.y + c.pos.y, origin.x + c.pos.x + c.width,
-                      origin.y + c.pos.y + c.height};
+  place.screen =
+      RECT{origin.x + c.pos.x, origin.y + c.pos.y, origin.x + c.pos.x + c.width, origin.y + c.pos.y + c.height};
   place.visible = visibleRegion(*w, true, (w->style & WS_CLIPCHILDREN) != 0);
   place.visible.intersect(place.screen);
   return place;
@@ -62,8 +62,10 @@ bool CaretBlink::dispatchDue(Millis now) {
   }
   const bool want = wantShown(now);
   if (drawn() && (!want || place->screen != drawnRect_)) erase();
-  if (want && !drawn()) draw(*place);
-  else if (want) repair();
+  if (want && !drawn())
+    draw(*place);
+  else if (want)
+    repair();
   return false;
 }
 
@@ -92,7 +94,8 @@ void CaretBlink::erase() {
   ScopedWindowDC dc(screenDC(Region(drawnRect_)));
   // A pixel that no longer shows the inverted colour was painted over: the caret is gone there.
   for (const Pixel& p : pixels_)
-    if (GetPixel(dc.get(), p.screen.x, p.screen.y) == p.inverted) PatBlt(dc.get(), p.screen.x, p.screen.y, 1, 1, DSTINVERT);
+    if (GetPixel(dc.get(), p.screen.x, p.screen.y) == p.inverted)
+      PatBlt(dc.get(), p.screen.x, p.screen.y, 1, 1, DSTINVERT);
   pixels_.clear();
 }
 

@@ -9,9 +9,7 @@ namespace win16 {
 
 namespace {
 
-bool wantsMinMaxInfo(DWORD style) {
-  return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD));
-}
+bool wantsMinMaxInfo(DWORD style) { return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)); }
 
 // Where an overlapped window asked for CW_USEDEFAULT goes: each one a caption lower.
 void applyDefaultPlacement(WindowSystem& ws, int& x, int& y, int& cx, int& cy) {
@@ -37,15 +35,14 @@ MINMAXINFO defaultMinMaxInfo(const Window& w) {
   RECT parentClient{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (!isTopLevel(w))
     if (const Window* p = windowOf(w.parent))
-      parentClient = RECT{0, 0, p->clientRect.right - p->clientRect.left,
-                          p->clientRect.bottom - p->clientRect.top};
+      parentClient = RECT{0, 0, p->clientRect.right - p->clientRect.left, p->clientRect.bottom - p->clientRect.top};
   MINMAXINFO mmi;
   const int frame = in.left;
   mmi.ptMaxSize = POINT{parentClient.right + 2 * frame, parentClient.bottom + 2 * frame};
   mmi.ptMaxPosition = POINT{-frame, -frame};
   mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-  mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXSCREEN) + in.left + in.right,
-                             GetSystemMetrics(SM_CYSCREEN) + in.top + in.bottom};
+  mmi.ptMaxTrackSize =
+      POINT{GetSystemMetrics(SM_CXSCREEN) + in.left + in.right, GetSystemMetrics(SM_CYSCREEN) + in.top + in.bottom};
   return mmi;
 }
 
@@ -54,8 +51,7 @@ void notifyParents(const Window& w, UINT event) {
   // The notice climbs through every ancestor for as long as the window it passes is a child
   // that has not asked to be left out.
   HWND cur = w.handle;
-  for (const Window* c = windowOf(cur); c && c->isChild() && !(c->exStyle & WS_EX_NOPARENTNOTIFY);
-       c = windowOf(cur)) {
+  for (const Window* c = windowOf(cur); c && c->isChild() && !(c->exStyle & WS_EX_NOPARENTNOTIFY); c = windowOf(cur)) {
     cur = c->parent;
     sendTo(cur, WM_PARENTNOTIFY, event, lParam);
   }
@@ -107,15 +103,13 @@ LRESULT sendTo(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   return r;
 }
 
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-                  int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
-  return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menuOrId,
-                        instance, param);
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height, HWND parent,
+                  HMENU menuOrId, HINSTANCE instance, LPVOID param) {
+  return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menuOrId, instance, param);
 }
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
-                    LPVOID param) {
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
   WindowSystem& ws = windowSystem();
   WindowClass* cls = ws.findClass(className, instance);
   if (!cls) return HWND{};
@@ -206,8 +200,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 
   if (requested & WS_VISIBLE) {
     int show = SW_SHOW;
-    if (requested & WS_MINIMIZE) show = SW_SHOWMINIMIZED;
-    else if (requested & WS_MAXIMIZE) show = SW_SHOWMAXIMIZED;
+    if (requested & WS_MINIMIZE)
+      show = SW_SHOWMINIMIZED;
+    else if (requested & WS_MAXIMIZE)
+      show = SW_SHOWMAXIMIZED;
     ShowWindow(h, show);
   } else if (requested & (WS_MINIMIZE | WS_MAXIMIZE)) {
     ShowWindow(h, (requested & WS_MINIMIZE) ? SW_MINIMIZE : SW_MAXIMIZE);
@@ -231,8 +227,7 @@ BOOL DestroyWindow(HWND hwnd) {
   }
 
   if (w->visibleStyle())
-    SetWindowPos(hwnd, HWND{}, 0, 0, 0, 0,
-                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, HWND{}, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (!(w = windowOf(hwnd))) return TRUE;
   if (ws.active == hwnd) activateNextTopLevel(hwnd);
   fixFocusOnDestroyOrHide(hwnd);

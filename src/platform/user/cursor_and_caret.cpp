@@ -17,11 +17,16 @@ struct StockCursor {
 };
 
 constexpr std::array<StockCursor, 11> kStockCursors{{
-    {IDC_ARROW, CursorShape::Arrow},       {IDC_IBEAM, CursorShape::IBeam},
-    {IDC_WAIT, CursorShape::Wait},         {IDC_CROSS, CursorShape::Cross},
-    {IDC_UPARROW, CursorShape::UpArrow},   {IDC_SIZE, CursorShape::SizeAll},
-    {IDC_ICON, CursorShape::Arrow},        {IDC_SIZENWSE, CursorShape::SizeNWSE},
-    {IDC_SIZENESW, CursorShape::SizeNESW}, {IDC_SIZEWE, CursorShape::SizeWE},
+    {IDC_ARROW, CursorShape::Arrow},
+    {IDC_IBEAM, CursorShape::IBeam},
+    {IDC_WAIT, CursorShape::Wait},
+    {IDC_CROSS, CursorShape::Cross},
+    {IDC_UPARROW, CursorShape::UpArrow},
+    {IDC_SIZE, CursorShape::SizeAll},
+    {IDC_ICON, CursorShape::Arrow},
+    {IDC_SIZENWSE, CursorShape::SizeNWSE},
+    {IDC_SIZENESW, CursorShape::SizeNESW},
+    {IDC_SIZEWE, CursorShape::SizeWE},
     {IDC_SIZENS, CursorShape::SizeNS},
 }};
 

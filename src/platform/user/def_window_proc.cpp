@@ -2,10 +2,10 @@
 #include "controls/ctl_color.h"
 #include "controls/window_scroll_hooks.h"
 #include "display/display_backend.h"
-#include "win16/gdi.h"
 #include "frame_hooks.h"
 #include "menu_hooks.h"
 #include "nonclient_paint.h"
+#include "win16/gdi.h"
 #include "window_dc.h"
 #include "window_ops.h"
 
@@ -41,8 +41,7 @@ LRESULT hitTest(const Window& w, POINT p) {
     if (right) return HTRIGHT;
     if (top) return HTTOP;
     if (bottom) return HTBOTTOM;
-  } else if (p.x < win.left + frame || p.x >= win.right - frame || p.y < win.top + frame ||
-             p.y >= win.bottom - frame) {
+  } else if (p.x < win.left + frame || p.x >= win.right - frame || p.y < win.top + frame || p.y >= win.bottom - frame) {
     return HTBORDER;
   }
   if (const LRESULT bar = windowScrollBarHit(w, p); bar != HTNOWHERE) return bar;
@@ -67,10 +66,14 @@ LRESULT hitTest(const Window& w, POINT p) {
 
 CursorShape sizingCursor(LRESULT hit) {
   switch (hit) {
-    case HTLEFT: case HTRIGHT: return CursorShape::SizeWE;
-    case HTTOP: case HTBOTTOM: return CursorShape::SizeNS;
-    case HTTOPLEFT: case HTBOTTOMRIGHT: return CursorShape::SizeNWSE;
-    case HTTOPRIGHT: case HTBOTTOMLEFT: return CursorShape::SizeNESW;
+    case HTLEFT:
+    case HTRIGHT: return CursorShape::SizeWE;
+    case HTTOP:
+    case HTBOTTOM: return CursorShape::SizeNS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: return CursorShape::SizeNWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: return CursorShape::SizeNESW;
     default: return CursorShape::Arrow;
   }
 }
@@ -154,8 +157,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-      return defaultTextMessage(*w, message, wParam, lParam);
+    case WM_GETTEXTLENGTH: return defaultTextMessage(*w, message, wParam, lParam);
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hwnd, &ps);
@@ -170,19 +172,19 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       FillRect(HDC::fromParam(wParam), &client, brush);
       return TRUE;
     }
-    case WM_NCPAINT:
-      paintNonClient(*w);
-      return 0;
+    case WM_NCPAINT: paintNonClient(*w); return 0;
     case WM_WINDOWPOSCHANGED: {
       const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
       if (!wp) return 0;
-      if (w->sizeMoveDue) sendSizeAndMove(*w, true, true);
+      if (w->sizeMoveDue)
+        sendSizeAndMove(*w, true, true);
       else if (!(wp->flags & SWP_NOSIZE) || !(wp->flags & SWP_NOMOVE))
         sendSizeAndMove(*w, !(wp->flags & SWP_NOSIZE), !(wp->flags & SWP_NOMOVE));
       return 0;
     }
     case WM_CTLCOLOR:
-      return static_cast<LRESULT>(defaultCtlColor(HDC::fromParam(wParam), HIWORD(static_cast<std::uintptr_t>(lParam))).param());
+      return static_cast<LRESULT>(
+          defaultCtlColor(HDC::fromParam(wParam), HIWORD(static_cast<std::uintptr_t>(lParam))).param());
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: systemCommand(*w, wParam); return 0;
     case WM_NCLBUTTONDBLCLK:
@@ -209,11 +211,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (GetCapture() == hwnd) ReleaseCapture();
       return 0;
     case WM_QUERYOPEN:
-    case WM_QUERYENDSESSION:
-      return TRUE;
+    case WM_QUERYENDSESSION: return TRUE;
     case WM_GETMINMAXINFO:
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

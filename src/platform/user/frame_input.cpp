@@ -37,8 +37,8 @@ MINMAXINFO trackLimits(Window& w) {
   mmi.ptMaxSize = POINT{screenWidth + in.left + in.right, screenHeight + in.top + in.bottom};
   mmi.ptMaxPosition = POINT{-in.left, -in.top};
   mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-  mmi.ptMaxTrackSize = POINT{screenWidth + 2 * GetSystemMetrics(SM_CXFRAME),
-                             screenHeight + 2 * GetSystemMetrics(SM_CYFRAME)};
+  mmi.ptMaxTrackSize =
+      POINT{screenWidth + 2 * GetSystemMetrics(SM_CXFRAME), screenHeight + 2 * GetSystemMetrics(SM_CYFRAME)};
   sendTo(w.handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
   return mmi;
 }
@@ -47,8 +47,10 @@ MINMAXINFO trackLimits(Window& w) {
 // does not move.
 void clampSpan(LONG& low, LONG& high, bool lowMoves, int minimum, int maximum) {
   const int span = std::clamp(static_cast<int>(high - low), minimum, std::max(minimum, maximum));
-  if (lowMoves) low = high - span;
-  else high = low + span;
+  if (lowMoves)
+    low = high - span;
+  else
+    high = low + span;
 }
 
 RECT trackedRect(const FrameTrack& t, POINT pt) {
@@ -108,7 +110,8 @@ void finish(bool accept, POINT pt) {
     if (!t.pressed) return;
     paintCaptionBox(*w, t.hit, false);
     if (accept)
-      sendTo(t.window, WM_SYSCOMMAND, boxCommand(*w, t.hit), MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+      sendTo(t.window, WM_SYSCOMMAND, boxCommand(*w, t.hit),
+             MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
     return;
   }
   if (!accept) placeWindow(t.window, t.startRect);
@@ -125,9 +128,7 @@ void trackInput(const MSG& m) {
   FrameTrack& t = *frameState().track;
   switch (m.message) {
     case WM_MOUSEMOVE:
-    case WM_NCMOUSEMOVE:
-      follow(t, m.pt);
-      break;
+    case WM_NCMOUSEMOVE: follow(t, m.pt); break;
     case WM_LBUTTONUP:
     case WM_NCLBUTTONUP:
       follow(t, m.pt);
@@ -194,8 +195,10 @@ void startTrack(Window& w, FrameTrack::Kind kind, LRESULT hit, POINT anchor) {
   if (!windowOf(t.window)) return;
   state.track = t;
   SetCapture(t.window);
-  if (kind == FrameTrack::Kind::Button) paintCaptionBox(w, hit, true);
-  else sendTo(t.window, WM_ENTERSIZEMOVE, 0, 0);
+  if (kind == FrameTrack::Kind::Button)
+    paintCaptionBox(w, hit, true);
+  else
+    sendTo(t.window, WM_ENTERSIZEMOVE, 0, 0);
   runTrack();
 }
 
@@ -277,18 +280,13 @@ bool defaultFrameMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, 
     return true;
   }
   switch (message) {
-    case WM_NCCREATE:
-      state.forget(w.handle);
-      return false;
+    case WM_NCCREATE: state.forget(w.handle); return false;
     case WM_NCDESTROY:
       dropIconTitle(w);
       state.forget(w.handle);
       return false;
-    case WM_NCACTIVATE:
-      state.ncActive[w.handle.value()] = wParam != 0;
-      return false;
-    case WM_NCLBUTTONDOWN:
-      return nonClientButtonDown(w, static_cast<LRESULT>(wParam), pointOf(lParam));
+    case WM_NCACTIVATE: state.ncActive[w.handle.value()] = wParam != 0; return false;
+    case WM_NCLBUTTONDOWN: return nonClientButtonDown(w, static_cast<LRESULT>(wParam), pointOf(lParam));
     case WM_SYSCOMMAND: {
       const WPARAM command = wParam & 0xFFF0;
       if (command == SC_MOVE || command == SC_SIZE) return keyboardTrack(w, command);
@@ -312,8 +310,7 @@ bool defaultFrameMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, 
       if (state.erasingParent == w.handle || !hasMinimizedChildren(w)) return false;
       result = eraseWithIconTitles(w, wParam, lParam);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

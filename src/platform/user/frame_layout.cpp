@@ -11,9 +11,12 @@ FrameLayout frameLayout(const Window& w) {
   const int width = w.windowRect.right - w.windowRect.left;
   const RECT in = nonClientInsets(w.style, w.exStyle, false);
   f.thickness = in.left;
-  if (w.style & WS_THICKFRAME) f.edge = FrameLayout::Edge::Sizing;
-  else if (f.thickness > GetSystemMetrics(SM_CXBORDER)) f.edge = FrameLayout::Edge::Dialog;
-  else if (f.thickness > 0) f.edge = FrameLayout::Edge::Border;
+  if (w.style & WS_THICKFRAME)
+    f.edge = FrameLayout::Edge::Sizing;
+  else if (f.thickness > GetSystemMetrics(SM_CXBORDER))
+    f.edge = FrameLayout::Edge::Dialog;
+  else if (f.thickness > 0)
+    f.edge = FrameLayout::Edge::Border;
   const int t = f.thickness;
   f.client = offsetRect(w.clientRect, -w.windowRect.left, -w.windowRect.top);
 

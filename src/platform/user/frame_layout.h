@@ -9,14 +9,14 @@ namespace win16 {
 struct FrameLayout {
   enum class Edge { None, Border, Dialog, Sizing };
   Edge edge = Edge::None;
-  int thickness = 0;      // of the frame on each side, its outer line included
+  int thickness = 0;  // of the frame on each side, its outer line included
   bool captioned = false;
-  RECT caption;           // the caption bar without the line under it
-  RECT systemMenu;        // empty when there is none
+  RECT caption;     // the caption bar without the line under it
+  RECT systemMenu;  // empty when there is none
   RECT minimizeBox;
   RECT maximizeBox;
-  RECT title;             // the caption bar between the boxes
-  RECT menuBar;           // empty when there is none
+  RECT title;    // the caption bar between the boxes
+  RECT menuBar;  // empty when there is none
   RECT client;
 };
 

@@ -19,11 +19,11 @@ struct FrameTrack {
   enum class Kind { Move, Size, Button };
   HWND window;
   Kind kind = Kind::Move;
-  LRESULT hit = 0;        // the sizing edge or the button
-  POINT anchor;           // cursor at the start, screen coordinates
-  RECT startRect;         // window rectangle at the start, parent client coordinates
-  MINMAXINFO limits;      // track sizes, for sizing
-  bool pressed = false;   // a button: the cursor is over it
+  LRESULT hit = 0;       // the sizing edge or the button
+  POINT anchor;          // cursor at the start, screen coordinates
+  RECT startRect;        // window rectangle at the start, parent client coordinates
+  MINMAXINFO limits;     // track sizes, for sizing
+  bool pressed = false;  // a button: the cursor is over it
   bool ended = false;
 };
 

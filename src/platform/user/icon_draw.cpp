@@ -90,8 +90,7 @@ IconImage stockIcon(WORD id) {
       disc(img, RGB(255, 255, 255));
       glyph(img, {"#", ".", "#", "#", "#", "#", "#"}, 3, RGB(0, 0, 255));
       break;
-    default:
-      return applicationIcon();
+    default: return applicationIcon();
   }
   return img;
 }
@@ -197,7 +196,8 @@ struct IconTitle {
 IconTitle iconTitle(HDC dc, const Window& w) {
   const int room = GetSystemMetrics(SM_CXICONSPACING) - 2 * kTitleMargin;
   IconTitle title{fitWithEllipsis(dc, w.text, room, EllipsisAt::End), RECT{}};
-  const int width = LOWORD(GetTextExtent(dc, title.text.c_str(), static_cast<int>(title.text.size()))) + 2 * kTitleMargin;
+  const int width =
+      LOWORD(GetTextExtent(dc, title.text.c_str(), static_cast<int>(title.text.size()))) + 2 * kTitleMargin;
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);
   const int left = (w.windowRect.left + w.windowRect.right) / 2 - width / 2;
@@ -284,7 +284,8 @@ void drawWindowIcon(HDC dc, const Window& w) {
   const RECT all{0, 0, w.windowRect.right - w.windowRect.left, w.windowRect.bottom - w.windowRect.top};
   // The icon's transparent pixels show the parent's background.
   if (const HBRUSH background = parentBackground(w)) FillRect(dc, &all, background);
-  const HICON icon = w.windowClass && w.windowClass->icon ? w.windowClass->icon : LoadIcon(HINSTANCE{}, IDI_APPLICATION);
+  const HICON icon =
+      w.windowClass && w.windowClass->icon ? w.windowClass->icon : LoadIcon(HINSTANCE{}, IDI_APPLICATION);
   if (!DrawIcon(dc, 0, 0, icon)) DrawIcon(dc, 0, 0, LoadIcon(HINSTANCE{}, IDI_APPLICATION));
 }
 
@@ -313,7 +314,8 @@ void drawIconTitles(HDC dc, const Window& parent) {
   const int saved = SaveDC(dc);
   const HGDIOBJ old = selectIconTitleFont(dc);
   for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it)
-    if (const Window* c = windowOf(*it); c && c->minimized() && c->visibleStyle()) drawIconTitle(dc, *c, frameLooksActive(*c));
+    if (const Window* c = windowOf(*it); c && c->minimized() && c->visibleStyle())
+      drawIconTitle(dc, *c, frameLooksActive(*c));
   restoreFont(dc, old);
   RestoreDC(dc, saved);
 }

@@ -70,8 +70,7 @@ void postMouse(HWND target, UINT message, WPARAM wParam, POINT p) {
 // A click in a child window is announced to its ancestors.
 void notifyParentsOfClick(HWND target, UINT message, POINT screenPt) {
   HWND cur = target;
-  for (const Window* c = windowOf(cur); c && c->isChild() && !(c->exStyle & WS_EX_NOPARENTNOTIFY);
-       c = windowOf(cur)) {
+  for (const Window* c = windowOf(cur); c && c->isChild() && !(c->exStyle & WS_EX_NOPARENTNOTIFY); c = windowOf(cur)) {
     cur = c->parent;
     POINT p = screenPt;
     ScreenToClient(cur, &p);
@@ -100,8 +99,8 @@ void routeMouse(const InputEvent& e) {
   const HWND top = topLevelOf(target);
   if (const Window* t = windowOf(top); !t || !t->enabled()) return;
 
-  const LRESULT hit = sendTo(target, WM_NCHITTEST, 0,
-                             MAKELPARAM(static_cast<WORD>(e.pos.x), static_cast<WORD>(e.pos.y)));
+  const LRESULT hit =
+      sendTo(target, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(e.pos.x), static_cast<WORD>(e.pos.y)));
   if (!windowOf(target)) return;
   sendTo(target, WM_SETCURSOR, target.value(), MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(clientMessage)));
   if (!windowOf(target) || hit == HTNOWHERE || hit == HTERROR) return;
@@ -194,15 +193,24 @@ void applyToKeyState(const MSG& m) {
   auto release = [&](UINT vk) { ws.keyState[vk] &= static_cast<BYTE>(~0x80); };
   const UINT vk = static_cast<UINT>(m.wParam) & 0xFF;
   switch (m.message) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: press(vk); break;
-    case WM_KEYUP: case WM_SYSKEYUP: release(vk); break;
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
-      press(VK_LBUTTON); break;
-    case WM_LBUTTONUP: case WM_NCLBUTTONUP: release(VK_LBUTTON); break;
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
-      press(VK_RBUTTON); break;
-    case WM_RBUTTONUP: case WM_NCRBUTTONUP: release(VK_RBUTTON); break;
-    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: press(VK_MBUTTON); break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: press(vk); break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: release(vk); break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: press(VK_LBUTTON); break;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP: release(VK_LBUTTON); break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK: press(VK_RBUTTON); break;
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP: release(VK_RBUTTON); break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: press(VK_MBUTTON); break;
     case WM_MBUTTONUP: release(VK_MBUTTON); break;
     default: break;
   }
@@ -212,16 +220,10 @@ void routeInput(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::MouseMove:
     case InputEvent::Kind::ButtonDown:
-    case InputEvent::Kind::ButtonUp:
-      routeMouse(event);
-      break;
+    case InputEvent::Kind::ButtonUp: routeMouse(event); break;
     case InputEvent::Kind::KeyDown:
-    case InputEvent::Kind::KeyUp:
-      routeKey(event);
-      break;
-    case InputEvent::Kind::Text:
-      routeText(event);
-      break;
+    case InputEvent::Kind::KeyUp: routeKey(event); break;
+    case InputEvent::Kind::Text: routeText(event); break;
     case InputEvent::Kind::CloseRequest:
       if (HWND main = windowSystem().mainWindow; windowOf(main)) PostMessage(main, WM_CLOSE, 0, 0);
       break;

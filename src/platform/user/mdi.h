@@ -17,8 +17,8 @@ struct MdiClientState {
   HMENU windowMenu;
   UINT firstChildId = 0;
   HWND active;
-  HWND maximized;         // the active child while it is maximised
-  std::string frameTitle; // the frame's own title, while a maximised child's name is in it
+  HWND maximized;          // the active child while it is maximised
+  std::string frameTitle;  // the frame's own title, while a maximised child's name is in it
   bool frameTitleSaved = false;
 };
 

@@ -13,8 +13,8 @@ namespace win16 {
 
 namespace {
 
-constexpr DWORD kStandardChildStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU |
-                                      WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD kStandardChildStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_CAPTION |
+                                      WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 // What a creation request may add to a standard child: its state, scroll bars and the
 // class-specific low word.
 constexpr DWORD kRequestableStyle = WS_MINIMIZE | WS_MAXIMIZE | WS_HSCROLL | WS_VSCROLL | 0xFFFF;
@@ -49,8 +49,10 @@ void noteMaximized(HWND client, HWND child, bool maximized) {
   MdiClientState* st = mdiStateOf(client);
   if (!st) return;
   const HWND before = st->maximized;
-  if (maximized) st->maximized = child;
-  else if (st->maximized == child) st->maximized = HWND{};
+  if (maximized)
+    st->maximized = child;
+  else if (st->maximized == child)
+    st->maximized = HWND{};
   updateFrameTitle(client);
   // The frame's menu bar shows the maximised child's boxes.
   if (before != st->maximized) DrawMenuBar(GetParent(client));
@@ -81,7 +83,7 @@ HWND createChild(HWND client, const MDICREATESTRUCT* mcs) {
   if (!st || !cw || !mcs || !mcs->szClass) return HWND{};
   const DWORD requested = static_cast<DWORD>(mcs->style);
   DWORD style = (cw->style & MDIS_ALLCHILDSTYLES) ? (requested | WS_CHILD | WS_CLIPSIBLINGS)
-                                                   : (kStandardChildStyle | (requested & kRequestableStyle));
+                                                  : (kStandardChildStyle | (requested & kRequestableStyle));
   const bool wantMax = (style & WS_MAXIMIZE) || (st->maximized && IsWindow(st->maximized));
   const bool wantMin = (style & WS_MINIMIZE) != 0;
   style &= ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
@@ -99,13 +101,15 @@ HWND createChild(HWND client, const MDICREATESTRUCT* mcs) {
     cy = area.cy * 3 / 4;
   }
   const WORD id = static_cast<WORD>(st->firstChildId + static_cast<UINT>(count));
-  const HWND child = CreateWindow(mcs->szClass, mcs->szTitle, style, x, y, cx, cy, client, HMENU(id),
-                                  mcs->hOwner, const_cast<MDICREATESTRUCT*>(mcs));
+  const HWND child = CreateWindow(mcs->szClass, mcs->szTitle, style, x, y, cx, cy, client, HMENU(id), mcs->hOwner,
+                                  const_cast<MDICREATESTRUCT*>(mcs));
   if (!child) return HWND{};
   ShowWindow(child, wantMin ? SW_SHOWMINNOACTIVE : SW_SHOW);
   if (!IsWindow(child)) return HWND{};
-  if (wantMax && !wantMin) maximizeChild(client, child);
-  else activateMdiChild(client, child);
+  if (wantMax && !wantMin)
+    maximizeChild(client, child);
+  else
+    activateMdiChild(client, child);
   return IsWindow(child) ? child : HWND{};
 }
 
@@ -118,8 +122,10 @@ void childLeaving(HWND client, HWND child) {
   if (wasMaximized) noteMaximized(client, child, false);
   if (st->active != child) return;
   const HWND next = nextChild(client, child);
-  if (next && wasMaximized) maximizeChild(client, next);
-  else activateMdiChild(client, next);
+  if (next && wasMaximized)
+    maximizeChild(client, next);
+  else
+    activateMdiChild(client, next);
 }
 
 void destroyChild(HWND client, HWND child) {
@@ -138,8 +144,10 @@ void activateNext(HWND client, HWND from, bool previous) {
   if (kids.size() < 2) return;
   const HWND target = previous ? kids.back() : (kids.front() == from ? kids[1] : kids.front());
   const bool carry = st->maximized == from;
-  if (carry) maximizeChild(client, target);
-  else activateMdiChild(client, target);
+  if (carry)
+    maximizeChild(client, target);
+  else
+    activateMdiChild(client, target);
   // Going forward, the child left sinks to the bottom, so repeating visits every child.
   if (!previous) SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -230,14 +238,9 @@ LRESULT mdiClientProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       mdiClients().clients[h] = st;
       return 0;
     }
-    case WM_NCDESTROY:
-      mdiClients().clients.erase(h);
-      break;
-    case WM_MDICREATE:
-      return createChild(h, reinterpret_cast<const MDICREATESTRUCT*>(lParam)).param();
-    case WM_MDIDESTROY:
-      destroyChild(h, HWND::fromParam(wParam));
-      return 0;
+    case WM_NCDESTROY: mdiClients().clients.erase(h); break;
+    case WM_MDICREATE: return createChild(h, reinterpret_cast<const MDICREATESTRUCT*>(lParam)).param();
+    case WM_MDIDESTROY: destroyChild(h, HWND::fromParam(wParam)); return 0;
     case WM_MDIACTIVATE:
       if (isChildOf(h, HWND::fromParam(wParam))) activateMdiChild(h, HWND::fromParam(wParam));
       return 0;
@@ -246,15 +249,9 @@ LRESULT mdiClientProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!st) return 0;
       return MAKELRESULT(st->active.value(), st->maximized && st->maximized == st->active ? 1 : 0);
     }
-    case WM_MDINEXT:
-      activateNext(h, HWND::fromParam(wParam), lParam != 0);
-      return 0;
-    case WM_MDIMAXIMIZE:
-      maximizeChild(h, HWND::fromParam(wParam));
-      return 0;
-    case WM_MDIRESTORE:
-      restoreChild(h, HWND::fromParam(wParam));
-      return 0;
+    case WM_MDINEXT: activateNext(h, HWND::fromParam(wParam), lParam != 0); return 0;
+    case WM_MDIMAXIMIZE: maximizeChild(h, HWND::fromParam(wParam)); return 0;
+    case WM_MDIRESTORE: restoreChild(h, HWND::fromParam(wParam)); return 0;
     case WM_MDITILE: tile(h); return TRUE;
     case WM_MDICASCADE: cascade(h); return TRUE;
     case WM_MDIICONARRANGE: arrangeIcons(h); return 0;
@@ -278,7 +275,9 @@ LRESULT mdiClientProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_PARENTNOTIFY:
       switch (LOWORD(wParam)) {
-        case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
           // A click anywhere in a child activates it.
           if (const HWND c = childAt(h, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
             if (const MdiClientState* st = mdiStateOf(h); st && st->active != c) activateMdiChild(h, c);
@@ -290,8 +289,7 @@ LRESULT mdiClientProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         default: break;
       }
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProc(h, message, wParam, lParam);
 }

@@ -39,8 +39,8 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARA
       break;
     }
     case WM_SIZE:
-      MoveWindow(client, 0, 0, LOWORD(static_cast<std::uintptr_t>(lParam)),
-                 HIWORD(static_cast<std::uintptr_t>(lParam)), TRUE);
+      MoveWindow(client, 0, 0, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)),
+                 TRUE);
       break;
     case WM_SETFOCUS:
       if (IsWindowVisible(client)) SetFocus(client);
@@ -64,8 +64,7 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARA
         return MAKELRESULT(0, MNC_CLOSE);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProc(frame, message, wParam, lParam);
 }
@@ -81,12 +80,8 @@ LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam) 
       if (st->maximized == child) updateFrameTitle(client);
       return r;
     }
-    case WM_CLOSE:
-      SendMessage(client, WM_MDIDESTROY, child.param(), 0);
-      return 0;
-    case WM_CHILDACTIVATE:
-      activateMdiChild(client, child);
-      return 0;
+    case WM_CLOSE: SendMessage(client, WM_MDIDESTROY, child.param(), 0); return 0;
+    case WM_CHILDACTIVATE: activateMdiChild(client, child); return 0;
     case WM_SETFOCUS:
     case WM_MOUSEACTIVATE:
       if (st->active != child) activateMdiChild(client, child);
@@ -124,8 +119,7 @@ LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam) 
         default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProc(child, message, wParam, lParam);
 }

@@ -13,8 +13,8 @@ namespace win16 {
 namespace {
 
 // The bits an item keeps; the others only steer the call that adds or changes it.
-constexpr UINT kItemFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR |
-                            MF_MENUBARBREAK | MF_MENUBREAK | MF_HELP | MF_BITMAP;
+constexpr UINT kItemFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_MENUBARBREAK |
+                            MF_MENUBREAK | MF_HELP | MF_BITMAP;
 
 std::optional<FoundItem> findByCommand(HMENU h, UINT id, int depth) {
   Menu* m = menuOf(h);

@@ -15,9 +15,9 @@ namespace win16 {
 class MenuTracker;
 
 struct MenuEntry {
-  UINT flags = 0;   // MF_ state and kind bits (MF_GRAYED, MF_CHECKED, MF_POPUP, MF_SEPARATOR...)
-  UINT id = 0;      // the command id; unused for a popup
-  HMENU popup;      // the submenu of an MF_POPUP item
+  UINT flags = 0;  // MF_ state and kind bits (MF_GRAYED, MF_CHECKED, MF_POPUP, MF_SEPARATOR...)
+  UINT id = 0;     // the command id; unused for a popup
+  HMENU popup;     // the submenu of an MF_POPUP item
   std::string text;
 
   bool isSeparator() const { return (flags & MF_SEPARATOR) != 0; }
@@ -27,7 +27,7 @@ struct MenuEntry {
 
 struct Menu {
   std::vector<MenuEntry> items;
-  bool popup = false;      // made by CreatePopupMenu (or as a submenu of a template)
+  bool popup = false;       // made by CreatePopupMenu (or as a submenu of a template)
   bool systemMenu = false;  // a window's system menu
 };
 

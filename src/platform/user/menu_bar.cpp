@@ -23,8 +23,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
   if (!w || w->isChild() || (menu && !menuOf(menu))) return FALSE;
   w->menu = menu;
   // The non-client area grows or shrinks by the bar, so the client area changes size.
-  SetWindowPos(hwnd, HWND{}, 0, 0, 0, 0,
-               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd, HWND{}, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   DrawMenuBar(hwnd);
   return TRUE;
 }
@@ -35,8 +34,7 @@ void DrawMenuBar(HWND hwnd) {
   // A menu that changed may need more or fewer rows: the frame is laid out again, and the
   // client area shrinks or grows to match.
   if (menuBarHeightFor(*w, w->windowRect.right - w->windowRect.left) != w->menuHeight) {
-    SetWindowPos(hwnd, HWND{}, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, HWND{}, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!(w = windowOf(hwnd)) || !hasMenuBar(*w)) return;
   }
   if (!isVisibleOnScreen(*w)) return;

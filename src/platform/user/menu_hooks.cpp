@@ -18,12 +18,16 @@ void keyMenu(Window& w, LPARAM lParam) {
   if (w.isChild()) {
     // A child window has no menu bar: its MDI child's system menu answers "-", the top-level
     // window everything else.
-    if (ch == '-' && isMdiChild(w)) trackSystemMenu(w.handle, false);
-    else sendTo(w.parent, WM_SYSCOMMAND, SC_KEYMENU, lParam);
+    if (ch == '-' && isMdiChild(w))
+      trackSystemMenu(w.handle, false);
+    else
+      sendTo(w.parent, WM_SYSCOMMAND, SC_KEYMENU, lParam);
     return;
   }
-  if (ch == ' ') trackSystemMenu(w.handle, false);
-  else trackMenuBarWithKey(w.handle, ch);
+  if (ch == ' ')
+    trackSystemMenu(w.handle, false);
+  else
+    trackMenuBarWithKey(w.handle, ch);
 }
 
 }  // namespace
@@ -51,12 +55,12 @@ bool defaultMenuMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, L
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_MOUSEMENU:
-          if ((wParam & 0x000F) == static_cast<WPARAM>(HTSYSMENU)) trackSystemMenu(w.handle, true);
-          else trackMenuBarWithMouse(w.handle, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+          if ((wParam & 0x000F) == static_cast<WPARAM>(HTSYSMENU))
+            trackSystemMenu(w.handle, true);
+          else
+            trackMenuBarWithMouse(w.handle, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
           return true;
-        case SC_KEYMENU:
-          keyMenu(w, lParam);
-          return true;
+        case SC_KEYMENU: keyMenu(w, lParam); return true;
         default:
           // A command the window's own system menu no longer offers is not carried out.
           return !systemCommandOffered(w, wParam);
@@ -68,9 +72,7 @@ bool defaultMenuMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, L
         ms.altAlone = false;
       }
       return false;
-    case WM_KEYDOWN:
-      ms.altAlone = false;
-      return false;
+    case WM_KEYDOWN: ms.altAlone = false; return false;
     case WM_SYSKEYUP:
       if ((wParam == VK_MENU && ms.altAlone) || wParam == VK_F10) {
         ms.altAlone = false;
@@ -80,13 +82,11 @@ bool defaultMenuMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, L
       return false;
     case WM_SYSCHAR:
       ms.altAlone = false;
-      if ((lParam & kAltHeld) && wParam >= 0x20) sendTo(w.handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      if ((lParam & kAltHeld) && wParam >= 0x20)
+        sendTo(w.handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       return true;
-    case WM_NCDESTROY:
-      forgetSystemMenu(w.handle);
-      return false;
-    default:
-      return false;
+    case WM_NCDESTROY: forgetSystemMenu(w.handle); return false;
+    default: return false;
   }
 }
 

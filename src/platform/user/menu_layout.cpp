@@ -10,11 +10,11 @@ namespace win16 {
 
 namespace {
 
-constexpr int kBarItemPadding = 8;   // each side of a bar item's text
+constexpr int kBarItemPadding = 8;  // each side of a bar item's text
 constexpr int kPopupBorder = 1;
-constexpr int kCheckColumn = 16;     // left of a popup item's text: the check mark
-constexpr int kArrowColumn = 16;     // right of it: the cascade arrow
-constexpr int kTabGap = 16;          // between the text and the right-hand column
+constexpr int kCheckColumn = 16;  // left of a popup item's text: the check mark
+constexpr int kArrowColumn = 16;  // right of it: the cascade arrow
+constexpr int kTabGap = 16;       // between the text and the right-hand column
 constexpr int kSeparatorHeight = 8;
 constexpr int kMinPopupWidth = 48;
 

@@ -26,13 +26,20 @@ enum class MouseKind { Move, Down, Up, Other };
 
 MouseKind mouseKindOf(UINT message, bool rightButtonToo) {
   switch (message) {
-    case WM_MOUSEMOVE: case WM_NCMOUSEMOVE: return MouseKind::Move;
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
-      return MouseKind::Down;
-    case WM_LBUTTONUP: case WM_NCLBUTTONUP: return MouseKind::Up;
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
-      return rightButtonToo ? MouseKind::Down : MouseKind::Other;
-    case WM_RBUTTONUP: case WM_NCRBUTTONUP: return rightButtonToo ? MouseKind::Up : MouseKind::Other;
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE: return MouseKind::Move;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: return MouseKind::Down;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP: return MouseKind::Up;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK: return rightButtonToo ? MouseKind::Down : MouseKind::Other;
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP: return rightButtonToo ? MouseKind::Up : MouseKind::Other;
     default: return MouseKind::Other;
   }
 }
@@ -136,14 +143,16 @@ class MenuTracker {
     const SIZE size = popupWindowSize(*m);
     const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     POINT p = at;
-    if (flags_ & TPM_CENTERALIGN) p.x -= size.cx / 2;
-    else if (flags_ & TPM_RIGHTALIGN) p.x -= size.cx;
+    if (flags_ & TPM_CENTERALIGN)
+      p.x -= size.cx / 2;
+    else if (flags_ & TPM_RIGHTALIGN)
+      p.x -= size.cx;
     if (p.x + size.cx > screenW) p.x = screenW - size.cx;
     if (p.y + size.cy > screenH) p.y = flipTop - size.cy;
     p.x = std::max(0, p.x);
     p.y = std::max(0, p.y);
-    const HWND w = CreateWindow(kPopupMenuClass, "", WS_POPUP, p.x, p.y, size.cx, size.cy, owner_,
-                                HMENU{}, HINSTANCE{}, nullptr);
+    const HWND w =
+        CreateWindow(kPopupMenuClass, "", WS_POPUP, p.x, p.y, size.cx, size.cy, owner_, HMENU{}, HINSTANCE{}, nullptr);
     if (!w) return false;
     popups_.push_back(OpenPopup{menu, w, -1});
     SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
@@ -204,8 +213,7 @@ class MenuTracker {
     if (!e.isPopup() || e.isInactive()) return false;
     const RECT r = windowRectOnScreen(*w);
     const RECT item = layoutPopupItems(*m)[static_cast<std::size_t>(o.selected)];
-    return openPopup(e.popup, POINT{r.right - 1, r.top + item.top - 1}, r.top + item.bottom, o.selected,
-                     m->systemMenu);
+    return openPopup(e.popup, POINT{r.right - 1, r.top + item.top - 1}, r.top + item.bottom, o.selected, m->systemMenu);
   }
   bool dropped() const { return !popups_.empty(); }
   HMENU currentMenu() const { return popups_.empty() ? bar_ : popups_.back().menu; }
@@ -229,8 +237,10 @@ class MenuTracker {
       choose(e, m->systemMenu);
       return;
     }
-    if (popups_.empty()) selectBar(index, true);
-    else openSubmenuOf(popups_.size() - 1);
+    if (popups_.empty())
+      selectBar(index, true);
+    else
+      openSubmenuOf(popups_.size() - 1);
     if (selectFirst && menu != currentMenu()) moveSelection(+1);
   }
 
@@ -274,8 +284,10 @@ class MenuTracker {
         }
         break;
       case VK_LEFT:
-        if (popups_.size() > 1) closePopupsFrom(popups_.size() - 1);
-        else if (mode_ == MenuMode::Bar) moveOnBar(-1);
+        if (popups_.size() > 1)
+          closePopupsFrom(popups_.size() - 1);
+        else if (mode_ == MenuMode::Bar)
+          moveOnBar(-1);
         break;
       case VK_RIGHT: {
         const HMENU before = currentMenu();
@@ -285,14 +297,13 @@ class MenuTracker {
       }
       case VK_UP:
       case VK_DOWN:
-        if (!dropped()) activateCurrent(true);
-        else moveSelection(vk == VK_DOWN ? +1 : -1);
+        if (!dropped())
+          activateCurrent(true);
+        else
+          moveSelection(vk == VK_DOWN ? +1 : -1);
         break;
-      case VK_RETURN:
-        activateCurrent(true);
-        break;
-      default:
-        break;
+      case VK_RETURN: activateCurrent(true); break;
+      default: break;
     }
   }
   void activateSubmenuOnly() {
@@ -308,8 +319,10 @@ class MenuTracker {
     if (!m) return;
     for (std::size_t i = 0; i < m->items.size(); ++i) {
       if (accessKeyOf(m->items[i].text) != key || !selectable(m->items[i])) continue;
-      if (popups_.empty()) barSelected_ = -1, selectBar(static_cast<int>(i), false);
-      else selectInPopup(popups_.size() - 1, static_cast<int>(i), false);
+      if (popups_.empty())
+        barSelected_ = -1, selectBar(static_cast<int>(i), false);
+      else
+        selectInPopup(popups_.size() - 1, static_cast<int>(i), false);
       activateCurrent(true);
       return;
     }
@@ -321,8 +334,10 @@ class MenuTracker {
       done_ = true;
     } else if ((action == MNC_EXECUTE || action == MNC_SELECT) && menuOf(menu) &&
                static_cast<std::size_t>(item) < menuOf(menu)->items.size() && menu == currentMenu()) {
-      if (popups_.empty()) selectBar(item, false);
-      else selectInPopup(popups_.size() - 1, item, false);
+      if (popups_.empty())
+        selectBar(item, false);
+      else
+        selectInPopup(popups_.size() - 1, item, false);
       if (action == MNC_EXECUTE) activateCurrent(true);
     } else {
       MessageBeep(0);
@@ -333,11 +348,14 @@ class MenuTracker {
     switch (m.message) {
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
-        if (vk == VK_MENU) altPressed_ = true;
-        else if (vk == VK_F10) done_ = true;
+        if (vk == VK_MENU)
+          altPressed_ = true;
+        else if (vk == VK_F10)
+          done_ = true;
         else if (vk == VK_ESCAPE || vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN || vk == VK_RETURN)
           navigate(vk);
-        else TranslateMessage(&m);
+        else
+          TranslateMessage(&m);
         break;
       case WM_KEYUP:
       case WM_SYSKEYUP:
@@ -349,8 +367,7 @@ class MenuTracker {
       case WM_SYSCHAR:
         if (m.wParam >= 0x20) accessKey(static_cast<char>(m.wParam));
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -378,8 +395,10 @@ class MenuTracker {
           if (index >= 0) selectInPopup(static_cast<std::size_t>(level), index, true);
         } else if (barItem >= 0) {
           // A second click on the open title closes the menu.
-          if (barItem == barSelected_ && dropped() && !pressedAtStart_) done_ = true;
-          else selectBar(barItem, true);
+          if (barItem == barSelected_ && dropped() && !pressedAtStart_)
+            done_ = true;
+          else
+            selectBar(barItem, true);
         } else if (mode_ == MenuMode::System && contains(systemBox_, p)) {
           // A double click on the system box closes the window, if its menu offers that.
           if (GetMessageTime() - openedAt_ <= static_cast<LONG>(GetDoubleClickTime()))
@@ -408,8 +427,7 @@ class MenuTracker {
         }
         pressedAtStart_ = false;
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -458,9 +476,12 @@ void MenuTracker::run() {
       PostQuitMessage(static_cast<int>(m.wParam));
       break;
     }
-    if (isMouseMessage(m.message)) onMouse(m);
-    else if (isKeyMessage(m.message)) onKey(m);
-    else DispatchMessage(&m);
+    if (isMouseMessage(m.message))
+      onMouse(m);
+    else if (isKeyMessage(m.message))
+      onKey(m);
+    else
+      DispatchMessage(&m);
   }
   closePopupsFrom(0);
   barSelected_ = -1;
@@ -534,8 +555,10 @@ void trackMenuBarWithKey(HWND hwnd, char key) {
   if (!w || menuLoopRunning()) return;
   if (!hasMenuBar(*w)) {
     // A window without a menu bar offers its system menu.
-    if (key == 0 && (w->style & WS_SYSMENU)) trackSystemMenu(hwnd, false);
-    else if (key) MessageBeep(0);
+    if (key == 0 && (w->style & WS_SYSMENU))
+      trackSystemMenu(hwnd, false);
+    else if (key)
+      MessageBeep(0);
     return;
   }
   if (key && !barHasAccessKey(GetMenu(hwnd), key)) {
@@ -550,7 +573,8 @@ void trackMenuBarWithKey(HWND hwnd, char key) {
   if (!m || m->items.empty()) return;
   MenuTracker t(MenuMode::Bar, hwnd);
   int first = 0;
-  while (static_cast<std::size_t>(first) < m->items.size() && m->items[static_cast<std::size_t>(first)].isSeparator()) ++first;
+  while (static_cast<std::size_t>(first) < m->items.size() && m->items[static_cast<std::size_t>(first)].isSeparator())
+    ++first;
   if (static_cast<std::size_t>(first) >= m->items.size()) return;
   t.startBar(bar, first, false);
   if (key) t.pressAccessKey(key);  // may choose at once; the loop then ends straight away

@@ -76,8 +76,7 @@ std::optional<MSG> takeMessage(const MessageFilter& f, bool remove) {
 
 bool anythingReady() {
   WindowSystem& ws = windowSystem();
-  return ws.queue.hasPostedOrInput() || ws.queue.quitPosted() || paintPending(HWND{}) ||
-         ws.timers.anyDue(ws.now());
+  return ws.queue.hasPostedOrInput() || ws.queue.quitPosted() || paintPending(HWND{}) || ws.timers.anyDue(ws.now());
 }
 
 }  // namespace

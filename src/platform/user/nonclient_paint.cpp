@@ -138,8 +138,7 @@ void drawCaption(HDC dc, Window& w, const FrameLayout& f, bool active) {
     return state.track && state.track->window == w.handle && state.track->kind == FrameTrack::Kind::Button &&
            state.track->hit == box && state.track->pressed;
   };
-  if (!isEmptyRect(f.maximizeBox))
-    drawCaptionBox(dc, f.maximizeBox, HTMAXBUTTON, w.maximized(), pressed(HTMAXBUTTON));
+  if (!isEmptyRect(f.maximizeBox)) drawCaptionBox(dc, f.maximizeBox, HTMAXBUTTON, w.maximized(), pressed(HTMAXBUTTON));
   if (!isEmptyRect(f.minimizeBox)) drawCaptionBox(dc, f.minimizeBox, HTMINBUTTON, false, pressed(HTMINBUTTON));
   drawTitle(dc, w, f.title, active);
 }

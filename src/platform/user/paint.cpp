@@ -38,9 +38,7 @@ Region visibleRegion(const Window& w, bool clientOnly, bool clipChildren) {
   return rgn;
 }
 
-bool needsPaint(const Window& w) {
-  return (!w.update.empty() || w.frameNeedsPaint) && isVisibleOnScreen(w);
-}
+bool needsPaint(const Window& w) { return (!w.update.empty() || w.frameNeedsPaint) && isVisibleOnScreen(w); }
 
 namespace {
 

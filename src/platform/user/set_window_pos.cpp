@@ -96,7 +96,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (!(w = windowOf(hwnd))) return TRUE;
 
   wp.flags = flags;
-  if (!geometryChanges) wp.flags |= SWP_NOMOVE | SWP_NOSIZE;
+  if (!geometryChanges)
+    wp.flags |= SWP_NOMOVE | SWP_NOSIZE;
   else {
     if (newRect.left == oldRect.left && newRect.top == oldRect.top) wp.flags |= SWP_NOMOVE;
     if (newRect.right - newRect.left == oldRect.right - oldRect.left &&
@@ -104,8 +105,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       wp.flags |= SWP_NOSIZE;
     // A changed frame moves and resizes the client area even when the window keeps its place.
     if (!(oldClient == w->clientRect)) {
-      if (oldClient.left != w->clientRect.left || oldClient.top != w->clientRect.top)
-        wp.flags &= ~SWP_NOMOVE;
+      if (oldClient.left != w->clientRect.left || oldClient.top != w->clientRect.top) wp.flags &= ~SWP_NOMOVE;
       if (oldClient.right - oldClient.left != w->clientRect.right - w->clientRect.left ||
           oldClient.bottom - oldClient.top != w->clientRect.bottom - w->clientRect.top)
         wp.flags &= ~SWP_NOSIZE;
@@ -116,16 +116,17 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
-  return SetWindowPos(hwnd, HWND{}, x, y, width, height,
-                      SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : SWP_NOREDRAW));
+  return SetWindowPos(hwnd, HWND{}, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : SWP_NOREDRAW));
 }
 
 void sendSizeAndMove(Window& w, bool size, bool move) {
   const HWND h = w.handle;
   w.sizeMoveDue = false;
   WPARAM type = SIZE_RESTORED;
-  if (w.minimized()) type = SIZE_MINIMIZED;
-  else if (w.maximized()) type = SIZE_MAXIMIZED;
+  if (w.minimized())
+    type = SIZE_MINIMIZED;
+  else if (w.maximized())
+    type = SIZE_MAXIMIZED;
   const int cw = w.clientRect.right - w.clientRect.left;
   const int ch = w.clientRect.bottom - w.clientRect.top;
   const int cx = w.clientRect.left;

@@ -57,8 +57,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
   if (cmdShow == SW_HIDE) {
     if (!wasVisible) return FALSE;
     sendTo(hwnd, WM_SHOWWINDOW, FALSE, 0);
-    SetWindowPos(hwnd, HWND{}, 0, 0, 0, 0,
-                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, HWND{}, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (windowSystem().active == hwnd) activateNextTopLevel(hwnd);
     fixFocusOnDestroyOrHide(hwnd);
     return wasVisible;
@@ -90,9 +89,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
       newState = 0;
       break;
     case SW_SHOWNOACTIVATE:
-    case SW_SHOWNA:
-      activate = false;
-      break;
+    case SW_SHOWNA: activate = false; break;
     default:  // SW_SHOW and anything unknown
       break;
   }
@@ -105,8 +102,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
   const DWORD oldState = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
   w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | newState;
   if (oldState != newState) flags |= SWP_FRAMECHANGED;
-  SetWindowPos(hwnd, HWND{}, target.left, target.top, target.right - target.left,
-               target.bottom - target.top, flags);
+  SetWindowPos(hwnd, HWND{}, target.left, target.top, target.right - target.left, target.bottom - target.top, flags);
   if (!(w = windowOf(hwnd))) return wasVisible;
   if (w->sizeMoveDue) sendSizeAndMove(*w);
   if (deactivateAfter) activateNextTopLevel(hwnd);

@@ -61,8 +61,8 @@ bool systemCommandOffered(const Window& w, WPARAM command) {
   const auto it = own.find(w.handle);
   if (it == own.end() || !menuOf(it->second)) return true;
   const WPARAM sc = command & 0xFFF0;
-  if (sc != SC_RESTORE && sc != SC_MOVE && sc != SC_SIZE && sc != SC_MINIMIZE &&
-      sc != SC_MAXIMIZE && sc != SC_CLOSE && sc != SC_NEXTWINDOW)
+  if (sc != SC_RESTORE && sc != SC_MOVE && sc != SC_SIZE && sc != SC_MINIMIZE && sc != SC_MAXIMIZE && sc != SC_CLOSE &&
+      sc != SC_NEXTWINDOW)
     return true;
   updateSystemMenuStates(w, it->second);
   const UINT state = GetMenuState(it->second, static_cast<UINT>(sc), MF_BYCOMMAND);

@@ -36,8 +36,7 @@ bool TimerList::kill(HWND window, UINT id) {
 }
 
 void TimerList::forgetWindow(HWND window) {
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                               [&](const Timer& t) { return t.window == window; }),
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.window == window; }),
                 timers_.end());
 }
 

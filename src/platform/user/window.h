@@ -20,23 +20,23 @@ struct Window {
   HWND owner;                  // top-level windows only
   std::vector<HWND> children;  // z-order, topmost first
   HINSTANCE instance;
-  WORD id = 0;                 // child windows: the control id
-  HMENU menu;                  // top-level windows: the menu bar
-  int menuHeight = 0;          // the menu bar's height, its line included, as the frame was last laid out
+  WORD id = 0;         // child windows: the control id
+  HMENU menu;          // top-level windows: the menu bar
+  int menuHeight = 0;  // the menu bar's height, its line included, as the frame was last laid out
   std::string text;
   std::vector<BYTE> extra;
 
   // Both rectangles are in the parent's client coordinates.
   RECT windowRect;
   RECT clientRect;
-  RECT normalRect;             // where a minimised or maximised window goes back to
+  RECT normalRect;  // where a minimised or maximised window goes back to
   bool hasIconPosition = false;
   POINT iconPosition;
 
-  Region update;               // client coordinates
+  Region update;  // client coordinates
   bool eraseOnPaint = false;
   bool frameNeedsPaint = false;
-  bool sizeMoveDue = true;     // WM_SIZE and WM_MOVE owed since creation
+  bool sizeMoveDue = true;  // WM_SIZE and WM_MOVE owed since creation
   bool destroying = false;
 
   bool visibleStyle() const { return (style & WS_VISIBLE) != 0; }

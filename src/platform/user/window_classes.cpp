@@ -24,8 +24,7 @@ WindowClass* classOf(HWND hwnd) {
 
 ATOM RegisterClass(const WNDCLASS* wc) {
   if (!wc || !wc->lpszClassName || !*wc->lpszClassName || !wc->lpfnWndProc) return 0;
-  if (wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 0x4000 || wc->cbWndExtra > 0x4000)
-    return 0;
+  if (wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 0x4000 || wc->cbWndExtra > 0x4000) return 0;
   WindowSystem& ws = windowSystem();
   for (const auto& c : ws.classes())
     if (strcasecmp(c->name.c_str(), wc->lpszClassName) == 0 && c->instance == wc->hInstance) return 0;

@@ -20,9 +20,7 @@ constexpr int kIcon = 32;
 
 Window* windowOf(HWND h) { return h ? windowSystem().find(h) : nullptr; }
 
-RECT offsetRect(RECT r, int dx, int dy) {
-  return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
+RECT offsetRect(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 POINT parentOriginOnScreen(const Window& w) {
   const Window* p = windowOf(w.parent);
@@ -67,24 +65,35 @@ int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN: return screen.width();
     case SM_CYSCREEN: return screen.height();
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
-    case SM_CYVTHUMB: case SM_CXHTHUMB:
-      return kScrollBar;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB: return kScrollBar;
     case SM_CYCAPTION: return kCaption;
-    case SM_CXBORDER: case SM_CYBORDER: return kBorder;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return kDialogFrame;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return kIcon;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return kBorder;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return kDialogFrame;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return kIcon;
     case SM_CYMENU: return kMenuBar;
     case SM_CXFULLSCREEN: return screen.width();
     case SM_CYFULLSCREEN: return screen.height() - kCaption;
     case SM_MOUSEPRESENT: return 1;
     case SM_CXMIN: return 100;
     case SM_CYMIN: return kCaption + 2 * kSizingFrame - kBorder;
-    case SM_CXSIZE: case SM_CYSIZE: return kCaptionButton;
-    case SM_CXFRAME: case SM_CYFRAME: return kSizingFrame;
+    case SM_CXSIZE:
+    case SM_CYSIZE: return kCaptionButton;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return kSizingFrame;
     case SM_CXMINTRACK: return 100;
     case SM_CYMINTRACK: return kCaption + 2 * kSizingFrame - kBorder;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
     case SM_CXICONSPACING: return 64;
     case SM_CYICONSPACING: return 64;
     default: return 0;
@@ -111,9 +120,7 @@ void GetWindowRect(HWND hwnd, RECT* rect) {
 void GetClientRect(HWND hwnd, RECT* rect) {
   if (!rect) return;
   const Window* w = windowOf(hwnd);
-  *rect = w ? RECT{0, 0, w->clientRect.right - w->clientRect.left,
-                   w->clientRect.bottom - w->clientRect.top}
-            : RECT{};
+  *rect = w ? RECT{0, 0, w->clientRect.right - w->clientRect.left, w->clientRect.bottom - w->clientRect.top} : RECT{};
 }
 
 void ClientToScreen(HWND hwnd, POINT* pt) {

@@ -26,7 +26,7 @@ HWND topLevelOf(HWND h);
 bool isVisibleOnScreen(const Window& w);  // it and every ancestor visible
 void unlinkFromParent(Window& w);
 void linkIntoParent(Window& w, HWND parent, HWND insertAfter);  // HWND_TOP / HWND_BOTTOM / a sibling
-void raiseToTop(Window& w);  // with its owned windows above it
+void raiseToTop(Window& w);                                     // with its owned windows above it
 
 // Painting state
 // The part of the screen where the window (its client area when clientOnly) can be seen.

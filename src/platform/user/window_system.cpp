@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "color_notifications.h"
-#include "dialog/dialog_internal.h"
 #include "controls/control_classes.h"
-#include "menu_hooks.h"
+#include "dialog/dialog_internal.h"
 #include "display/display.h"
 #include "gdi/gdi_state.h"
 #include "kernel/tasks.h"
+#include "menu_hooks.h"
 #include "window_ops.h"
 
 namespace win16 {
@@ -70,8 +70,7 @@ WindowClass* WindowSystem::findClass(const char* name, HINSTANCE instance) {
 }
 
 void WindowSystem::addEventSource(EventSource* source) {
-  if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end())
-    sources_.push_back(source);
+  if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
 }
 
 void WindowSystem::removeEventSource(EventSource* source) {

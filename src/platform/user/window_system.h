@@ -51,7 +51,9 @@ class WindowSystem final : public SessionPart {
   HWND insert(std::unique_ptr<Window> w) { return windows_.insert(std::move(w)); }
   std::unique_ptr<Window> release(HWND h) { return windows_.release(h); }
   template <class F>
-  void forEachWindow(F&& f) const { windows_.forEach(std::forward<F>(f)); }
+  void forEachWindow(F&& f) const {
+    windows_.forEach(std::forward<F>(f));
+  }
 
   // ---- classes ----
   std::vector<std::unique_ptr<WindowClass>>& classes() { return classes_; }

@@ -124,9 +124,7 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
 HWND GetTopWindow(HWND hwnd) { return GetWindow(hwnd ? hwnd : GetDesktopWindow(), GW_CHILD); }
 HWND GetNextWindow(HWND hwnd, UINT cmd) { return GetWindow(hwnd, cmd); }
 
-BOOL BringWindowToTop(HWND hwnd) {
-  return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
+BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 namespace {
 bool contains(const RECT& r, POINT pt) { return PtInRect(&r, pt) != 0; }
@@ -163,8 +161,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT pt) {
   const Window* p = windowOf(parent);
   if (!p) return HWND{};
   // pt is in the parent's client coordinates.
-  if (!contains(RECT{0, 0, p->clientRect.right - p->clientRect.left,
-                     p->clientRect.bottom - p->clientRect.top}, pt))
+  if (!contains(RECT{0, 0, p->clientRect.right - p->clientRect.left, p->clientRect.bottom - p->clientRect.top}, pt))
     return HWND{};
   for (HWND h : p->children) {
     const Window* c = windowOf(h);

@@ -74,8 +74,10 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
   switch (index) {
     case GWW_HINSTANCE: w->instance = HINSTANCE(value); break;
     case GWW_ID:
-      if (w->isChild()) w->id = value;
-      else w->menu = HMENU(value);
+      if (w->isChild())
+        w->id = value;
+      else
+        w->menu = HMENU(value);
       break;
     default: return 0;
   }
@@ -95,15 +97,12 @@ WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc) {
   return old;
 }
 
-void SetWindowText(HWND hwnd, LPCSTR text) {
-  sendTo(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
-}
+void SetWindowText(HWND hwnd, LPCSTR text) { sendTo(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")); }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount) {
   if (!buffer || maxCount <= 0) return 0;
   buffer[0] = '\0';
-  return static_cast<int>(sendTo(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount),
-                                 reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(sendTo(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND hwnd) { return static_cast<int>(sendTo(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
@@ -111,9 +110,7 @@ int GetWindowTextLength(HWND hwnd) { return static_cast<int>(sendTo(hwnd, WM_GET
 // The default handling of the text messages, used by DefWindowProc.
 LRESULT defaultTextMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_SETTEXT:
-      w.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-      return TRUE;
+    case WM_SETTEXT: w.text = lParam ? reinterpret_cast<const char*>(lParam) : ""; return TRUE;
     case WM_GETTEXT: {
       auto* out = reinterpret_cast<char*>(lParam);
       const auto max = static_cast<std::size_t>(wParam);
@@ -123,10 +120,8 @@ LRESULT defaultTextMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam
       out[n] = '\0';
       return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(w.text.size());
-    default:
-      return 0;
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w.text.size());
+    default: return 0;
   }
 }
 

@@ -71,12 +71,17 @@ std::string digits(std::uint32_t v, unsigned base, bool upper) {
 
 const char* readConversion(const char* f, Conversion& conv) {
   for (;; ++f) {
-    if (*f == '-') conv.leftAlign = true;
-    else if (*f == '0') conv.zeroFill = true;
-    else if (*f == '#') conv.prefix = true;
-    else break;
+    if (*f == '-')
+      conv.leftAlign = true;
+    else if (*f == '0')
+      conv.zeroFill = true;
+    else if (*f == '#')
+      conv.prefix = true;
+    else
+      break;
   }
-  for (; *f >= '0' && *f <= '9'; ++f) conv.width = std::min(conv.width * 10 + (*f - '0'), static_cast<int>(kOutputLimit));
+  for (; *f >= '0' && *f <= '9'; ++f)
+    conv.width = std::min(conv.width * 10 + (*f - '0'), static_cast<int>(kOutputLimit));
   if (*f == '.') {
     conv.precision = 0;
     for (++f; *f >= '0' && *f <= '9'; ++f)
@@ -105,29 +110,32 @@ int wsprintf(LPSTR out, LPCSTR format, ...) {
     Conversion conv;
     f = readConversion(f + 1, conv);
     switch (*f) {
-      case 'd': case 'i': {
+      case 'd':
+      case 'i': {
         const std::int32_t v = conv.isLong ? va_arg(args, std::int32_t) : static_cast<std::int16_t>(va_arg(args, int));
         const std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
         o.field(conv, v < 0 ? "-" : "", digits(magnitude, 10, false), true);
         break;
       }
       case 'u': {
-        const std::uint32_t v = conv.isLong ? va_arg(args, std::uint32_t) : static_cast<std::uint16_t>(va_arg(args, unsigned));
+        const std::uint32_t v =
+            conv.isLong ? va_arg(args, std::uint32_t) : static_cast<std::uint16_t>(va_arg(args, unsigned));
         o.field(conv, "", digits(v, 10, false), true);
         break;
       }
-      case 'x': case 'X': {
-        const std::uint32_t v = conv.isLong ? va_arg(args, std::uint32_t) : static_cast<std::uint16_t>(va_arg(args, unsigned));
+      case 'x':
+      case 'X': {
+        const std::uint32_t v =
+            conv.isLong ? va_arg(args, std::uint32_t) : static_cast<std::uint16_t>(va_arg(args, unsigned));
         o.field(conv, conv.prefix ? (*f == 'x' ? "0x" : "0X") : "", digits(v, 16, *f == 'X'), true);
         break;
       }
-      case 'c':
-        o.field(conv, "", std::string(1, static_cast<char>(va_arg(args, int))), false);
-        break;
+      case 'c': o.field(conv, "", std::string(1, static_cast<char>(va_arg(args, int))), false); break;
       case 's': {
         const char* s = va_arg(args, const char*);
         if (!s) s = "(null)";
-        const std::size_t n = conv.precision >= 0 ? strnlen(s, static_cast<std::size_t>(conv.precision)) : std::strlen(s);
+        const std::size_t n =
+            conv.precision >= 0 ? strnlen(s, static_cast<std::size_t>(conv.precision)) : std::strlen(s);
         o.field(conv, "", std::string(s, n), false);
         break;
       }

@@ -39,8 +39,8 @@ void ControlsTest::SetUp() {
   wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));
   wc.lpszClassName = "ControlsTestParent";
   RegisterClass(&wc);
-  parent = CreateWindow("ControlsTestParent", nullptr, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 320, 120,
-                        HWND{}, HMENU{}, instance, nullptr);
+  parent = CreateWindow("ControlsTestParent", nullptr, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 320, 120, HWND{},
+                        HMENU{}, instance, nullptr);
   harness.runUntilIdle();
 }
 

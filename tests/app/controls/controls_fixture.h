@@ -27,8 +27,7 @@ class ControlsTest : public HarnessTest {
   void TearDown() override;
 
   // A control of the class as a visible child of the parent, at (x, y) in its client area.
-  win16::HWND child(const char* className, win16::DWORD style, int x, int y, int width, int height,
-                    win16::WORD id = 0);
+  win16::HWND child(const char* className, win16::DWORD style, int x, int y, int width, int height, win16::WORD id = 0);
 
   win16::LRESULT send(win16::HWND window, win16::UINT message, win16::WPARAM wParam = 0, win16::LPARAM lParam = 0) {
     return win16::SendMessage(window, message, wParam, lParam);

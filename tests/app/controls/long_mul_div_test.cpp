@@ -1,10 +1,10 @@
 // The trackbar's multiply-divide: exact 64-bit product, rounding half away from zero, saturation.
+#include "controls/trackbar/long_mul_div.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
-
-#include "controls/trackbar/long_mul_div.h"
 
 namespace {
 
@@ -25,16 +25,21 @@ TEST(LongMulDiv, RoundsHalfAwayFromZeroAndSaturates) {
     std::int32_t m, n, d, expected;
   };
   const Case cases[] = {
-      {5, 1, 2, 3},           {-5, 1, 2, -3},          {7, 1, 3, 2},       {8, 1, 3, 3},
-      {1, 1, 0, INT32_MAX},   {-1, 1, 0, INT32_MIN},   {0, 0, 0, INT32_MAX}, {5, -1, -2, 3},
+      {5, 1, 2, 3},
+      {-5, 1, 2, -3},
+      {7, 1, 3, 2},
+      {8, 1, 3, 3},
+      {1, 1, 0, INT32_MAX},
+      {-1, 1, 0, INT32_MIN},
+      {0, 0, 0, INT32_MAX},
+      {5, -1, -2, 3},
       {INT32_MIN, -1, 1, INT32_MAX},  // 2^31 does not fit
       {INT32_MIN, 1, 1, INT32_MIN},   // its magnitude saturates to the same value
       {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
       {50, 99, 100, 50},  // 49.5: the half goes up
       {50, 100, 99, 51},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(LongMulDiv(c.m, c.n, c.d), c.expected) << c.m << " * " << c.n << " / " << c.d;
+  for (const Case& c : cases) EXPECT_EQ(LongMulDiv(c.m, c.n, c.d), c.expected) << c.m << " * " << c.n << " / " << c.d;
 }
 
 TEST(LongMulDiv, MatchesWideArithmeticOnRandomTriples) {

@@ -8,12 +8,12 @@
 
 #include "controls/control_messages.h"
 #include "controls_fixture.h"
+#include "display/display.h"
 #include "media/device_commands.h"
 #include "media/media_window.h"
 #include "media/media_window_data.h"
 #include "media_fixtures.h"
 #include "temp_dir.h"
-#include "display/display.h"
 #include "win16/mci.h"
 #include "win16/user.h"
 

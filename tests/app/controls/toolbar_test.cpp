@@ -95,8 +95,8 @@ ToolbarButton Push(std::int16_t image, std::uint16_t command, std::uint8_t state
 
 TEST_F(Toolbar, ACommandNoButtonHasChangesNothingAndAnswersBySet) {
   const HWND toolbar = make({Push(0, 10), Push(1, 11, BUTTON_ENABLED | BUTTON_CHECKED), Push(2, 10, 0)});
-  for (const UINT set : {TOOLBAR_ENABLE, TOOLBAR_CHECK, TOOLBAR_PRESS, TOOLBAR_HIDE, TOOLBAR_INDETERMINATE,
-                         TOOLBAR_SETSTATE}) {
+  for (const UINT set :
+       {TOOLBAR_ENABLE, TOOLBAR_CHECK, TOOLBAR_PRESS, TOOLBAR_HIDE, TOOLBAR_INDETERMINATE, TOOLBAR_SETSTATE}) {
     SCOPED_TRACE(set);
     EXPECT_EQ(send(toolbar, set, 99, 1), 0);
   }
@@ -134,9 +134,9 @@ TEST_F(Toolbar, ButtonsOverlapByOnePixelAndTheSharedColumnBelongsToTheRightHandB
     POINT point;
     int hit;
   } cases[] = {
-      {{7, 10}, -1},  {{8, 10}, 0},   {{29, 10}, 0},  {{30, 10}, 1},  {{51, 10}, 1},
-      {{52, 10}, -3},  // the last button's rightmost column hits nothing
-      {{10, 1}, -1},  {{10, 24}, -1}, {{31, 23}, 1},
+      {{7, 10}, -1}, {{8, 10}, 0},   {{29, 10}, 0},
+      {{30, 10}, 1}, {{51, 10}, 1},  {{52, 10}, -3},  // the last button's rightmost column hits nothing
+      {{10, 1}, -1}, {{10, 24}, -1}, {{31, 23}, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(HitTest(data, c.point), c.hit) << c.point.x << "," << c.point.y;
 
@@ -198,8 +198,8 @@ TEST_F(Toolbar, PressMoveOffMoveBackAndReleaseGiveOneCommand) {
 TEST_F(Toolbar, AGroupClickChecksTheButtonAndUnchecksOnlyTheCheckedOneOfItsRun) {
   constexpr std::uint8_t kGroup = STYLE_CHECK | STYLE_GROUP;
   constexpr std::uint8_t kOn = BUTTON_ENABLED | BUTTON_CHECKED;
-  const HWND toolbar = make({Push(0, 1, kOn, STYLE_CHECK), Push(1, 2, BUTTON_ENABLED, kGroup),
-                             Push(2, 3, kOn, kGroup), Push(0, 4, BUTTON_ENABLED, kGroup)});
+  const HWND toolbar = make({Push(0, 1, kOn, STYLE_CHECK), Push(1, 2, BUTTON_ENABLED, kGroup), Push(2, 3, kOn, kGroup),
+                             Push(0, 4, BUTTON_ENABLED, kGroup)});
   const int x4 = rect(toolbar, 3).left + 4;
   clickAt(toolbar, x4, 10);
   EXPECT_EQ(taken(), (std::vector<Report>{Down(4), Up(4), Command(4)}));

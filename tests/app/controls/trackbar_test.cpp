@@ -114,8 +114,9 @@ TEST_F(Trackbar, ExtremeRangesAndPositionsMapWithoutOverflow) {
   press(4, 10);
   moveTo(54, 10);
   release(54, 10);
-  EXPECT_EQ(taken(), (std::vector<Report>{Scroll(trackbar, SB_THUMBTRACK, 0), Scroll(trackbar, SB_THUMBTRACK, 0xFFFF),
-                                          Scroll(trackbar, SB_THUMBPOSITION, 0xFFFF), Scroll(trackbar, SB_ENDSCROLL, 0)}));
+  EXPECT_EQ(taken(),
+            (std::vector<Report>{Scroll(trackbar, SB_THUMBTRACK, 0), Scroll(trackbar, SB_THUMBTRACK, 0xFFFF),
+                                 Scroll(trackbar, SB_THUMBPOSITION, 0xFFFF), Scroll(trackbar, SB_ENDSCROLL, 0)}));
   EXPECT_EQ(send(trackbar, TRKM_GETPOSITION), INT32_MAX);
 }
 
@@ -129,10 +130,9 @@ TEST_F(Trackbar, ADragReportsOnlyPositionsThatChange) {
   moveTo(70, 40);  // off the trackbar, same column: still the same position
   moveTo(54, 10);  // back: reported again
   release(54, 10);
-  EXPECT_EQ(taken(),
-            (std::vector<Report>{Scroll(trackbar, SB_THUMBTRACK, 51), Scroll(trackbar, SB_THUMBTRACK, 67),
-                                 Scroll(trackbar, SB_THUMBTRACK, 51), Scroll(trackbar, SB_THUMBPOSITION, 51),
-                                 Scroll(trackbar, SB_ENDSCROLL, 0)}));
+  EXPECT_EQ(taken(), (std::vector<Report>{Scroll(trackbar, SB_THUMBTRACK, 51), Scroll(trackbar, SB_THUMBTRACK, 67),
+                                          Scroll(trackbar, SB_THUMBTRACK, 51), Scroll(trackbar, SB_THUMBPOSITION, 51),
+                                          Scroll(trackbar, SB_ENDSCROLL, 0)}));
 }
 
 TEST_F(Trackbar, APageStepRepeatsEvery500MsWhileHeldAndEndsWithEndScroll) {
@@ -184,7 +184,7 @@ TEST_F(Trackbar, KeysStepAndTheirReleaseEndsTheScroll) {
   const struct {
     UINT key;
     WPARAM code;
-  } keys[] = {{VK_PRIOR, SB_PAGEUP}, {VK_NEXT, SB_PAGEDOWN}, {VK_END, SB_BOTTOM}, {VK_HOME, SB_TOP},
+  } keys[] = {{VK_PRIOR, SB_PAGEUP}, {VK_NEXT, SB_PAGEDOWN}, {VK_END, SB_BOTTOM},     {VK_HOME, SB_TOP},
               {VK_LEFT, SB_LINEUP},  {VK_UP, SB_LINEUP},     {VK_RIGHT, SB_LINEDOWN}, {VK_DOWN, SB_LINEDOWN}};
   for (const auto& k : keys) {
     SCOPED_TRACE(k.key);

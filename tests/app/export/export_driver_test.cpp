@@ -27,8 +27,8 @@ TEST(FrameChoice, CountMatchesThePositionsWritten) {
   struct Case {
     int n, length, first;
   };
-  for (const Case c : {Case{10, 100, 0}, Case{0, 8, 5}, Case{4, 4, 0}, Case{4, 9, 0}, Case{7, 250, 0},
-                       Case{0, 249, 0}, Case{2, 0, 0}, Case{0, 3, 4}}) {
+  for (const Case c : {Case{10, 100, 0}, Case{0, 8, 5}, Case{4, 4, 0}, Case{4, 9, 0}, Case{7, 250, 0}, Case{0, 249, 0},
+                       Case{2, 0, 0}, Case{0, 3, 4}}) {
     EXPECT_EQ(CountChosenFrames(c.n, c.length, c.first),
               static_cast<std::int64_t>(chosenPositions(c.n, c.length, c.first).size()))
         << c.n << " " << c.length << " " << c.first;

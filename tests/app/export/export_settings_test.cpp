@@ -1,10 +1,11 @@
+#include "export/export_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "export/export_settings.h"
 #include "platform_test.h"
 
 namespace {
@@ -39,9 +40,9 @@ TEST_F(Settings, OutputTypeMatchesItsFirstThreeLettersOrLeavesTheValue) {
     const char* value;
     std::uint16_t type;
   };
-  for (const Case c : {Case{"gif", kOutputGif}, Case{"Gif", kOutputGif}, Case{"GIFX", kOutputGif},
-                       Case{"tga", kOutputTga}, Case{"GI", kOutputTga}, Case{"JPG", kOutputTga},
-                       Case{"png", kOutputPng}}) {
+  for (const Case c :
+       {Case{"gif", kOutputGif}, Case{"Gif", kOutputGif}, Case{"GIFX", kOutputGif}, Case{"tga", kOutputTga},
+        Case{"GI", kOutputTga}, Case{"JPG", kOutputTga}, Case{"png", kOutputPng}}) {
     exportSettings.outputType = kOutputTga;
     writeFile(std::string("[init]\nOutput Type=") + c.value + "\n");
     LoadSettings();
@@ -89,10 +90,10 @@ TEST_F(Settings, PaletteIsReadInAnyCaseAndLeftAsItIsBySave) {
     const char* line;
     PaletteMode palette;
   };
-  for (const Case c : {Case{"", PaletteMode::kPopularity}, Case{"Palette=Quality\n", PaletteMode::kQuality},
-                       Case{"palette=QUALITY\n", PaletteMode::kQuality},
-                       Case{"Palette=Popularity\n", PaletteMode::kPopularity},
-                       Case{"Palette=best\n", PaletteMode::kPopularity}}) {
+  for (const Case c :
+       {Case{"", PaletteMode::kPopularity}, Case{"Palette=Quality\n", PaletteMode::kQuality},
+        Case{"palette=QUALITY\n", PaletteMode::kQuality}, Case{"Palette=Popularity\n", PaletteMode::kPopularity},
+        Case{"Palette=best\n", PaletteMode::kPopularity}}) {
     exportSettings = ExportSettings{};
     writeFile(std::string("[init]\nOutput Type=GIF\n") + c.line);
     LoadSettings();

@@ -63,8 +63,8 @@ TEST_F(BatchConvert, FramesOptionChoosesThePositionsOfTheRule) {
   fs::create_directory(dir.path() / "out");
   const ProgramRun r = quenzar("--convert clip.avi --out out --frames 6");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(files("out"), (std::vector<std::string>{"FRAM0000.bmp", "FRAM0005.bmp", "FRAM0010.bmp", "FRAM0015.bmp",
-                                                    "FRAM0020.bmp"}));
+  EXPECT_EQ(files("out"),
+            (std::vector<std::string>{"FRAM0000.bmp", "FRAM0005.bmp", "FRAM0010.bmp", "FRAM0015.bmp", "FRAM0020.bmp"}));
 }
 
 TEST_F(BatchConvert, OptionsOverrideTheSettingsFileWithoutChangingIt) {
@@ -82,7 +82,8 @@ TEST_F(BatchConvert, OptionsOverrideTheSettingsFileWithoutChangingIt) {
 TEST_F(BatchConvert, RunsThePerFrameAndFinalCommands) {
   makeClip(3);
   fs::create_directory(dir.path() / "out");
-  const ProgramRun r = quenzar("--convert clip.avi --out out --command 'sh -c \"echo f >> log\"' --final 'sh -c \"echo end >> log\"'");
+  const ProgramRun r =
+      quenzar("--convert clip.avi --out out --command 'sh -c \"echo f >> log\"' --final 'sh -c \"echo end >> log\"'");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(readText(dir.path() / "log"), "f\nf\nf\nend\n");
 }
@@ -134,8 +135,8 @@ TEST_F(BatchConvert, AClipStoredOnItsSideExportsUpright) {
   using namespace quenzar::testing;
   const std::string stored = path("stored.mp4").string();
   const std::string phone = path("phone.mp4").string();
-  ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=480x320:r=25:d=0.12", "-pix_fmt", "yuv420p", "-c:v",
-                         "libx264", stored}));
+  ASSERT_TRUE(runFfmpeg(
+      {"-f", "lavfi", "-i", "testsrc2=s=480x320:r=25:d=0.12", "-pix_fmt", "yuv420p", "-c:v", "libx264", stored}));
   ASSERT_TRUE(runFfmpeg({"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=90", phone}));
   const std::vector<BgrFrame> reference = ffmpegFrames(phone);
   ASSERT_EQ(reference.size(), 3u);
@@ -235,7 +236,8 @@ TEST_F(BatchConvert, BadOptionsAnswer64WithTheUsage) {
 // running invisibly (the timeout only guards the test).
 TEST_F(BatchConvert, ADisplaySdlCannotUseEndsTheProgramWithTheReason) {
   makeClip(2);
-  const ProgramRun r = quenzar("clip.avi", "unset SDL_VIDEODRIVER WAYLAND_DISPLAY; export DISPLAY=:31999 && timeout 60 env");
+  const ProgramRun r =
+      quenzar("clip.avi", "unset SDL_VIDEODRIVER WAYLAND_DISPLAY; export DISPLAY=:31999 && timeout 60 env");
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("quenzar: a display is there but SDL cannot show on it ("), std::string::npos) << r.err;
 }

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <thread>
 #include <cstdlib>
+#include <thread>
 
 #include "media_fixtures.h"
 

@@ -23,7 +23,6 @@ struct ProgramRun {
   std::string err;
 };
 
-
 class BatchConvert : public ::testing::Test {
  protected:
   ProgramRun quenzar(const std::string& arguments, const std::string& shellPrefix = "");

@@ -25,7 +25,9 @@ class Commands : public BatchConvert {
     makeClip(3);
     fs::create_directory(path("out"));
   }
-  static bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  static bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  }
 };
 
 // A command that cannot start, exits with a status other than 0 or is killed by a signal counts
@@ -50,8 +52,10 @@ TEST_F(Commands, AFailedCommandAnswersFourAndTheSummarySaysHowItFailed) {
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(files("out").size(), 3u);
     EXPECT_EQ(readText(path("log")), "end\n");
-    if (c.status == 0) EXPECT_EQ(r.err, "");
-    else EXPECT_TRUE(contains(r.err, std::string("quenzar: 3 of 3 frames written; ") + c.summary)) << r.err;
+    if (c.status == 0)
+      EXPECT_EQ(r.err, "");
+    else
+      EXPECT_TRUE(contains(r.err, std::string("quenzar: 3 of 3 frames written; ") + c.summary)) << r.err;
   }
 }
 
@@ -62,9 +66,10 @@ TEST_F(Commands, ACommandThatCannotStartIsNamedWithTheReason) {
     const char* command;
     const char* line;
   };
-  for (const Case& c : {Case{"/no/such/program -x", "Error: cannot start '/no/such/program': No such file or directory\n"},
-                        Case{"no-such-program-on-path", "Error: cannot start 'no-such-program-on-path': No such file or directory\n"},
-                        Case{"./not-a-program", "Error: cannot start './not-a-program': Permission denied\n"}}) {
+  for (const Case& c :
+       {Case{"/no/such/program -x", "Error: cannot start '/no/such/program': No such file or directory\n"},
+        Case{"no-such-program-on-path", "Error: cannot start 'no-such-program-on-path': No such file or directory\n"},
+        Case{"./not-a-program", "Error: cannot start './not-a-program': Permission denied\n"}}) {
     const ProgramRun r = quenzar(std::string("--convert clip.avi --out out --frames 1 --command '") + c.command + "'");
     EXPECT_EQ(r.status, 4) << r.err;
     EXPECT_TRUE(contains(r.err, c.line)) << r.err;
@@ -75,7 +80,8 @@ TEST_F(Commands, ACommandThatCannotStartIsNamedWithTheReason) {
 // Failures of several kinds: the most frequent first, each with its count; the final command
 // alone failing counts too.
 TEST_F(Commands, MixedFailuresAreCountedByKind) {
-  const ProgramRun mixed = quenzar("--convert clip.avi --out out --command 'sh -c \"exit 1\"' --final /no/such/program");
+  const ProgramRun mixed =
+      quenzar("--convert clip.avi --out out --command 'sh -c \"exit 1\"' --final /no/such/program");
   EXPECT_EQ(mixed.status, 4) << mixed.err;
   EXPECT_TRUE(contains(mixed.err, "; 4 commands failed: exit 1 (3), could not start (1) (exit status 4)")) << mixed.err;
 
@@ -91,7 +97,8 @@ TEST_F(Commands, ACommandStillRunningAtTheTimeoutIsEndedAndCountsAsFailed) {
       "--command-timeout 0.2");
   EXPECT_EQ(r.status, 4) << r.err;
   EXPECT_EQ(files("out").size(), 3u);
-  EXPECT_TRUE(contains(r.err, "command still running after 0.2 s, ended: sh -c \"sleep 60; echo late >> log\"")) << r.err;
+  EXPECT_TRUE(contains(r.err, "command still running after 0.2 s, ended: sh -c \"sleep 60; echo late >> log\""))
+      << r.err;
   EXPECT_TRUE(contains(r.err, "ended: sleep 60")) << r.err;
   EXPECT_TRUE(contains(r.err, "4 commands failed: timed out (exit status 4)")) << r.err;
   EXPECT_FALSE(fs::exists(path("log")));
@@ -110,7 +117,8 @@ TEST_F(Commands, AStopSignalEndsTheCommandItWaitsFor) {
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
     fs::remove(path("command.pid"));
-    const pid_t pid = startQuenzar("--convert clip.avi --out out --command 'sh -c \"echo $$ > command.pid; sleep 60\"'");
+    const pid_t pid =
+        startQuenzar("--convert clip.avi --out out --command 'sh -c \"echo $$ > command.pid; sleep 60\"'");
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(eventually([&] { return !readText(path("command.pid")).empty(); }, 30s));
     const pid_t command = std::stoi(readText(path("command.pid")));
@@ -132,7 +140,8 @@ TEST_F(Commands, AStopSignalEndsTheCommandItWaitsFor) {
 // A second signal while the program still ends the command (which outlives SIGTERM here: only
 // its sleeps die) ends the program at once, by that signal, and the command's group before it.
 TEST_F(Commands, ASecondStopSignalEndsTheCommandsGroupAndThenTheProgramAtOnce) {
-  std::ofstream(path("stubborn.sh")) << "trap 'echo > got-term' TERM\necho $$ > command.pid\nwhile :; do sleep 0.1; done\n";
+  std::ofstream(path("stubborn.sh"))
+      << "trap 'echo > got-term' TERM\necho $$ > command.pid\nwhile :; do sleep 0.1; done\n";
   for (const auto& [first, second] : {std::pair{SIGTERM, SIGINT}, std::pair{SIGINT, SIGINT}}) {
     SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
     fs::remove(path("command.pid"));
@@ -160,8 +169,9 @@ TEST_F(Commands, ASecondStopSignalEndsTheCommandsGroupAndThenTheProgramAtOnce) {
 
 // `quenzar ... 2>&1 | true`: every message meets a closed pipe, and the export goes on.
 TEST_F(Commands, AClosedStandardErrorDoesNotEndTheExport) {
-  const std::string command = "cd '" + dir.path().string() + "' && { QUENZAR_HOME=home " + QUENZAR_BINARY +
-                              " --convert clip.avi --out out --command /no/such/program; echo $? > status; } 2>&1 | true";
+  const std::string command =
+      "cd '" + dir.path().string() + "' && { QUENZAR_HOME=home " + QUENZAR_BINARY +
+      " --convert clip.avi --out out --command /no/such/program; echo $? > status; } 2>&1 | true";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(readText(path("status")), "4\n");
   EXPECT_EQ(files("out").size(), 3u);

@@ -2,12 +2,11 @@
 // window with real pointer and key events, read back from the screen, and closed as a window
 // manager closes a window. Skipped, with the reason, only where Xvfb cannot start.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,9 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
-#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -34,8 +33,8 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
-using quenzar::testing::TempDir;
 using quenzar::testing::Shot;
+using quenzar::testing::TempDir;
 using quenzar::testing::XClient;
 using XWindow = XClient::WindowId;
 
@@ -52,7 +51,8 @@ struct Box {
 
 bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
   for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+      return false;
   return true;
 }
 
@@ -121,8 +121,10 @@ std::vector<Box> menuBarItems(const Shot& s) {
   std::vector<std::pair<int, int>> inkRuns;
   for (int yy = barTop; yy < barBottom; ++yy) {
     if (!rowHasInk(yy)) continue;
-    if (inkRuns.empty() || inkRuns.back().second + 2 < yy) inkRuns.emplace_back(yy, yy + 1);
-    else inkRuns.back().second = yy + 1;
+    if (inkRuns.empty() || inkRuns.back().second + 2 < yy)
+      inkRuns.emplace_back(yy, yy + 1);
+    else
+      inkRuns.back().second = yy + 1;
   }
   std::vector<Box> items;
   for (std::size_t r = 0; r < inkRuns.size(); ++r) {
@@ -213,7 +215,8 @@ class DesktopSmoke : public quenzar::testing::XvfbTest {
     posix_spawn_file_actions_addchdir_np(&actions, dir_.path().c_str());
     const std::string log = dir_.file("stderr.txt");
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    ASSERT_EQ(posix_spawn(&pid_, QUENZAR_BINARY, &actions, nullptr, const_cast<char* const*>(argv.data()), envp.data()), 0);
+    ASSERT_EQ(posix_spawn(&pid_, QUENZAR_BINARY, &actions, nullptr, const_cast<char* const*>(argv.data()), envp.data()),
+              0);
     posix_spawn_file_actions_destroy(&actions);
   }
 
@@ -548,8 +551,8 @@ TEST_F(DesktopSmoke, FileOpenChoosesAClipByTypingItsNameOrByADoubleClick) {
       // the clip its first row.
       const int listLeft = caption->left + 6 * 6 / 4, listTop = caption->bottom + 32 * 13 / 8;
       const int s = x.scale();
-      xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string((listLeft + 20) * s + s / 2) +
-              " " + std::to_string((listTop + 7) * s + s / 2) + " click --repeat 2 --delay 60 1");
+      xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string((listLeft + 20) * s + s / 2) + " " +
+              std::to_string((listTop + 7) * s + s / 2) + " click --repeat 2 --delay 60 1");
     } else {
       xdotool("type chosen.avi");
       xdotool("key Return");
@@ -660,7 +663,10 @@ TEST_F(DesktopSmoke, FileOpenOpensLongPathsAndNamesBeyondAscii) {
   std::filesystem::create_directories(dir_.file(deep));
   const quenzar::testing::ClipShape shape{96, 72, 10, 25};
   quenzar::testing::writeRawAvi(dir_.file(deep + "/clip.avi"), shape, 24);
-  const std::string latin = "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 clip.avi";
+  const std::string latin =
+      "\xC3\xBCn\xC3\xAF"
+      "c\xC3\xB8"
+      "d\xC3\xA9 clip.avi";
   quenzar::testing::writeRawAvi(dir_.file(latin), shape, 24);
   quenzar::testing::writeRawAvi(dir_.file("\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.avi"), shape, 24);
   ASSERT_GT(dir_.file(deep + "/clip.avi").size(), 127u);
@@ -686,8 +692,8 @@ TEST_F(DesktopSmoke, FileOpenOpensLongPathsAndNamesBeyondAscii) {
     if (c.typed.empty()) {
       const int listLeft = caption->left + 6 * 6 / 4, listTop = caption->bottom + 32 * 13 / 8;
       const int s = x.scale();
-      xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string((listLeft + 20) * s + s / 2) +
-              " " + std::to_string((listTop + 7) * s + s / 2) + " click --repeat 2 --delay 60 1");
+      xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string((listLeft + 20) * s + s / 2) + " " +
+              std::to_string((listTop + 7) * s + s / 2) + " click --repeat 2 --delay 60 1");
     } else {
       // xdotool types a letter the keyboard map lacks by mapping a spare key to it, and the
       // program may see the key before the new map: a letter lost so gives "File not found",

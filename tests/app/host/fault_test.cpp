@@ -48,14 +48,16 @@ TEST_F(Faults, AWriteCutShortLeavesNoPartialFile) {
     const char* options;
     const char* file;
   };
-  for (const Case& c : {Case{"", "FRAM0000.bmp"}, Case{"--format tga", "FRAM0000.tga"},
-                        Case{"--format gif", "FRAM0000.gif"}, Case{"--format gif --screen 640x480x8", "FRAM0000.gif"}}) {
+  for (const Case& c :
+       {Case{"", "FRAM0000.bmp"}, Case{"--format tga", "FRAM0000.tga"}, Case{"--format gif", "FRAM0000.gif"},
+        Case{"--format gif --screen 640x480x8", "FRAM0000.gif"}}) {
     SCOPED_TRACE(c.options);
     fs::remove_all(path("out"));
     fs::create_directory(path("out"));
     std::ofstream(path("out") / c.file) << "from before";
-    const ProgramRun r = quenzar(
-        std::string("--convert clip.avi --out out --final 'sh -c \"echo final > log\"' ") + c.options, "ulimit -f 1 &&");
+    const ProgramRun r =
+        quenzar(std::string("--convert clip.avi --out out --final 'sh -c \"echo final > log\"' ") + c.options,
+                "ulimit -f 1 &&");
     EXPECT_EQ(r.status, 3);
     EXPECT_TRUE(contains(r.err, "ERROR: Couldn't write file: ")) << r.err;
     EXPECT_EQ(files("out"), (std::vector<std::string>{c.file}));
@@ -190,8 +192,9 @@ TEST_F(Faults, ASecondExportOfTheSameFramesRefusesToStartWhileTheFirstRuns) {
                                        ", converting clip.avi) is writing the frames named out/FRAM, so this one "
                                        "does not start."))
       << second.err;
-  EXPECT_TRUE(contains(second.err, "quenzar: 0 of 3 frames written; another export was writing these frames, so this "
-                                       "one did not start (exit status 3)\n"))
+  EXPECT_TRUE(contains(second.err,
+                       "quenzar: 0 of 3 frames written; another export was writing these frames, so this "
+                       "one did not start (exit status 3)\n"))
       << second.err;
   const ProgramRun beside = quenzar("--convert other.avi --out out --base SIDE");
   EXPECT_EQ(beside.status, 0) << beside.err;
@@ -207,7 +210,8 @@ TEST_F(Faults, ASecondExportOfTheSameFramesRefusesToStartWhileTheFirstRuns) {
   EXPECT_EQ(files("out"), expected) << "the lock goes with the export";
   // Every FRAM file is the first clip's (64 x 48); the second wrote none.
   for (int p = 0; p <= 7; ++p)
-    EXPECT_EQ(fs::file_size(path("out") / expected[static_cast<std::size_t>(p)]), fs::file_size(path("out/FRAM0000.bmp")));
+    EXPECT_EQ(fs::file_size(path("out") / expected[static_cast<std::size_t>(p)]),
+              fs::file_size(path("out/FRAM0000.bmp")));
   EXPECT_NE(fs::file_size(path("out/SIDE0000.bmp")), fs::file_size(path("out/FRAM0000.bmp")));
 }
 
@@ -301,8 +305,8 @@ TEST_F(Faults, PathsLongerThanEveryBufferAreRefusedCleanly) {
   fs::remove_all(path("out"));
   fs::create_directory(path("out"));
 
-  const ProgramRun longName = quenzar("--convert clip.avi --out out/" + std::string(250, 'd') + " --base " +
-                                      std::string(299, 'b'));
+  const ProgramRun longName =
+      quenzar("--convert clip.avi --out out/" + std::string(250, 'd') + " --base " + std::string(299, 'b'));
   EXPECT_EQ(longName.status, 3);
   EXPECT_TRUE(contains(longName.err, "Couldn't Open File")) << longName.err;
   EXPECT_TRUE(contains(longName.err, "0000.bmp: the path is 562 bytes long, and the program takes at most 499\n"))

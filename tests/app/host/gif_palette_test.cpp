@@ -47,12 +47,13 @@ std::vector<std::uint8_t> Bytes(const fs::path& path) { return quenzar::testing:
 TEST_F(GifPalette, QualityFromTheOptionOrTheSettingsFileFollowsACameraClipCloserThanTheDefault) {
   // Grain over gradients, coded as cameras code it: thousands of colours in every frame.
   ASSERT_TRUE(quenzar::testing::runFfmpeg(
-      {"-f", "lavfi", "-i", "gradients=s=192x108:r=25:speed=0.05,noise=alls=10:allf=t+u", "-frames:v", "4",
-       "-pix_fmt", "yuv420p", "-c:v", "mpeg4", "-q:v", "3", path("camera.mp4").string()}));
+      {"-f", "lavfi", "-i", "gradients=s=192x108:r=25:speed=0.05,noise=alls=10:allf=t+u", "-frames:v", "4", "-pix_fmt",
+       "yuv420p", "-c:v", "mpeg4", "-q:v", "3", path("camera.mp4").string()}));
   const std::vector<BgrFrame> reference = quenzar::testing::ffmpegFrames(path("camera.mp4").string());
   ASSERT_EQ(reference.size(), 4u);
 
-  for (const char* run : {"--out default", "--out popularity --palette popularity", "--out quality --palette quality"}) {
+  for (const char* run :
+       {"--out default", "--out popularity --palette popularity", "--out quality --palette quality"}) {
     const ProgramRun r = quenzar(std::string("--convert camera.mp4 --format gif ") + run);
     ASSERT_EQ(r.status, 0) << run << "\n" << r.err;
   }

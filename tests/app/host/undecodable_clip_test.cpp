@@ -147,8 +147,7 @@ TEST_F(BatchConvert, AFrameWhosePictureCannotBeDecodedIsNamedAndNotFilledIn) {
   }
   ASSERT_GE(missing, 0);
   EXPECT_GE(own, kFrames - 6);
-  EXPECT_NE(r.err.find("the picture of frame " + std::to_string(missing) + " could not be decoded"),
-            std::string::npos)
+  EXPECT_NE(r.err.find("the picture of frame " + std::to_string(missing) + " could not be decoded"), std::string::npos)
       << r.err;
 }
 

@@ -181,8 +181,8 @@ std::vector<Frame> Frames() {
     Frame skewed{"SkewedCountsFewLevels", 120, 90, {}};
     for (int i = 0; i < 120 * 90; ++i) {
       const int level = static_cast<int>(std::min(random() % 10, random() % 10));
-      skewed.pixels.push_back(From6(level * 7, static_cast<int>(random() % 8) * 9, static_cast<int>(random() % 12) * 5,
-                                    random));
+      skewed.pixels.push_back(
+          From6(level * 7, static_cast<int>(random() % 8) * 9, static_cast<int>(random() % 12) * 5, random));
     }
     frames.push_back(std::move(skewed));
   }
@@ -253,8 +253,8 @@ std::vector<Frame> Frames() {
         const int grain = static_cast<int>(random() % 13) - 6;
         const auto level = [&](int base) { return static_cast<std::uint8_t>(std::clamp(base + grain, 0, 255)); };
         Rgb8 pixel{level(x * 3 / 2 + y / 3), level(40 + y * 2), level(220 - x)};
-        if (x >= 100 && x < 140 && y >= 20 && y < 50) pixel = {90, 150, 30};  // flat
-        if (x < 12) pixel = {0, static_cast<std::uint8_t>(random() % 3), 0};  // crushed shadow
+        if (x >= 100 && x < 140 && y >= 20 && y < 50) pixel = {90, 150, 30};            // flat
+        if (x < 12) pixel = {0, static_cast<std::uint8_t>(random() % 3), 0};            // crushed shadow
         if (y > 90) pixel = {255, 255, static_cast<std::uint8_t>(252 + random() % 4)};  // clipped
         camera.pixels.push_back(pixel);
       }
@@ -276,7 +276,7 @@ std::vector<Frame> Frames() {
     frames.push_back(Shuffled("ListsOfEveryBlue", 96, counts, random));
   }
 
-  const Rgb8 singles[] = {{0, 0, 0}, {255, 0, 0}, {3, 255, 2}, {1, 1, 254}, {252, 255, 0},
+  const Rgb8 singles[] = {{0, 0, 0},     {255, 0, 0},   {3, 255, 2},     {1, 1, 254},    {252, 255, 0},
                           {0, 253, 255}, {255, 3, 255}, {255, 255, 255}, Random6(random)};
   for (std::size_t i = 0; i < std::size(singles); ++i) {
     frames.push_back(Frame{"SingleColour" + std::to_string(i), 5, 3, std::vector<Rgb8>(15, singles[i])});

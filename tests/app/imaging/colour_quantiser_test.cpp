@@ -115,8 +115,7 @@ TEST_F(QuantizeTgaToGifTest, GivesEachOfUpTo248ColoursItsOwnEntry) {
     const Rgb8 own = Scaled({pixels[i].red >> 2, pixels[i].green >> 2, pixels[i].blue >> 2});
     const Rgb8 shown = Entry(gif, gif.indices[i]);
     ASSERT_GE(gif.indices[i], 8) << "pixel " << i;
-    ASSERT_TRUE(shown.red == own.red && shown.green == own.green && shown.blue == own.blue)
-        << "pixel " << i;
+    ASSERT_TRUE(shown.red == own.red && shown.green == own.green && shown.blue == own.blue) << "pixel " << i;
   }
 }
 

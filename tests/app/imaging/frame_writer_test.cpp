@@ -23,8 +23,8 @@
 #include "imaging/packed_dib.h"
 #include "imaging/window_capture.h"
 #include "kernel/dos_path.h"
-#include "screen_fixture.h"
 #include "program/program_records.h"
+#include "screen_fixture.h"
 #include "temp_dir.h"
 #include "tga_fixture.h"
 
@@ -76,8 +76,9 @@ COLORREF ColourOf(int bits, int x, int y) {
 }
 
 HGLOBAL MakeFrame(const FrameCase& frame, std::uint32_t extraBytes = 0) {
-  return MakePackedDib(frame.width, frame.height, frame.bits, DistinctColours(),
-                       [&](int x, int y) { return PixelOf(frame.bits, x, y); }, extraBytes);
+  return MakePackedDib(
+      frame.width, frame.height, frame.bits, DistinctColours(), [&](int x, int y) { return PixelOf(frame.bits, x, y); },
+      extraBytes);
 }
 
 void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size) {
@@ -381,14 +382,18 @@ TEST_F(FrameWriter, RefusesADeviceUnderAFramesNameSayingWhy) {
   const struct {
     std::uint16_t type;
     HGLOBAL dib;
-  } cases[] = {{kOutputBmp, trueColour}, {kOutputTga, palette}, {kOutputGif, trueColour}, {kOutputGif, palette},
+  } cases[] = {{kOutputBmp, trueColour},
+               {kOutputTga, palette},
+               {kOutputGif, trueColour},
+               {kOutputGif, palette},
                {kOutputPng, trueColour}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     appState.nextFrame = 7;
     EXPECT_EQ(Write(c.type, "F:\\full", c.dib), -1);
-    EXPECT_EQ(boxes, "Couldn't Open File: /dev/full: a character device is there, not a regular file; frames are "
-                     "written only as regular files\n");
+    EXPECT_EQ(boxes,
+              "Couldn't Open File: /dev/full: a character device is there, not a regular file; frames are "
+              "written only as regular files\n");
     EXPECT_EQ(appState.nextFrame, -1);
     EXPECT_FALSE(TemporaryFileExists());
   }
@@ -409,7 +414,8 @@ TEST_F(FrameWriter, RefusesAFifoUnderAFramesNameWithoutWaitingForAReader) {
                          ": a FIFO is there, not a regular file; frames are written only as regular files\n");
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_FALSE(TemporaryFileExists());
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2) << "the FIFO and the boxes";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2)
+        << "the FIFO and the boxes";
     fs::remove(fifo);
   }
   FreeDib(big);
@@ -476,10 +482,10 @@ TEST(StagedFileNames, AreHiddenMarkedAndNeverLongerThanTheHostTakes) {
 TEST(StagedFileNames, OnlyTheProgramsOwnNamesHaveAnOwner) {
   EXPECT_EQ(StagedFile::OwnerOf(".FRAM0007.gif.quenzar-1234.part"), 1234);
   EXPECT_EQ(StagedFile::OwnerOf("..quenzar-77.part"), 77);  // a name cut to nothing
-  for (const char* other : {"holiday~99999.part", "FRAM0007.gif~1234.part", ".holiday~99999.part",
-                            ".quenzar-12.part", ".x.quenzar-.part", ".x.quenzar-0.part", ".x.quenzar-012.part",
-                            ".x.quenzar-1234567890.part", ".x.quenzar-12.part.txt", "x.quenzar-12.part",
-                            ".x.quenzar-1a2.part", ".x-12.part"}) {
+  for (const char* other :
+       {"holiday~99999.part", "FRAM0007.gif~1234.part", ".holiday~99999.part", ".quenzar-12.part", ".x.quenzar-.part",
+        ".x.quenzar-0.part", ".x.quenzar-012.part", ".x.quenzar-1234567890.part", ".x.quenzar-12.part.txt",
+        "x.quenzar-12.part", ".x.quenzar-1a2.part", ".x-12.part"}) {
     EXPECT_EQ(StagedFile::OwnerOf(other), 0) << other;
   }
 }
@@ -623,9 +629,7 @@ TEST_P(CapturedFrameAsGif, DecodesBackToWhatTheScreenShowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenModes, CapturedFrameAsGif, ::testing::Values(8, 24),
-                         [](const ::testing::TestParamInfo<int>& mode) {
-                           return std::to_string(mode.param) + "Bit";
-                         });
+                         [](const ::testing::TestParamInfo<int>& mode) { return std::to_string(mode.param) + "Bit"; });
 
 }  // namespace
 }  // namespace quenzar::testing

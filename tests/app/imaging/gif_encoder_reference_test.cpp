@@ -139,12 +139,12 @@ class ReferenceGif {
 
 // Kinds of index images, as a quantised frame or a paletted screen gives them.
 enum class Kind {
-  kNoise,          // uniform over a few to all 256 indices
-  kMostlyZero,     // index 0 with sparse others: the entry of key 0 is made and taken over again and again
-  kRuns,           // runs of a few indices, up to hundreds long, with bursts of noise
-  kMandelbrot,     // escape times over a black (index 0) set, as a many-colour frame quantises
-  kGrainyGradient, // a gradient with a grain of a few indices
-  kWideBytes,      // any byte, more than the table holds at fewer bits
+  kNoise,           // uniform over a few to all 256 indices
+  kMostlyZero,      // index 0 with sparse others: the entry of key 0 is made and taken over again and again
+  kRuns,            // runs of a few indices, up to hundreds long, with bursts of noise
+  kMandelbrot,      // escape times over a black (index 0) set, as a many-colour frame quantises
+  kGrainyGradient,  // a gradient with a grain of a few indices
+  kWideBytes,       // any byte, more than the table holds at fewer bits
 };
 constexpr int kKinds = 6;
 
@@ -164,7 +164,8 @@ std::vector<std::uint8_t> MakeIndices(Kind kind, int width, int height, int bits
         const int v = random() % 5 == 0 ? 0 : static_cast<int>(random() % std::min(levels, 5));
         for (int k = 0; k < run && n < indices.size(); ++k) indices[n++] = static_cast<std::uint8_t>(v);
         if (random() % 6 == 0) {
-          for (int k = 0; k < 60 && n < indices.size(); ++k) indices[n++] = static_cast<std::uint8_t>(random() % colours);
+          for (int k = 0; k < 60 && n < indices.size(); ++k)
+            indices[n++] = static_cast<std::uint8_t>(random() % colours);
         }
         continue;
       }
@@ -178,7 +179,9 @@ std::vector<std::uint8_t> MakeIndices(Kind kind, int width, int height, int bits
           zy = 2 * zx * zy + cy;
           zx = t;
         }
-        value = iteration == 200 ? 0 : 8 + (iteration * 3 + static_cast<int>(random() % 2)) % (colours > 8 ? colours - 8 : 1);
+        value = iteration == 200
+                    ? 0
+                    : 8 + (iteration * 3 + static_cast<int>(random() % 2)) % (colours > 8 ? colours - 8 : 1);
         break;
       }
       case Kind::kGrainyGradient: value = (x / 7 + y / 11 + static_cast<int>(random() % 4)) % colours; break;
@@ -228,8 +231,8 @@ TEST_F(GifEncoderAgainstReference, WritesTheSameBytesForEveryKindOfImage) {
   for (int kind = 0; kind < kKinds; ++kind) {
     for (const auto& size : sizes) {
       for (const int bits : {1, 4, 8}) {
-        SCOPED_TRACE("kind " + std::to_string(kind) + ", " + std::to_string(size[0]) + "x" +
-                     std::to_string(size[1]) + ", " + std::to_string(bits) + " bits");
+        SCOPED_TRACE("kind " + std::to_string(kind) + ", " + std::to_string(size[0]) + "x" + std::to_string(size[1]) +
+                     ", " + std::to_string(bits) + " bits");
         const auto indices = MakeIndices(static_cast<Kind>(kind), size[0], size[1], bits, random);
         ExpectSameBytes(size[0], size[1], bits, indices, size[0] * size[1] < 4000);
       }
@@ -248,8 +251,8 @@ TEST_F(GifEncoderAgainstReference, WritesTheSameBytesForRandomImages) {
     const int bits = seed % 5 == 0 ? 1 + static_cast<int>(random() % 8) : 8;
     std::vector<std::uint8_t> indices;
     while (indices.size() < static_cast<std::size_t>(width) * height) {
-      const auto piece = MakeIndices(static_cast<Kind>(random() % kKinds), width, 1 + static_cast<int>(random() % 8),
-                                     bits, random);
+      const auto piece =
+          MakeIndices(static_cast<Kind>(random() % kKinds), width, 1 + static_cast<int>(random() % 8), bits, random);
       indices.insert(indices.end(), piece.begin(), piece.end());
     }
     indices.resize(static_cast<std::size_t>(width) * height);

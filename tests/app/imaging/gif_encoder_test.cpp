@@ -37,11 +37,9 @@ class GifEncoder : public PlatformTest {};
 
 ImagingResult EncodeIndices(const std::string& path, int width, int height, int bits,
                             const std::vector<std::uint8_t>& indices, const ColourTable& table) {
-  return EncodeGif(path.c_str(), static_cast<std::uint16_t>(width),
-                   static_cast<std::uint16_t>(height), 0, bits, table.red, table.green,
-                   table.blue, [&](std::uint16_t x, std::uint16_t y) {
-                     return indices[static_cast<std::size_t>(y) * width + x];
-                   });
+  return EncodeGif(path.c_str(), static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0, bits,
+                   table.red, table.green, table.blue,
+                   [&](std::uint16_t x, std::uint16_t y) { return indices[static_cast<std::size_t>(y) * width + x]; });
 }
 
 TEST_F(GifEncoder, OnePixelOfIndexZeroIsThe799BytesOfTheFormat) {
@@ -56,8 +54,7 @@ TEST_F(GifEncoder, OnePixelOfIndexZeroIsThe799BytesOfTheFormat) {
     expected.push_back(static_cast<std::uint8_t>(table.green[i]));
     expected.push_back(static_cast<std::uint8_t>(table.blue[i]));
   }
-  const std::vector<std::uint8_t> tail = {',', 0, 0, 0, 0, 1, 0, 1, 0, 0,     8,
-                                          4,   0x00, 0x01, 0x04, 0x04, 0, ';'};
+  const std::vector<std::uint8_t> tail = {',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 8, 4, 0x00, 0x01, 0x04, 0x04, 0, ';'};
   expected.insert(expected.end(), tail.begin(), tail.end());
   ASSERT_EQ(expected.size(), 799u);
   EXPECT_EQ(ReadFileBytes(path), expected);
@@ -67,14 +64,13 @@ TEST_F(GifEncoder, AsksForEveryPixelOnceRowByRowFromTheTop) {
   TempDir dir;
   const ColourTable table = PatternTable(256);
   std::vector<std::pair<int, int>> calls;
-  ASSERT_TRUE(EncodeGif(dir.file("order.gif").c_str(), 3, 2, 0, 8, table.red, table.green,
-                        table.blue, [&](std::uint16_t x, std::uint16_t y) {
+  ASSERT_TRUE(EncodeGif(dir.file("order.gif").c_str(), 3, 2, 0, 8, table.red, table.green, table.blue,
+                        [&](std::uint16_t x, std::uint16_t y) {
                           calls.emplace_back(x, y);
                           return 0;
                         })
                   .ok());
-  const std::vector<std::pair<int, int>> expected = {{0, 0}, {1, 0}, {2, 0},
-                                                     {0, 1}, {1, 1}, {2, 1}};
+  const std::vector<std::pair<int, int>> expected = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
   EXPECT_EQ(calls, expected);
 }
 
@@ -151,8 +147,7 @@ TEST_P(GifRoundTrip, DecodesBackToItsPixelsInFullSubBlocks) {
     std::size_t mismatches = 0;
     for (std::size_t i = 0; i < indices.size(); ++i) {
       const int index = indices[i];
-      if (decoded.rgb[3 * i] != (table.red[index] & 0xFF) ||
-          decoded.rgb[3 * i + 1] != (table.green[index] & 0xFF) ||
+      if (decoded.rgb[3 * i] != (table.red[index] & 0xFF) || decoded.rgb[3 * i + 1] != (table.green[index] & 0xFF) ||
           decoded.rgb[3 * i + 2] != (table.blue[index] & 0xFF)) {
         ++mismatches;
       }
@@ -161,16 +156,15 @@ TEST_P(GifRoundTrip, DecodesBackToItsPixelsInFullSubBlocks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Images, GifRoundTrip,
-    ::testing::Values(RoundTripCase{"TwoByOne", 2, 1, 8, 1, false},
-                      RoundTripCase{"NoisyFullTables", 400, 300, 8, 1, true},
-                      RoundTripCase{"NoisyGradient", 640, 480, 8, 2, true},
-                      RoundTripCase{"LongRunsOfZero", 1000, 700, 8, 0, false},
-                      RoundTripCase{"OneBitNoise", 300, 200, 1, 1, true},
-                      RoundTripCase{"FourBitNoise", 257, 131, 4, 1, true},
-                      RoundTripCase{"Empty", 0, 5, 8, 0, false}),
-    [](const ::testing::TestParamInfo<RoundTripCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Images, GifRoundTrip,
+                         ::testing::Values(RoundTripCase{"TwoByOne", 2, 1, 8, 1, false},
+                                           RoundTripCase{"NoisyFullTables", 400, 300, 8, 1, true},
+                                           RoundTripCase{"NoisyGradient", 640, 480, 8, 2, true},
+                                           RoundTripCase{"LongRunsOfZero", 1000, 700, 8, 0, false},
+                                           RoundTripCase{"OneBitNoise", 300, 200, 1, 1, true},
+                                           RoundTripCase{"FourBitNoise", 257, 131, 4, 1, true},
+                                           RoundTripCase{"Empty", 0, 5, 8, 0, false}),
+                         [](const ::testing::TestParamInfo<RoundTripCase>& param) { return param.param.name; });
 
 // Twice (at the start and after noise that fills and clears the table) the entry of index 0
 // after prefix 0 (key 0, home slot 0) is put where a later probe ends on it as a miss and
@@ -255,9 +249,10 @@ TEST_F(GifEncoder, TakesIndicesBeyondTheTableModuloItsSize) {
   TempDir dir;
   const std::string path = dir.file("wrap.gif");
   const ColourTable table = PatternTable(16);
-  ASSERT_TRUE(EncodeGif(path.c_str(), 3, 1, 0, 4, table.red, table.green, table.blue,
-                        [](std::uint16_t x, std::uint16_t) { return 15 + 16 * x; })
-                  .ok());
+  ASSERT_TRUE(
+      EncodeGif(path.c_str(), 3, 1, 0, 4, table.red, table.green, table.blue, [](std::uint16_t x, std::uint16_t) {
+        return 15 + 16 * x;
+      }).ok());
   const DecodedGif gif = DecodeGif(ReadFileBytes(path));
   ASSERT_EQ(gif.error, "");
   EXPECT_EQ(gif.indices, (std::vector<std::uint8_t>{15, 15, 15}));
@@ -277,11 +272,11 @@ TEST_F(GifEncoder, ReportsAFileThatCannotBeOpenedAndWritesNothing) {
   const std::string path = dir.file("missing/FRAM0001.gif");
   int calls = 0;
   const ColourTable table = PatternTable(256);
-  const ImagingResult result = EncodeGif(path.c_str(), 2, 2, 0, 8, table.red, table.green,
-                                         table.blue, [&](std::uint16_t, std::uint16_t) {
-                                           ++calls;
-                                           return 0;
-                                         });
+  const ImagingResult result =
+      EncodeGif(path.c_str(), 2, 2, 0, 8, table.red, table.green, table.blue, [&](std::uint16_t, std::uint16_t) {
+        ++calls;
+        return 0;
+      });
   EXPECT_EQ(result.error, ImagingError::kCannotOpen);
   EXPECT_EQ(result.path, path);
   EXPECT_EQ(calls, 0);
@@ -305,8 +300,7 @@ TEST_F(GifEncoder, RefusesBitDepthsItCannotWriteBeforeTouchingTheFile) {
     EXPECT_FALSE(std::filesystem::exists(path));
   }
   const ColourTable shortTable = PatternTable(16);
-  EXPECT_EQ(EncodeIndices(dir.file("short.gif"), 1, 1, 8, {0}, shortTable).error,
-            ImagingError::kBadImageFormat);
+  EXPECT_EQ(EncodeIndices(dir.file("short.gif"), 1, 1, 8, {0}, shortTable).error, ImagingError::kBadImageFormat);
 }
 
 }  // namespace

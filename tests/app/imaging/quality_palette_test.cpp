@@ -9,8 +9,8 @@
 
 #include "gif_reader.h"
 #include "platform_test.h"
-#include "tga_fixture.h"
 #include "temp_dir.h"
+#include "tga_fixture.h"
 
 namespace quenzar::testing {
 namespace {

@@ -66,7 +66,8 @@ HGLOBAL MakePackedDib(int width, int height, int bits, const std::vector<RGBQUAD
   header.biBitCount = static_cast<WORD>(bits);  // 16 or 32 too, for frames the writer refuses
   header.biSizeImage = static_cast<DWORD>(DibRowBytes(header) * static_cast<std::size_t>(height));
   const DWORD tableBytes = DibColorTableBytes(header);
-  const HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, header.biSize + tableBytes + header.biSizeImage + extraBytes);
+  const HGLOBAL dib =
+      GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, header.biSize + tableBytes + header.biSizeImage + extraBytes);
   auto* block = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
   *block = header;
   const std::size_t given = std::min<std::size_t>(tableBytes, colours.size() * sizeof(RGBQUAD));

@@ -15,8 +15,7 @@ struct Rgb8 {
 };
 
 // An 18-byte header and blue, green, red bytes per pixel, top row first.
-inline std::vector<std::uint8_t> MakeTga(std::uint16_t width, std::uint16_t height,
-                                         const std::vector<Rgb8>& pixels,
+inline std::vector<std::uint8_t> MakeTga(std::uint16_t width, std::uint16_t height, const std::vector<Rgb8>& pixels,
                                          std::uint8_t imageType = 2) {
   std::vector<std::uint8_t> bytes(18, 0);
   bytes[2] = imageType;

@@ -136,12 +136,10 @@ TEST_P(Capture, CopiesTheClientAreaInTheScreensDepthByteForByte) {
 
 TEST_P(Capture, TakesOnlyThePartOfAWindowOnTheScreen) {
   const HWND topLeft = MakePatternWindow(RECT{-5, -3, 8, 4});
-  ExpectDib(CaptureClientDib(topLeft),
-            ExpectedDib(8, 4, [](int x, int y) { return PatternAt(x + 5, y + 3, 13, 7); }));
+  ExpectDib(CaptureClientDib(topLeft), ExpectedDib(8, 4, [](int x, int y) { return PatternAt(x + 5, y + 3, 13, 7); }));
 
   const HWND bottomRight = MakePatternWindow(RECT{796, 598, 809, 605});
-  ExpectDib(CaptureClientDib(bottomRight),
-            ExpectedDib(4, 2, [](int x, int y) { return PatternAt(x, y, 13, 7); }));
+  ExpectDib(CaptureClientDib(bottomRight), ExpectedDib(4, 2, [](int x, int y) { return PatternAt(x, y, 13, 7); }));
 }
 
 TEST_P(Capture, AnswersZeroWhenNothingOfTheClientAreaIsOnTheScreen) {
@@ -165,9 +163,7 @@ TEST_P(Capture, ShowsWhateverCoversTheClientArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenModes, Capture, ::testing::Values(8, 24),
-                         [](const ::testing::TestParamInfo<int>& mode) {
-                           return std::to_string(mode.param) + "Bit";
-                         });
+                         [](const ::testing::TestParamInfo<int>& mode) { return std::to_string(mode.param) + "Bit"; });
 
 class PalettisedCapture : public ScreenTest {
  protected:

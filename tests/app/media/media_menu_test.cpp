@@ -1,5 +1,7 @@
 // The popup menu: what it holds, where a right click opens it, and what its commands (and the
 // toolbar's, which arrive the same way) do to the window and the device.
+#include "media/media_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "display/display.h"
 #include "display/headless_display.h"
-#include "media/media_menu.h"
 #include "media/media_window_data.h"
 #include "media_test_fixture.h"
 #include "menu_text.h"
@@ -21,7 +22,6 @@ using namespace win16;
 using MediaMenu = MediaTest;
 using quenzar::testing::writeClipWithSound;
 
-
 std::vector<UINT> ItemIds(HMENU menu) {
   std::vector<UINT> ids;
   for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
@@ -32,8 +32,8 @@ TEST_F(MediaMenu, AVideoMenuHoldsPlaybackZoomVolumeAndSpeed) {
   const HWND window = mdiChild(clip("movie.avi"));
   const HMENU menu = record(window).popupMenu;
   ASSERT_TRUE(menu);
-  EXPECT_EQ(MenuItemTexts(menu), (std::vector<std::string>{"&Play", "P&ause", "&Stop", "&Rewind", "", "&Window",
-                                                        "&Volume", "&Speed"}));
+  EXPECT_EQ(MenuItemTexts(menu),
+            (std::vector<std::string>{"&Play", "P&ause", "&Stop", "&Rewind", "", "&Window", "&Volume", "&Speed"}));
   constexpr auto kPopup = static_cast<UINT>(-1);
   EXPECT_EQ(ItemIds(menu), (std::vector<UINT>{2054, 2057, 2056, 105, 0, kPopup, kPopup, kPopup}));
   EXPECT_NE(GetMenuState(menu, 4, MF_BYPOSITION) & MF_SEPARATOR, 0u);
@@ -102,8 +102,8 @@ TEST_F(MediaMenu, ARightClickOpensTheMenuThereAndRewindSeeksToTheStart) {
 // click there, or any click on a window without a menu, opens none.
 TEST_F(MediaMenu, AClickOnAChildOpensTheMenuOnlyWithTheRightButton) {
   const HWND window = mdiChild(clip("movie.avi"));
-  const HWND strip = CreateWindow("MediaTestParent", "", WS_CHILD | WS_VISIBLE, 0, 30, 64, 18, window, HMENU{},
-                                  instance, nullptr);
+  const HWND strip =
+      CreateWindow("MediaTestParent", "", WS_CHILD | WS_VISIBLE, 0, 30, 64, 18, window, HMENU{}, instance, nullptr);
   harness.runUntilIdle();
   POINT click{10, 10};
   ClientToScreen(strip, &click);
@@ -136,8 +136,8 @@ TEST_F(MediaMenu, ZoomSizesTheClientAreaToTheVideo) {
     UINT command;
     SIZE client;
   };
-  for (const Case c : {Case{kZoomDouble, {320, 240 + 26}}, Case{kZoomHalf, {80, 60 + 26}},
-                       Case{kZoomNormal, {160, 120 + 26}}}) {
+  for (const Case c :
+       {Case{kZoomDouble, {320, 240 + 26}}, Case{kZoomHalf, {80, 60 + 26}}, Case{kZoomNormal, {160, 120 + 26}}}) {
     SCOPED_TRACE(c.command);
     send(window, WM_COMMAND, c.command);
     EXPECT_EQ(clientSize(window), c.client);
@@ -160,8 +160,8 @@ TEST_F(MediaMenu, VolumeAndSpeedStepsSendTheirValues) {
     LRESULT value;
   };
   const Case cases[] = {
-      {kVolumeMute, MWM_GETVOLUME, 0},     {kVolumeLoud, MWM_GETVOLUME, 2000},  {kVolumeMedium, MWM_GETVOLUME, 500},
-      {kSpeedSlower, MWM_GETSPEED, 200},   {kSpeedFast, MWM_GETSPEED, 1500},    {kSpeedNormal, MWM_GETSPEED, 1000},
+      {kVolumeMute, MWM_GETVOLUME, 0},   {kVolumeLoud, MWM_GETVOLUME, 2000}, {kVolumeMedium, MWM_GETVOLUME, 500},
+      {kSpeedSlower, MWM_GETSPEED, 200}, {kSpeedFast, MWM_GETSPEED, 1500},   {kSpeedNormal, MWM_GETSPEED, 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

@@ -273,8 +273,10 @@ TEST_F(MediaOpen, WithoutVideoTheHeightCannotBeDraggedBeyondTheStrip) {
     RECT strip{0, 0, 55, 26};
     AdjustWindowRect(&strip, static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)), FALSE);
     EXPECT_EQ(info.ptMinTrackSize, (POINT{strip.right - strip.left - 1, strip.bottom - strip.top - 1}));
-    if (video) EXPECT_GT(info.ptMaxTrackSize.y, info.ptMinTrackSize.y);
-    else EXPECT_EQ(info.ptMaxTrackSize.y, info.ptMinTrackSize.y);
+    if (video)
+      EXPECT_GT(info.ptMaxTrackSize.y, info.ptMinTrackSize.y);
+    else
+      EXPECT_EQ(info.ptMaxTrackSize.y, info.ptMinTrackSize.y);
     DestroyWindow(window);
   }
 }

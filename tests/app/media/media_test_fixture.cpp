@@ -53,11 +53,11 @@ void MediaTest::SetUp() {
   wc.lpfnWndProc = RecorderProc;
   wc.lpszClassName = "MediaTestParent";
   RegisterClass(&wc);
-  frame = CreateWindow("MediaTestFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 700,
-                       560, HWND{}, HMENU{}, instance, nullptr);
+  frame = CreateWindow("MediaTestFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 700, 560,
+                       HWND{}, HMENU{}, instance, nullptr);
   mdiClient = g_mdiClient;
-  recorder = CreateWindow("MediaTestParent", "Parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 720, 0, 80, 80,
-                          HWND{}, HMENU{}, instance, nullptr);
+  recorder = CreateWindow("MediaTestParent", "Parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 720, 0, 80, 80, HWND{},
+                          HMENU{}, instance, nullptr);
   harness.runUntilIdle();
 }
 

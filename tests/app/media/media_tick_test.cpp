@@ -116,9 +116,8 @@ TEST_F(MediaTick, ScrollCodesMoveByLinesPagesAndEnds) {
   };
   // A step past either end stops at that end.
   const Step steps[] = {
-      {SB_PAGEDOWN, 30}, {SB_PAGEUP, 20}, {SB_LINEDOWN, 21},  {SB_LINEUP, 20},   {SB_THUMBTRACK, 20},
-      {SB_BOTTOM, 160},  {SB_LINEUP, 159}, {SB_PAGEDOWN, 160}, {SB_TOP, 0},       {SB_LINEDOWN, 1},
-      {SB_PAGEUP, 0},    {SB_LINEUP, 0},
+      {SB_PAGEDOWN, 30}, {SB_PAGEUP, 20},    {SB_LINEDOWN, 21}, {SB_LINEUP, 20},  {SB_THUMBTRACK, 20}, {SB_BOTTOM, 160},
+      {SB_LINEUP, 159},  {SB_PAGEDOWN, 160}, {SB_TOP, 0},       {SB_LINEDOWN, 1}, {SB_PAGEUP, 0},      {SB_LINEUP, 0},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.code);

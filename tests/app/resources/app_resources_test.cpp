@@ -1,3 +1,5 @@
+#include "resources/app_resources.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "harness.h"
 #include "menu_text.h"
-#include "resources/app_resources.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 
@@ -56,8 +57,8 @@ TEST_F(AppResources, AcceleratorsGiveTheirCommands) {
   };
   wc.lpszClassName = "Target";
   RegisterClass(&wc);
-  const HWND target = CreateWindow("Target", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
-                                   HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+  const HWND target = CreateWindow("Target", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, HWND{}, HMENU{},
+                                   HINSTANCE{}, nullptr);
   for (const char key : {'C', 'F', 'P', 'S'}) {
     harness.keyDown(VK_CONTROL);
     harness.keyDown(static_cast<UINT>(key));

@@ -8,8 +8,8 @@
 #include "display/display.h"
 #include "media/media_window_data.h"
 #include "media_fixtures.h"
-#include "program_fixture.h"
 #include "program/program_records.h"
+#include "program_fixture.h"
 #include "win16/mdi.h"
 #include "win16/user.h"
 

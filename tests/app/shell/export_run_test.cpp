@@ -14,9 +14,9 @@
 #include "export/export_settings.h"
 #include "media/media_window.h"
 #include "media_fixtures.h"
-#include "program_fixture.h"
-#include "program/program_records.h"
 #include "program/command_ids.h"
+#include "program/program_records.h"
+#include "program_fixture.h"
 #include "shell/frame_window.h"
 #include "user/window_system.h"
 #include "win16/dialog.h"
@@ -81,8 +81,7 @@ TEST_F(ExportRun, EachFormatWritesTheClipsFrames) {
     exportSettings.outputType = type;
     SendMessage(appState.frameWindow, WM_COMMAND, kCmdHome, 0);
     convert();
-    for (int p = 0; p <= 3; ++p)
-      EXPECT_EQ(framePatternOfFile(outFile("FRAM000" + std::to_string(p) + extension)), p);
+    for (int p = 0; p <= 3; ++p) EXPECT_EQ(framePatternOfFile(outFile("FRAM000" + std::to_string(p) + extension)), p);
   }
 }
 
@@ -96,8 +95,8 @@ TEST_F(ExportRun, TheAskedNumberOfFramesWaitsForPositionZeroThenSpreadsOverTheCl
   EXPECT_EQ(writtenFiles(), std::vector<std::string>{".FRAM.quenzar-lock"}) << "the export's lock, no frame yet";
   SendMessage(media, MCI_SEEK, 0, kMediaStart);
   runUntilExportOver(20000);
-  EXPECT_EQ(writtenFiles(), (std::vector<std::string>{"FRAM0000.bmp", "FRAM0005.bmp", "FRAM0010.bmp",
-                                                       "FRAM0015.bmp", "FRAM0020.bmp"}));
+  EXPECT_EQ(writtenFiles(),
+            (std::vector<std::string>{"FRAM0000.bmp", "FRAM0005.bmp", "FRAM0010.bmp", "FRAM0015.bmp", "FRAM0020.bmp"}));
 }
 
 TEST_F(ExportRun, TheTitleCarriesTheProgressMarkAndKeepsItsSpaceAfterwards) {
@@ -144,8 +143,8 @@ TEST_F(ExportRun, ACoveringWindowHoldsTheExportUntilItGoes) {
   wc.hInstance = instance;
   wc.lpszClassName = "Cover";
   ASSERT_TRUE(RegisterClass(&wc));
-  const HWND cover = CreateWindow("Cover", "cover", WS_POPUP | WS_VISIBLE, frame.right - 10, frame.bottom - 10, 40,
-                                  40, appState.frameWindow, HMENU{}, instance, nullptr);
+  const HWND cover = CreateWindow("Cover", "cover", WS_POPUP | WS_VISIBLE, frame.right - 10, frame.bottom - 10, 40, 40,
+                                  appState.frameWindow, HMENU{}, instance, nullptr);
   ASSERT_TRUE(cover);
   SendMessage(appState.frameWindow, WM_COMMAND, kCmdConvert, 0);
   harness.advance(1000);
@@ -258,8 +257,8 @@ TEST_F(ExportRun, AFrameThatCannotBeCopiedIsSkippedWithABoxAndTheExportGoesOn) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ERROR: Couldn't copy frame\n");
   EXPECT_EQ(exportTally.framesSkipped, 1);
   EXPECT_TRUE(exportTally.reachedEnd);
-  EXPECT_EQ(writtenFiles(), (std::vector<std::string>{"FRAM0001.bmp", "FRAM0002.bmp", "FRAM0003.bmp",
-                                                      "FRAM0004.bmp", "FRAM0005.bmp"}));
+  EXPECT_EQ(writtenFiles(),
+            (std::vector<std::string>{"FRAM0001.bmp", "FRAM0002.bmp", "FRAM0003.bmp", "FRAM0004.bmp", "FRAM0005.bmp"}));
   for (int p = 1; p <= 5; ++p) EXPECT_EQ(framePatternOfFile(outFile("FRAM000" + std::to_string(p) + ".bmp")), p);
 }
 
@@ -427,8 +426,9 @@ TEST_F(ExportRun, AFileThatFailsMidwayEndsTheExportThereWithOneBox) {
     ::testing::internal::CaptureStderr();
     convert();
     const std::string boxes = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(writtenFiles(), (std::vector<std::string>{std::string("FRAM0000") + extension, std::string("FRAM0001") + extension,
-                                                        std::string("FRAM0002") + extension, std::string("FRAM0003") + extension}));
+    EXPECT_EQ(writtenFiles(),
+              (std::vector<std::string>{std::string("FRAM0000") + extension, std::string("FRAM0001") + extension,
+                                        std::string("FRAM0002") + extension, std::string("FRAM0003") + extension}));
     EXPECT_TRUE(fs::is_directory(workPath("out/FRAM0003") + extension));
     EXPECT_EQ(boxes, "Couldn't Open File: " + workPath("out") + "/FRAM0003" + extension +
                          ": a directory is there, not a regular file; frames are written only as regular files\n");
@@ -496,7 +496,8 @@ TEST_F(ExportRun, TheLockIsHeldUntilTheFinalCommandHasEnded) {
   openMovie(3);
   setCommand(exportSettings.finalCommand, "sh -c \"LC_ALL=C ls -A " + workPath("out") + " > " + workPath("log") + "\"");
   convert();
-  EXPECT_EQ(logLines(), (std::vector<std::string>{".FRAM.quenzar-lock", "FRAM0000.bmp", "FRAM0001.bmp", "FRAM0002.bmp"}));
+  EXPECT_EQ(logLines(),
+            (std::vector<std::string>{".FRAM.quenzar-lock", "FRAM0000.bmp", "FRAM0001.bmp", "FRAM0002.bmp"}));
   EXPECT_EQ(writtenFiles(), (std::vector<std::string>{"FRAM0000.bmp", "FRAM0001.bmp", "FRAM0002.bmp"}));
 }
 
@@ -511,7 +512,7 @@ TEST_F(ExportRun, ClipsWithBFramesExportEachFrameUnderItsOwnNumber) {
     EncodeOptions options;
   };
   const Case cases[] = {
-      {"b1.avi", VideoCodec::Mpeg4, {10, 1}},        {"b2.avi", VideoCodec::Mpeg4, {10, 2}},
+      {"b1.avi", VideoCodec::Mpeg4, {10, 1}},           {"b2.avi", VideoCodec::Mpeg4, {10, 2}},
       {"packed.avi", VideoCodec::Mpeg4, {10, 1, true}}, {"h264.avi", VideoCodec::H264, {10, 3}},
       {"h264.mp4", VideoCodec::H264, {10, 3}},
   };
@@ -571,8 +572,7 @@ TEST_F(ExportRunOn8BitScreen, WritesThePalettisedFramesInEveryFormat) {
     exportSettings.outputType = type;
     SendMessage(appState.frameWindow, WM_COMMAND, kCmdHome, 0);
     convert();
-    for (int p = 0; p <= 3; ++p)
-      EXPECT_EQ(framePatternOfFile(outFile("FRAM000" + std::to_string(p) + extension)), p);
+    for (int p = 0; p <= 3; ++p) EXPECT_EQ(framePatternOfFile(outFile("FRAM000" + std::to_string(p) + extension)), p);
   }
 }
 

@@ -14,9 +14,9 @@
 #include "export/export_settings.h"
 #include "media/media_window.h"
 #include "media_fixtures.h"
-#include "program_fixture.h"
-#include "program/program_records.h"
 #include "program/command_ids.h"
+#include "program/program_records.h"
+#include "program_fixture.h"
 #include "shell/start_up.h"
 #include "win16/kernel.h"
 #include "win16/keys.h"
@@ -40,14 +40,20 @@ struct Script {
 
 struct Name {
   const char* what;
-  std::string host;  // UTF-8, as the file is named on the disk
+  std::string host;   // UTF-8, as the file is named on the disk
   std::string shown;  // in the program's 8-bit set
 };
 
 // One name of each kind, and a path far longer than 127 characters.
 const std::vector<Name>& names() {
   static const std::vector<Name> all = {
-      {"Latin-1", "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 clip.avi", "\xFCn\xEF" "c\xF8" "d\xE9 clip.avi"},
+      {"Latin-1",
+       "\xC3\xBCn\xC3\xAF"
+       "c\xC3\xB8"
+       "d\xC3\xA9 clip.avi",
+       "\xFCn\xEF"
+       "c\xF8"
+       "d\xE9 clip.avi"},
       {"Greek", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.avi", "{U+03A9}{U+03BC}{U+03AD}{U+03B3}{U+03B1}.avi"},
       {"Cyrillic", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE.avi", "{U+041A}{U+0438}{U+043D}{U+043E}.avi"},
       {"CJK", "\xE6\x97\xA5\xE6\x9C\xAC.avi", "{U+65E5}{U+672C}.avi"},
@@ -155,7 +161,8 @@ TEST_F(FileNames, ExportMessagesNameFilesByTheirHostPathsInOneForm) {
   openClip("movie.avi");
   ::testing::internal::CaptureStderr();
   convert();
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Couldn't Open File: " + workPath("out/missing/cx0000.bmp") + "\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Couldn't Open File: " + workPath("out/missing/cx0000.bmp") + "\n");
 }
 
 }  // namespace

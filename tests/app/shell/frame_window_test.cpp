@@ -1,3 +1,5 @@
+#include "shell/frame_window.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,19 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "media/frame_menus.h"
 #include "media/media_window.h"
 #include "media_fixtures.h"
-#include "program_fixture.h"
-#include "program/program_records.h"
 #include "program/command_ids.h"
-#include "shell/frame_window.h"
-#include "media/frame_menus.h"
+#include "program/program_records.h"
+#include "program_fixture.h"
 #include "shell/open_command.h"
 #include "shell/start_up.h"
 #include "win16/keys.h"
+#include "win16/mci.h"
 #include "win16/mdi.h"
 #include "win16/menu.h"
-#include "win16/mci.h"
 #include "win16/user.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "display/headless_display.h"
 #include "export/export_settings.h"
 #include "kernel/system_facts.h"
-#include "program_fixture.h"
-#include "resources/dialog_templates.h"
 #include "program/command_ids.h"
 #include "program/program_records.h"
+#include "program_fixture.h"
+#include "resources/dialog_templates.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -52,12 +52,18 @@ class DialogRun : public quenzar::testing::ProgramTest {
     for (const char c : text) {
       UINT vk = 0;
       bool shift = false;
-      if (c >= 'a' && c <= 'z') vk = static_cast<UINT>(c - 'a' + 'A');
-      else if (c >= 'A' && c <= 'Z') vk = static_cast<UINT>(c), shift = true;
-      else if (c >= '0' && c <= '9') vk = static_cast<UINT>(c);
-      else if (c == ' ') vk = VK_SPACE;
-      else if (c == '\\') vk = VK_OEM_5;
-      else if (c == ':') vk = VK_OEM_1, shift = true;
+      if (c >= 'a' && c <= 'z')
+        vk = static_cast<UINT>(c - 'a' + 'A');
+      else if (c >= 'A' && c <= 'Z')
+        vk = static_cast<UINT>(c), shift = true;
+      else if (c >= '0' && c <= '9')
+        vk = static_cast<UINT>(c);
+      else if (c == ' ')
+        vk = VK_SPACE;
+      else if (c == '\\')
+        vk = VK_OEM_5;
+      else if (c == ':')
+        vk = VK_OEM_1, shift = true;
       ASSERT_NE(vk, 0u) << "cannot type " << c;
       if (shift) inject(InputEvent::keyDown(VK_SHIFT));
       key(vk);
@@ -118,14 +124,14 @@ TEST_F(DialogRun, SetupShowsTheSettingsWithTheFormatOfTheOutputType) {
   bool bmp = true, tga = false, gif = true;
   std::string command, base, dir, count;
   run(kCmdSetup, {[&] {
-    char text[100] = {};
-    GetWindowText(dialog(), text, sizeof text);
-    caption = text;
-    bmp = checked(kSetupBmp), tga = checked(kSetupTga), gif = checked(kSetupGif);
-    command = itemText(kSetupFrameCommand), base = itemText(kSetupBaseName);
-    dir = itemText(kSetupOutputDir), count = itemText(kSetupFrameCount);
-    key(VK_ESCAPE);
-  }});
+        char text[100] = {};
+        GetWindowText(dialog(), text, sizeof text);
+        caption = text;
+        bmp = checked(kSetupBmp), tga = checked(kSetupTga), gif = checked(kSetupGif);
+        command = itemText(kSetupFrameCommand), base = itemText(kSetupBaseName);
+        dir = itemText(kSetupOutputDir), count = itemText(kSetupFrameCount);
+        key(VK_ESCAPE);
+      }});
   EXPECT_EQ(caption, "QUENZAR - Setup");
   EXPECT_FALSE(bmp);
   EXPECT_TRUE(tga);
@@ -145,11 +151,13 @@ TEST_F(DialogRun, OkPutsTheOutputDirectoryIntoEffectEndingInABackslash) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     run(kCmdSetup, {[&] {
-      toOutputDirectory();  // Tab selects the whole field
-      if (*c.typed) type(c.typed);
-      else key(VK_DELETE);
-      key(VK_RETURN);
-    }});
+          toOutputDirectory();  // Tab selects the whole field
+          if (*c.typed)
+            type(c.typed);
+          else
+            key(VK_DELETE);
+          key(VK_RETURN);
+        }});
     EXPECT_EQ(std::string(exportSettings.outputDir), c.outputDir);
   }
   EXPECT_EQ(settingsText().find("C:\\OUT"), std::string::npos) << "OK writes no settings file";
@@ -164,8 +172,11 @@ TEST_F(DialogRun, AnOutputDirectoryWithNoRoomForItsBackslashIsRefused) {
     bool kept;
   };
   const std::string d298(298, 'd');
-  const Case cases[] = {{d298 + "d", false}, {d298 + std::string(52, 'd'), false}, {d298, true},
-                        {d298 + "\\", true}, {d298 + "     ", true}};
+  const Case cases[] = {{d298 + "d", false},
+                        {d298 + std::string(52, 'd'), false},
+                        {d298, true},
+                        {d298 + "\\", true},
+                        {d298 + "     ", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.size());
     for (const UINT button : {UINT{IDOK}, UINT{kSetupSave}}) {
@@ -202,52 +213,52 @@ TEST_F(DialogRun, AnOutputDirectoryWithNoRoomForItsBackslashIsRefused) {
 TEST_F(DialogRun, TwelveXCountsTwelveAndOkKeepsTheTextWhileSaveWritesTheNumber) {
   auto typeFrameCount = [&](const char* text, int button) {
     run(kCmdSetup, {[&] {
-      SetFocus(GetDlgItem(dialog(), kSetupFrameCount));
-      SendDlgItemMessage(dialog(), kSetupFrameCount, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-      type(text);
-      if (button == IDOK) {
-        key(VK_RETURN);
-      } else {
-        clickItem(kSetupSave);
-      }
-    }});
+          SetFocus(GetDlgItem(dialog(), kSetupFrameCount));
+          SendDlgItemMessage(dialog(), kSetupFrameCount, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+          type(text);
+          if (button == IDOK) {
+            key(VK_RETURN);
+          } else {
+            clickItem(kSetupSave);
+          }
+        }});
   };
   typeFrameCount("12x", IDOK);
   EXPECT_EQ(exportSettings.frameCount, 12);
   EXPECT_STREQ(exportSettings.frameCountText, "12x");
   std::string shown;
   run(kCmdSetup, {[&] {
-    shown = itemText(kSetupFrameCount);
-    key(VK_ESCAPE);
-  }});
+        shown = itemText(kSetupFrameCount);
+        key(VK_ESCAPE);
+      }});
   EXPECT_EQ(shown, "12x");
 
   typeFrameCount("12x", kSetupSave);
   EXPECT_EQ(exportSettings.frameCount, 12);
   EXPECT_NE(settingsText().find("Number of Frames=12\n"), std::string::npos) << settingsText();
   run(kCmdSetup, {[&] {
-    shown = itemText(kSetupFrameCount);
-    key(VK_ESCAPE);
-  }});
+        shown = itemText(kSetupFrameCount);
+        key(VK_ESCAPE);
+      }});
   EXPECT_EQ(shown, "12");
 }
 
 TEST_F(DialogRun, CancelAfterEditingEverythingChangesNothing) {
   const ExportSettings before = exportSettings;
   run(kCmdSetup, {[&] {
-    key(VK_DOWN);  // another format
-    for (int field = 0; field < 5; ++field) {
-      key(VK_TAB);
-      type("edited");
-    }
-    key(VK_ESCAPE);
-  }});
+        key(VK_DOWN);  // another format
+        for (int field = 0; field < 5; ++field) {
+          key(VK_TAB);
+          type("edited");
+        }
+        key(VK_ESCAPE);
+      }});
   EXPECT_EQ(exportSettings.outputType, before.outputType);
-  for (const auto& [now, was] : {std::pair{exportSettings.frameCommand, before.frameCommand},
-                                 std::pair{exportSettings.finalCommand, before.finalCommand},
-                                 std::pair{exportSettings.outputDir, before.outputDir},
-                                 std::pair{exportSettings.baseName, before.baseName},
-                                 std::pair{exportSettings.frameCountText, before.frameCountText}})
+  for (const auto& [now, was] :
+       {std::pair{exportSettings.frameCommand, before.frameCommand},
+        std::pair{exportSettings.finalCommand, before.finalCommand},
+        std::pair{exportSettings.outputDir, before.outputDir}, std::pair{exportSettings.baseName, before.baseName},
+        std::pair{exportSettings.frameCountText, before.frameCountText}})
     EXPECT_STREQ(now, was);
   EXPECT_EQ(exportSettings.frameCount, before.frameCount);
 }
@@ -255,11 +266,11 @@ TEST_F(DialogRun, CancelAfterEditingEverythingChangesNothing) {
 TEST_F(DialogRun, ArrowsChooseTheFormatAndSaveWritesIt) {
   exportSettings.outputType = kOutputTga;
   run(kCmdSetup, {[&] {
-    // The focus starts on the first tab stop, BMP; each arrow moves it on and chooses.
-    key(VK_DOWN);
-    key(VK_DOWN);
-    clickItem(kSetupSave);
-  }});
+        // The focus starts on the first tab stop, BMP; each arrow moves it on and chooses.
+        key(VK_DOWN);
+        key(VK_DOWN);
+        clickItem(kSetupSave);
+      }});
   EXPECT_EQ(exportSettings.outputType, kOutputGif);
   EXPECT_NE(settingsText().find("Output Type=GIF"), std::string::npos) << settingsText();
 }
@@ -268,10 +279,10 @@ TEST_F(DialogRun, ASaveThatCannotBeWrittenIsSaidAndTheSettingsStayInEffect) {
   std::filesystem::create_directory(settingsFile());  // a directory where the file should be
   ::testing::internal::CaptureStderr();
   run(kCmdSetup, {[&] {
-    toOutputDirectory();
-    type("D:\\SHOTS\\");
-    clickItem(kSetupSave);
-  }});
+        toOutputDirectory();
+        type("D:\\SHOTS\\");
+        clickItem(kSetupSave);
+      }});
   const std::string boxes = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(boxes.find("The settings could not be saved to"), std::string::npos) << boxes;
   EXPECT_NE(boxes.find(settingsFile()), std::string::npos) << boxes;
@@ -290,8 +301,8 @@ TEST_F(DialogRun, AboutShowsTheVersionsModeMemoryAndResources) {
     const char* resources;
   };
   const Case cases[] = {
-      {"3.1 enhanced", 0x0A03, WF_ENHANCED | WF_PMODE, 8u << 20, "Microsoft Windows Version 3.1",
-       "386 Enhanced mode", "8192 KB Free", "73%"},
+      {"3.1 enhanced", 0x0A03, WF_ENHANCED | WF_PMODE, 8u << 20, "Microsoft Windows Version 3.1", "386 Enhanced mode",
+       "8192 KB Free", "73%"},
       {"3.0 standard", 0x0003, WF_STANDARD | WF_PMODE, 1u << 20, "Microsoft Windows Version 3.0", "Standard mode",
        "1024 KB Free", "? for V3.0"},
       {"WLO", 0x0A03, 0x8000, 0, "Microsoft Windows Version 3.1", "WLO Compatibilty mode", "0 KB Free", "73%"},
@@ -305,13 +316,13 @@ TEST_F(DialogRun, AboutShowsTheVersionsModeMemoryAndResources) {
     win16::systemFacts().setFreeResources(GFSR_SYSTEMRESOURCES, 73);
     std::string caption, windows, mode, memory, resources, version;
     run(kCmdAbout, {[&] {
-      char text[100] = {};
-      GetWindowText(dialog(), text, sizeof text);
-      caption = text;
-      version = itemText(kAboutVersion), windows = itemText(kAboutWindowsVersion);
-      mode = itemText(kAboutMode), memory = itemText(kAboutMemory), resources = itemText(kAboutResources);
-      key(VK_RETURN);  // OK, the default button
-    }});
+          char text[100] = {};
+          GetWindowText(dialog(), text, sizeof text);
+          caption = text;
+          version = itemText(kAboutVersion), windows = itemText(kAboutWindowsVersion);
+          mode = itemText(kAboutMode), memory = itemText(kAboutMemory), resources = itemText(kAboutResources);
+          key(VK_RETURN);  // OK, the default button
+        }});
     EXPECT_EQ(caption, "About Quenzar");
     EXPECT_EQ(version, "Quenzar V03.10.000.");
     EXPECT_EQ(windows, c.windows);
@@ -334,28 +345,28 @@ TEST_F(DialogRun, SetupAndAboutLabelsFitTheirControls) {
     std::vector<std::string> tooWide;
     int labels = 0;
     run(command, {[&] {
-      const HDC dc = GetDC(dialog());
-      SelectObject(dc, HGDIOBJ::fromParam(static_cast<std::uintptr_t>(SendMessage(dialog(), WM_GETFONT, 0, 0))));
-      for (HWND c = GetWindow(dialog(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        char cls[16] = {}, text[100] = {};
-        GetClassName(c, cls, sizeof cls);
-        GetWindowText(c, text, sizeof text);
-        const bool isStatic = strcasecmp(cls, "Static") == 0, isButton = strcasecmp(cls, "Button") == 0;
-        const DWORD style = static_cast<DWORD>(GetWindowLong(c, GWL_STYLE));
-        if (!*text || (!isStatic && !isButton) || (isStatic && (style & SS_TYPEMASK) == SS_ICON)) continue;
-        RECT r;
-        GetClientRect(c, &r);
-        const DWORD type = style & BS_TYPEMASK;
-        const bool pushButton = isButton && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
-        const int room = isStatic ? r.right : pushButton ? r.right - 8 : r.right - 17;
-        RECT measured{0, 0, room, 0};
-        DrawText(dc, text, -1, &measured, DT_SINGLELINE | DT_CALCRECT);
-        ++labels;
-        if (measured.right > room) tooWide.push_back(text);
-      }
-      ReleaseDC(dialog(), dc);
-      key(VK_ESCAPE);
-    }});
+          const HDC dc = GetDC(dialog());
+          SelectObject(dc, HGDIOBJ::fromParam(static_cast<std::uintptr_t>(SendMessage(dialog(), WM_GETFONT, 0, 0))));
+          for (HWND c = GetWindow(dialog(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            char cls[16] = {}, text[100] = {};
+            GetClassName(c, cls, sizeof cls);
+            GetWindowText(c, text, sizeof text);
+            const bool isStatic = strcasecmp(cls, "Static") == 0, isButton = strcasecmp(cls, "Button") == 0;
+            const DWORD style = static_cast<DWORD>(GetWindowLong(c, GWL_STYLE));
+            if (!*text || (!isStatic && !isButton) || (isStatic && (style & SS_TYPEMASK) == SS_ICON)) continue;
+            RECT r;
+            GetClientRect(c, &r);
+            const DWORD type = style & BS_TYPEMASK;
+            const bool pushButton = isButton && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+            const int room = isStatic ? r.right : pushButton ? r.right - 8 : r.right - 17;
+            RECT measured{0, 0, room, 0};
+            DrawText(dc, text, -1, &measured, DT_SINGLELINE | DT_CALCRECT);
+            ++labels;
+            if (measured.right > room) tooWide.push_back(text);
+          }
+          ReleaseDC(dialog(), dc);
+          key(VK_ESCAPE);
+        }});
     EXPECT_EQ(labels, count);
     EXPECT_TRUE(tooWide.empty()) << tooWide.front();
   }

@@ -1,3 +1,5 @@
+#include "shell/start_up.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -5,7 +7,6 @@
 
 #include "platform_test.h"
 #include "program/program_records.h"
-#include "shell/start_up.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ TEST(TrimTrailingSpace, CutsEveryKindOfTrailingBlankOnly) {
     const char* in;
     const char* out;
   };
-  for (const Case c : {Case{"C:\\WINDOWS \t\r\n\v\f", "C:\\WINDOWS"}, Case{"  a b  ", "  a b"},
-                       Case{"   ", ""}, Case{"", ""}, Case{"x", "x"}}) {
+  for (const Case c : {Case{"C:\\WINDOWS \t\r\n\v\f", "C:\\WINDOWS"}, Case{"  a b  ", "  a b"}, Case{"   ", ""},
+                       Case{"", ""}, Case{"x", "x"}}) {
     char text[32];
     std::snprintf(text, sizeof text, "%s", c.in);
     TrimTrailingSpace(text);

@@ -40,8 +40,8 @@ void touch(const std::filesystem::path& path) { std::ofstream(path) << "x"; }
 void OpenDialogTest::SetUp() {
   HarnessTest::SetUp();
   windowSystem().messageBoxesOnScreen = true;
-  for (const char* name : {"clip.avi", "second.avi", "Long File Name.avi", "tune.mid", "song.rmi", "notes.txt",
-                           "sound.wav"})
+  for (const char* name :
+       {"clip.avi", "second.avi", "Long File Name.avi", "tune.mid", "song.rmi", "notes.txt", "sound.wav"})
     touch(files.path() / name);
   std::filesystem::create_directory(files.path() / "sub");
   touch(files.path() / "sub" / "inner.avi");
@@ -75,20 +75,33 @@ BOOL OpenDialogTest::run(std::vector<std::function<void()>> steps) {
 // Real key presses for letters, digits and the punctuation of paths and patterns.
 void OpenDialogTest::type(const std::string& t) {
   for (const char c : t) {
-    if (c >= 'a' && c <= 'z') key(static_cast<UINT>(c - 'a' + 'A'));
-    else if (c >= 'A' && c <= 'Z') keyWith(VK_SHIFT, static_cast<UINT>(c));
-    else if (c >= '0' && c <= '9') key(static_cast<UINT>(c));
-    else if (c == '.') key(VK_OEM_PERIOD);
-    else if (c == '\\') key(VK_OEM_5);
-    else if (c == ';') key(VK_OEM_1);
-    else if (c == ' ') key(VK_SPACE);
-    else if (c == '*') keyWith(VK_SHIFT, '8');
-    else if (c == '{') keyWith(VK_SHIFT, VK_OEM_4);
-    else if (c == '}') keyWith(VK_SHIFT, VK_OEM_6);
-    else if (c == '+') keyWith(VK_SHIFT, VK_OEM_PLUS);
+    if (c >= 'a' && c <= 'z')
+      key(static_cast<UINT>(c - 'a' + 'A'));
+    else if (c >= 'A' && c <= 'Z')
+      keyWith(VK_SHIFT, static_cast<UINT>(c));
+    else if (c >= '0' && c <= '9')
+      key(static_cast<UINT>(c));
+    else if (c == '.')
+      key(VK_OEM_PERIOD);
+    else if (c == '\\')
+      key(VK_OEM_5);
+    else if (c == ';')
+      key(VK_OEM_1);
+    else if (c == ' ')
+      key(VK_SPACE);
+    else if (c == '*')
+      keyWith(VK_SHIFT, '8');
+    else if (c == '{')
+      keyWith(VK_SHIFT, VK_OEM_4);
+    else if (c == '}')
+      keyWith(VK_SHIFT, VK_OEM_6);
+    else if (c == '+')
+      keyWith(VK_SHIFT, VK_OEM_PLUS);
     // Accented letters come as text, as the host's keyboard gives them.
-    else if (static_cast<unsigned char>(c) >= 0x80) headless().inject(InputEvent::typed(std::string(1, c)));
-    else ADD_FAILURE() << "cannot type " << c;
+    else if (static_cast<unsigned char>(c) >= 0x80)
+      headless().inject(InputEvent::typed(std::string(1, c)));
+    else
+      ADD_FAILURE() << "cannot type " << c;
   }
 }
 

@@ -1,7 +1,6 @@
 // The Open dialog's layout: every control inside the dialog and clear of the others, each label
 // wide enough for its text. Set QUENZAR_DIALOG_SHOT to a PNG path to look at it.
 #include <gtest/gtest.h>
-
 #include <strings.h>
 
 #include <algorithm>

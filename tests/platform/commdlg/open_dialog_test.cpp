@@ -1,7 +1,6 @@
 // The Open dialog as a person uses it: a name typed or double-clicked, patterns and file types
 // narrowing the list, directories entered and left, and the names and paths it refuses.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -336,7 +335,13 @@ TEST_F(OpenDialogTest, NamesOfEveryKindAreListedReadablyAndOpen) {
     std::string host;
     std::string listed;
   } names[] = {
-      {"Latin-1", "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 clip.avi", "\xFCn\xEF" "c\xF8" "d\xE9 clip.avi"},
+      {"Latin-1",
+       "\xC3\xBCn\xC3\xAF"
+       "c\xC3\xB8"
+       "d\xC3\xA9 clip.avi",
+       "\xFCn\xEF"
+       "c\xF8"
+       "d\xE9 clip.avi"},
       {"Greek", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.avi", "{U+03A9}{U+03BC}{U+03AD}{U+03B3}{U+03B1}.avi"},
       {"Cyrillic", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE.avi", "{U+041A}{U+0438}{U+043D}{U+043E}.avi"},
       {"CJK", "\xE6\x97\xA5\xE6\x9C\xAC.avi", "{U+65E5}{U+672C}.avi"},

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "display/framebuffer.h"
+
+#include <gtest/gtest.h>
 
 using namespace win16;
 
@@ -15,8 +15,8 @@ TEST(Framebuffer, ModesChooseTheirPixelSize) {
 TEST(Framebuffer, DirtyAreasAreClippedMergedAndTakenOnce) {
   Framebuffer fb(100, 100, 24);
   fb.markDirty({-10, -10, 10, 10});
-  fb.markDirty({5, 5, 20, 20});      // overlaps the first: merged
-  fb.markDirty({50, 50, 60, 60});    // apart: kept separate
+  fb.markDirty({5, 5, 20, 20});        // overlaps the first: merged
+  fb.markDirty({50, 50, 60, 60});      // apart: kept separate
   fb.markDirty({200, 200, 300, 300});  // off screen: dropped
   auto dirty = fb.takeDirty();
   ASSERT_EQ(dirty.size(), 2u);

@@ -87,7 +87,7 @@ TEST_F(HeadlessSound, VolumeScalesWhatPlaysAndSaturates) {
   const struct {
     float gain;
     std::int16_t in, out;
-  } s16Cases[] = {{1.0f, 1234, 1234}, {0.5f, 1001, 501}, {0.0f, -3000, 0}, {2.0f, -3000, -6000},
+  } s16Cases[] = {{1.0f, 1234, 1234},   {0.5f, 1001, 501},      {0.0f, -3000, 0},  {2.0f, -3000, -6000},
                   {2.0f, 20000, 32767}, {2.0f, -20000, -32768}, {7.0f, 1000, 2000}};
   for (const auto& c : s16Cases) {
     auto stream = sink.open({1000, 1, SampleType::S16});
@@ -97,9 +97,7 @@ TEST_F(HeadlessSound, VolumeScalesWhatPlaysAndSaturates) {
     EXPECT_EQ(sink.records().back().playedSamples<std::int16_t>(), std::vector<std::int16_t>(10, c.out))
         << "gain " << c.gain << " on " << c.in;
   }
-  const struct {
-    float gain, in, out;
-  } f32Cases[] = {{0.25f, 0.5f, 0.125f}, {2.0f, -0.75f, -1.0f}};
+  const struct { float gain, in, out; } f32Cases[] = {{0.25f, 0.5f, 0.125f}, {2.0f, -0.75f, -1.0f}};
   for (const auto& c : f32Cases) {
     auto stream = sink.open({1000, 1, SampleType::F32});
     stream->setVolume(c.gain);

@@ -1,6 +1,7 @@
+#include "display/key_mapping.h"
+
 #include <gtest/gtest.h>
 
-#include "display/key_mapping.h"
 #include "win16/keys.h"
 
 using namespace win16;

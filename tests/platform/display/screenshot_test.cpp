@@ -54,8 +54,7 @@ void putTrueColour(Framebuffer& fb, int x, int y, HardwareColor c) {
 
 // Every pixel differs from its neighbours, so a shifted or swapped area shows.
 HardwareColor patternAt(int x, int y) {
-  return HardwareColor{static_cast<BYTE>(x * 16), static_cast<BYTE>(y * 16),
-                       static_cast<BYTE>(x * y + 1)};
+  return HardwareColor{static_cast<BYTE>(x * 16), static_cast<BYTE>(y * 16), static_cast<BYTE>(x * y + 1)};
 }
 
 TEST(Screenshot, TrueColourScreenAndAreaComeBackExactly) {

@@ -29,11 +29,9 @@ class SdlDummyDisplay : public ::testing::Test {
   static HardwareColor shownAt(SdlDisplay& display, int x, int y) {
     Uint32 pixel = 0;
     const SDL_Rect one{x, y, 1, 1};
-    const int read =
-        SDL_RenderReadPixels(display.renderer(), &one, SDL_PIXELFORMAT_XRGB8888, &pixel, 4);
+    const int read = SDL_RenderReadPixels(display.renderer(), &one, SDL_PIXELFORMAT_XRGB8888, &pixel, 4);
     EXPECT_EQ(read, 0) << SDL_GetError();
-    return HardwareColor{static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8),
-                         static_cast<BYTE>(pixel)};
+    return HardwareColor{static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8), static_cast<BYTE>(pixel)};
   }
 
   static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
@@ -148,7 +146,9 @@ TEST_F(SdlDummyDisplay, HostEventsBecomeInputEventsInScreenCoordinates) {
   std::memset(&e, 0, sizeof e);
   e.type = SDL_TEXTINPUT;
   e.text.windowID = id;
-  std::strcpy(e.text.text, "\xC3\xA9\xE2\x82\xAC\xCE\xA9" "a");  // e-acute, euro sign, omega, a
+  std::strcpy(e.text.text,
+              "\xC3\xA9\xE2\x82\xAC\xCE\xA9"
+              "a");  // e-acute, euro sign, omega, a
   push(e);
   std::strcpy(e.text.text, "\xCE\xA9");  // nothing Windows-1252 can carry
   push(e);
@@ -179,7 +179,9 @@ TEST_F(SdlDummyDisplay, HostEventsBecomeInputEventsInScreenCoordinates) {
   EXPECT_EQ(in[5].kind, K::KeyUp);
   EXPECT_EQ(in[5].virtualKey, UINT('P'));
   EXPECT_EQ(in[6].kind, K::Text);
-  EXPECT_EQ(in[6].text, "\xE9\x80" "a");
+  EXPECT_EQ(in[6].text,
+            "\xE9\x80"
+            "a");
   EXPECT_EQ(in[7].kind, K::CloseRequest);
 }
 

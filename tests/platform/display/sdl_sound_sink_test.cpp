@@ -3,7 +3,6 @@
 #include "display/sdl_sound_sink.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>

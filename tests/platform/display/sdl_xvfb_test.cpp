@@ -85,8 +85,7 @@ TEST_F(SdlOnXvfb, WindowShowsTheScreenTakesInputAndClosesCleanly) {
   EXPECT_EQ(display->lastUpload(), (std::vector<RECT>{{10, 10, 110, 30}}));
   Uint32 shown = 0;
   const SDL_Rect inside{4 * 60, 4 * 20, 1, 1};
-  const int read =
-      SDL_RenderReadPixels(display->renderer(), &inside, SDL_PIXELFORMAT_XRGB8888, &shown, 4);
+  const int read = SDL_RenderReadPixels(display->renderer(), &inside, SDL_PIXELFORMAT_XRGB8888, &shown, 4);
   ASSERT_EQ(read, 0) << SDL_GetError();
   EXPECT_EQ(shown & 0xFFFFFF, 0x000080u);
 

@@ -205,7 +205,7 @@ TEST_P(BothDepths, FreshBitmapsReadAsBlackWhereNoCopyWrote) {
     const char* name;
     int x, y, width, height, xSrc, ySrc, srcWidth, srcHeight;
     DWORD rop = SRCCOPY;
-    RECT clip{};       // on the memory DC when not empty
+    RECT clip{};        // on the memory DC when not empty
     POINT windowOrg{};  // of the memory DC
   };
   const Copy copies[] = {
@@ -271,17 +271,18 @@ TEST_P(BothDepths, DibRowsDrawnStraightMatchTheConvertedCopy) {
   lp->palVersion = 0x300;
   lp->palNumEntries = 200;
   for (int i = 0; i < 200; ++i)
-    lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(i * 5 % 256), static_cast<BYTE>(i * 37 % 256), static_cast<BYTE>(255 - i), 0};
+    lp->palPalEntry[i] =
+        PALETTEENTRY{static_cast<BYTE>(i * 5 % 256), static_cast<BYTE>(i * 37 % 256), static_cast<BYTE>(255 - i), 0};
   // Colours the palette holds twice, in slots of their own: a colour draws with its first entry.
-  for (int i = 150; i < 200; ++i) lp->palPalEntry[i] = PALETTEENTRY{lp->palPalEntry[i - 150].peRed,
-                                                                    lp->palPalEntry[i - 150].peGreen,
-                                                                    lp->palPalEntry[i - 150].peBlue, PC_NOCOLLAPSE};
+  for (int i = 150; i < 200; ++i)
+    lp->palPalEntry[i] = PALETTEENTRY{lp->palPalEntry[i - 150].peRed, lp->palPalEntry[i - 150].peGreen,
+                                      lp->palPalEntry[i - 150].peBlue, PC_NOCOLLAPSE};
   const HPALETTE palette = CreatePalette(lp);
   SelectPalette(screen, palette, FALSE);
   RealizePalette(screen);
   DibInfo info{};
   for (int i = 0; i < 256; ++i) {
-    const PALETTEENTRY& e = lp->palPalEntry[i < 200 ? i : i - 100];  // entries 200-255 repeat 100-155...
+    const PALETTEENTRY& e = lp->palPalEntry[i < 200 ? i : i - 100];         // entries 200-255 repeat 100-155...
     info.colors[i] = i % 7 == 3 ? RGBQUAD{static_cast<BYTE>(i), 3, 250, 0}  // ...and some are nowhere
                                 : RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
   }
@@ -312,9 +313,12 @@ TEST_P(BothDepths, DibRowsDrawnStraightMatchTheConvertedCopy) {
                 const BYTE* in = rows.data() + row * static_cast<std::size_t>(topDown ? y : h - 1 - y);
                 for (int x = 0; x < w; ++x) {
                   COLORREF c;
-                  if (bits == 24) c = PALETTERGB(in[x * 3 + 2], in[x * 3 + 1], in[x * 3]);
-                  else if (usage == DIB_PAL_COLORS) c = PALETTEINDEX(reinterpret_cast<const WORD*>(info.colors)[in[x]]);
-                  else c = PALETTERGB(info.colors[in[x]].rgbRed, info.colors[in[x]].rgbGreen, info.colors[in[x]].rgbBlue);
+                  if (bits == 24)
+                    c = PALETTERGB(in[x * 3 + 2], in[x * 3 + 1], in[x * 3]);
+                  else if (usage == DIB_PAL_COLORS)
+                    c = PALETTEINDEX(reinterpret_cast<const WORD*>(info.colors)[in[x]]);
+                  else
+                    c = PALETTERGB(info.colors[in[x]].rgbRed, info.colors[in[x]].rgbGreen, info.colors[in[x]].rgbBlue);
                   SetPixel(screen, 25 + w % 4 + x, 21 + y, c);
                 }
               }
@@ -324,9 +328,12 @@ TEST_P(BothDepths, DibRowsDrawnStraightMatchTheConvertedCopy) {
               FillRect(screen, &all, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
               if (clipped) IntersectClipRect(screen, clip.left, clip.top, clip.right, clip.bottom);
               if (way == 0)
-                EXPECT_EQ(SetDIBitsToDevice(screen, 25 + w % 4, 21, w, h, 0, 0, 0, h, rows.data(), asInfo(info), usage), h);
+                EXPECT_EQ(SetDIBitsToDevice(screen, 25 + w % 4, 21, w, h, 0, 0, 0, h, rows.data(), asInfo(info), usage),
+                          h);
               else if (way == 1)
-                EXPECT_EQ(StretchDIBits(screen, 25 + w % 4, 21, w, h, 0, 0, w, h, rows.data(), asInfo(info), usage, SRCCOPY), h);
+                EXPECT_EQ(
+                    StretchDIBits(screen, 25 + w % 4, 21, w, h, 0, 0, w, h, rows.data(), asInfo(info), usage, SRCCOPY),
+                    h);
               else
                 pixelByPixel();
               std::vector<BYTE> px;
@@ -360,7 +367,8 @@ TEST_F(Bitmaps, DibRoundTrips) {
     const std::size_t row = ((W * bits + 31) / 32) * 4;
     std::vector<BYTE> in(row * H, 0);
     for (int y = 0; y < H; ++y)
-      for (std::size_t i = 0; i < static_cast<std::size_t>((W * bits + 7) / 8); ++i) in[y * row + i] = static_cast<BYTE>((y * 37 + i * 11) & 0xFF);
+      for (std::size_t i = 0; i < static_cast<std::size_t>((W * bits + 7) / 8); ++i)
+        in[y * row + i] = static_cast<BYTE>((y * 37 + i * 11) & 0xFF);
     // Whole bytes only; the tail bits of the last byte past the width are not pixels.
     if ((W * bits) % 8) {
       const int keep = (W * bits) % 8;
@@ -381,8 +389,8 @@ TEST_F(Bitmaps, StretchDibitsScalesAndMirrors) {
   MemoryCanvas c(8, 8);
   // 2x2, bottom-up: the first stored row is the bottom one.
   DibInfo info = dibHeader(2, 2, 24);
-  const BYTE bits[16] = {0, 0, 255, /**/ 0, 255, 0, 0, 0,   // bottom: red, green
-                         255, 0, 0, /**/ 255, 255, 255, 0, 0};  // top: blue, white
+  const BYTE bits[16] = {0,   0, 255, /**/ 0,   255, 0,   0, 0,   // bottom: red, green
+                         255, 0, 0,   /**/ 255, 255, 255, 0, 0};  // top: blue, white
   ASSERT_EQ(StretchDIBits(c.dc, 0, 0, 4, 4, 0, 0, 2, 2, bits, asInfo(info), DIB_RGB_COLORS, SRCCOPY), 2);
   EXPECT_EQ(c.at(0, 0), RGB(0, 0, 255));
   EXPECT_EQ(c.at(1, 1), RGB(0, 0, 255));
@@ -403,8 +411,8 @@ TEST_F(Bitmaps, SetDIBitsToDeviceDrawsTheScansItIsGiven) {
   MemoryCanvas c(4, 4);
   // A 2x3 image, bottom-up; the buffer holds only scans 1 and 2 (the upper two rows).
   DibInfo info = dibHeader(2, 3, 24);
-  const BYTE upper[16] = {0, 0, 255, /**/ 0, 0, 255, 0, 0,         // scan 1: red, red
-                          0, 255, 0, /**/ 255, 255, 255, 0, 0};    // scan 2 (top): green, white
+  const BYTE upper[16] = {0, 0,   255, /**/ 0,   0,   255, 0, 0,   // scan 1: red, red
+                          0, 255, 0,   /**/ 255, 255, 255, 0, 0};  // scan 2 (top): green, white
   EXPECT_EQ(SetDIBitsToDevice(c.dc, 1, 1, 2, 3, 0, 0, 1, 2, upper, asInfo(info), DIB_RGB_COLORS), 2);
   EXPECT_EQ(c.at(1, 1), RGB(0, 255, 0));
   EXPECT_EQ(c.at(2, 1), RGB(255, 255, 255));

@@ -1,5 +1,7 @@
 // The 8-bit screen: static colours, realisation into the hardware palette, colour matching and
 // the capture of palette indices.
+#include "gdi/palette.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -7,7 +9,6 @@
 #include "display/display.h"
 #include "gdi/display_dc.h"
 #include "gdi/gdi_state.h"
-#include "gdi/palette.h"
 #include "gdi_test_support.h"
 
 using namespace win16;
@@ -147,7 +148,8 @@ TEST_F(PalettisedScreen, CaptureOfEveryWidthGivesTheSlotsOnScreen) {
     SCOPED_TRACE(w);
     constexpr int H = 3;
     for (int y = 0; y < H; ++y)
-      for (int x = 0; x < w; ++x) fb.row(200 + y)[100 + x] = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 16);
+      for (int x = 0; x < w; ++x)
+        fb.row(200 + y)[100 + x] = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 16);
     const HDC mem = CreateCompatibleDC(screen);
     const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, H);
     const HGDIOBJ old = SelectObject(mem, bitmap);
@@ -162,7 +164,8 @@ TEST_F(PalettisedScreen, CaptureOfEveryWidthGivesTheSlotsOnScreen) {
     std::vector<BYTE> bits(row * H, 0xEE);
     ASSERT_EQ(GetDIBits(screen, bitmap, 0, H, bits.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), H);
     std::vector<BYTE> want(row * H, 0);
-    for (int y = 0; y < H; ++y) std::copy_n(fb.row(200 + y) + 100, w, want.begin() + static_cast<std::ptrdiff_t>(row * y));
+    for (int y = 0; y < H; ++y)
+      std::copy_n(fb.row(200 + y) + 100, w, want.begin() + static_cast<std::ptrdiff_t>(row * y));
     EXPECT_EQ(bits, want);
     DeleteObject(bitmap);
     DeleteDC(mem);

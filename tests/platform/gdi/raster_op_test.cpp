@@ -44,8 +44,8 @@ TEST_F(RasterOps, AllTernaryOperationsOnTrueColour) {
     ASSERT_TRUE(BitBlt(dest.dc, 0, 0, N, N, source.dc, 0, 0, static_cast<DWORD>(index) << 16)) << index;
     for (int y = 0; y < N; ++y)
       for (int x = 0; x < N; ++x) {
-        const DWORD want = referenceRop(index, toPixel(sample(3, x, y)), toPixel(sample(2, x, y)),
-                                        toPixel(sample(1, x, y)), 24);
+        const DWORD want =
+            referenceRop(index, toPixel(sample(3, x, y)), toPixel(sample(2, x, y)), toPixel(sample(1, x, y)), 24);
         ASSERT_EQ(toPixel(dest.at(x, y)), want) << "rop index " << index << " at " << x << "," << y;
       }
   }

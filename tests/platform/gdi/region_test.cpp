@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "gdi/region.h"
+
+#include <gtest/gtest.h>
 
 using namespace win16;
 

@@ -153,7 +153,9 @@ namespace {
 
 TEST_F(Text, AnEllipsisShortensATextToItsBoxAtTheEndChosen) {
   MemoryCanvas c(10, 10);
-  const auto width = [&](const std::string& s) -> int { return LOWORD(GetTextExtent(c.dc, s.c_str(), static_cast<int>(s.size()))); };
+  const auto width = [&](const std::string& s) -> int {
+    return LOWORD(GetTextExtent(c.dc, s.c_str(), static_cast<int>(s.size())));
+  };
   const std::string path = "c:\\clips\\holiday\\2024";
   const int whole = width(path);
   EXPECT_EQ(fitWithEllipsis(c.dc, path, whole, EllipsisAt::End), path) << "a text that fits stays whole";

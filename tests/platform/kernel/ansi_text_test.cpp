@@ -1,5 +1,7 @@
 // The 8-bit character set and the mapping between it and host text: names of every kind shown
 // as they are where the set can, as stand-ins where it cannot, and always leading back.
+#include "kernel/ansi_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "kernel/ansi_text.h"
 #include "win16/kernel.h"
 
 using namespace win16;
@@ -39,17 +40,32 @@ TEST(AnsiText, HostNamesOfEveryKindTakeAnEightBitFormThatLeadsBack) {
     std::string ansi;
   } cases[] = {
       {"ASCII", "clip 1.avi", "clip 1.avi"},
-      {"Latin-1", "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 clip.avi", "\xFCn\xEF" "c\xF8" "d\xE9 clip.avi"},
-      {"Windows-1252 beyond Latin-1", "\xE2\x80\x9C\xC5\x92uvre\xE2\x80\x9D \xE2\x82\xAC" "5.avi",
-       "\x93\x8Cuvre\x94 \x80" "5.avi"},
+      {"Latin-1",
+       "\xC3\xBCn\xC3\xAF"
+       "c\xC3\xB8"
+       "d\xC3\xA9 clip.avi",
+       "\xFCn\xEF"
+       "c\xF8"
+       "d\xE9 clip.avi"},
+      {"Windows-1252 beyond Latin-1",
+       "\xE2\x80\x9C\xC5\x92uvre\xE2\x80\x9D \xE2\x82\xAC"
+       "5.avi",
+       "\x93\x8Cuvre\x94 \x80"
+       "5.avi"},
       {"Greek", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.avi", "{U+03A9}{U+03BC}{U+03AD}{U+03B3}{U+03B1}.avi"},
       {"Cyrillic", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE.avi", "{U+041A}{U+0438}{U+043D}{U+043E}.avi"},
       {"CJK", "\xE6\x97\xA5\xE6\x9C\xAC.avi", "{U+65E5}{U+672C}.avi"},
       {"emoji", "\xF0\x9F\x8E\xAC take.avi", "{U+1F3AC} take.avi"},
-      {"a C1 control the set lacks", "a\xC2\x80" "b", "a{U+0080}b"},
+      {"a C1 control the set lacks",
+       "a\xC2\x80"
+       "b",
+       "a{U+0080}b"},
       {"Latin-1 bytes, not UTF-8", "caf\xE9.avi", "caf{xE9}.avi"},
       {"a sequence cut short", "a\xE6\x97", "a{xE6}{x97}"},
-      {"an overlong slash", "a\xC0\xAF" "b", "a{xC0}{xAF}b"},
+      {"an overlong slash",
+       "a\xC0\xAF"
+       "b",
+       "a{xC0}{xAF}b"},
       {"a surrogate", "\xED\xA0\x80", "{xED}{xA0}{x80}"},
       {"past U+10FFFF", "\xF4\x90\x80\x80", "{xF4}{x90}{x80}{x80}"},
       {"braces that stand for nothing", "{a} {U+12} {x41} {U+D800} {U+0041}", "{a} {U+12} {x41} {U+D800} {U+0041}"},
@@ -66,9 +82,26 @@ TEST(AnsiText, HostNamesOfEveryKindTakeAnEightBitFormThatLeadsBack) {
 // Any bytes at all, drawn mostly from the pieces stand-ins are made of, come back unchanged, and
 // never take more than five characters a byte (which sizes the program's path buffers).
 TEST(AnsiText, AnyBytesComeBackUnchangedWithinFiveCharactersAByte) {
-  const std::vector<std::string> pieces = {"{", "}", "U+", "x", "0", "7B", "E9", "03A9", "1F3AC", "D800",
-                                           "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x8E\xAC", "\xC3", "\xE9", "\x80",
-                                           "a", "/", "\\", std::string(1, '\0')};
+  const std::vector<std::string> pieces = {"{",
+                                           "}",
+                                           "U+",
+                                           "x",
+                                           "0",
+                                           "7B",
+                                           "E9",
+                                           "03A9",
+                                           "1F3AC",
+                                           "D800",
+                                           "\xC3\xA9",
+                                           "\xE2\x82\xAC",
+                                           "\xF0\x9F\x8E\xAC",
+                                           "\xC3",
+                                           "\xE9",
+                                           "\x80",
+                                           "a",
+                                           "/",
+                                           "\\",
+                                           std::string(1, '\0')};
   std::uint32_t state = 12345;
   const auto next = [&] { return state = state * 1664525u + 1013904223u; };
   for (int n = 0; n < 20000; ++n) {
@@ -89,12 +122,12 @@ TEST(AnsiText, TypedStandInsReadBackOnlyInTheirExactForm) {
     std::string host;
   } cases[] = {
       {"{U+03A9}", "\xCE\xA9"},
-      {"{U+00E9}", "\xC3\xA9"},          // a character the set has, spelt out
+      {"{U+00E9}", "\xC3\xA9"},  // a character the set has, spelt out
       {"{U+10FFFF}", "\xF4\x8F\xBF\xBF"},
       {"{xFC}", "\xFC"},
-      {"{u+03a9}", "{u+03a9}"},          // lower case
-      {"{U+3A9}", "{U+3A9}"},            // too few digits
-      {"{U+0000041}", "{U+0000041}"},    // too many
+      {"{u+03a9}", "{u+03a9}"},        // lower case
+      {"{U+3A9}", "{U+3A9}"},          // too few digits
+      {"{U+0000041}", "{U+0000041}"},  // too many
       {"{U+110000}", "{U+110000}"},
       {"{U+007B}", "{"},
       // No other ASCII character: a line break, a separator, a quote or a terminator would slip
@@ -110,7 +143,10 @@ TEST(AnsiText, TypedStandInsReadBackOnlyInTheirExactForm) {
 }
 
 TEST(AnsiText, TypedTextKeepsOnlyWhatTheSetHolds) {
-  EXPECT_EQ(ansiFromTyped("\xC3\xBC\xE2\x82\xAC\xCE\xA9" "a\xFF"), "\xFC\x80" "a");
+  EXPECT_EQ(ansiFromTyped("\xC3\xBC\xE2\x82\xAC\xCE\xA9"
+                          "a\xFF"),
+            "\xFC\x80"
+            "a");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include "kernel/files.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "kernel/dos_path.h"
-#include "kernel/files.h"
 #include "platform_test.h"
 #include "temp_dir.h"
 #include "win16/kernel.h"
@@ -51,7 +51,7 @@ TEST_F(FilesTest, DosPathsMapAsTheDesignSays) {
       {"C:", "/srv/c"},
       {"C:FRAME.BMP", "/srv/c/FRAME.BMP"},
       {"C:\\..\\..\\etc\\x", "/srv/c/etc/x"},  // ".." stops at the drive's root
-      {"\\OUT\\X.bmp", "/srv/c/OUT/X.bmp"},   // rooted: the current drive
+      {"\\OUT\\X.bmp", "/srv/c/OUT/X.bmp"},    // rooted: the current drive
       {"D:\\A.TXT", "/A.TXT"},                 // drives default to the host root
       {".\\FRAM0007.bmp", "./FRAM0007.bmp"},
       {"/home/u/clip.avi", "/home/u/clip.avi"},
@@ -115,7 +115,12 @@ TEST_F(FilesTest, NamesCrossBetweenTheEightBitSetAndTheHostsUtf8) {
     const char* dos;
     const char* host;
   } cases[] = {
-      {"C:\\\xFCn\xEF" "c\xF8" "d\xE9.avi", "/srv/\xC3\xA9t\xC3\xA9/\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9.avi"},
+      {"C:\\\xFCn\xEF"
+       "c\xF8"
+       "d\xE9.avi",
+       "/srv/\xC3\xA9t\xC3\xA9/\xC3\xBCn\xC3\xAF"
+       "c\xC3\xB8"
+       "d\xC3\xA9.avi"},
       {"C:\\{U+65E5}\\{U+03A9}.avi", "/srv/\xC3\xA9t\xC3\xA9/\xE6\x97\xA5/\xCE\xA9.avi"},
       {"\\\\?\\/tmp/{U+1F3AC}\\x{xE9}.avi", "/tmp/\xF0\x9F\x8E\xAC\\x\xE9.avi"},
       {"rel\\\x80.avi", "rel/\xE2\x82\xAC.avi"},
@@ -240,7 +245,8 @@ TEST_F(FilesTest, ALargeWriteStoppedPartWayKeepsNoSpaceBeyondWhatItWrote) {
   EXPECT_EQ(fs::file_size(path), kLimit);
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_LE(static_cast<std::uintmax_t>(st.st_blocks) * 512, kLimit + 64 * 1024) << "blocks past the end stayed reserved";
+  EXPECT_LE(static_cast<std::uintmax_t>(st.st_blocks) * 512, kLimit + 64 * 1024)
+      << "blocks past the end stayed reserved";
 }
 
 TEST_F(FilesTest, FilesLeftOpenAreClosedWithTheSession) {

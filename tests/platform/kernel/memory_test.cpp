@@ -1,9 +1,10 @@
+#include "kernel/memory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "kernel/memory.h"
 #include "platform_test.h"
 #include "win16/kernel.h"
 

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "kernel/profile.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "kernel/profile.h"
 #include "platform_test.h"
 #include "win16/kernel.h"
 
@@ -33,7 +33,7 @@ class ProfileTest : public quenzar::testing::PlatformTest {
 };
 
 TEST_F(ProfileTest, WritesTheSettingsFileInTheWindowsDirectoryAndReadsItBack) {
-  const char* keys[][2] = {{"Output Type", "BMP"}, {"Command", ""},        {"Final Command", ""},
+  const char* keys[][2] = {{"Output Type", "BMP"}, {"Command", ""},       {"Final Command", ""},
                            {"Output Dir", ".\\"},  {"Base Name", "FRAM"}, {"Number of Frames", "0"}};
   for (const auto& kv : keys) EXPECT_TRUE(WritePrivateProfileString("init", kv[0], kv[1], "_quenzar.ini"));
   EXPECT_EQ(readFile(),
@@ -139,8 +139,9 @@ TEST_F(ProfileTest, ValuesAreUtf8InTheFileAndEightBitTextToTheProgram) {
   EXPECT_EQ(get("init", "Output Dir"), "/tmp/{U+65E5}{U+672C}/");
   EXPECT_EQ(get("init", "Command"), "caf{xE9}") << "a byte that is no UTF-8 keeps its place";
   ASSERT_TRUE(WritePrivateProfileString("init", "Base Name", "\xFC\x80{U+03A9}", "_quenzar.ini"));
-  EXPECT_EQ(readFile(),
-            "[init]\nOutput Dir=/tmp/\xE6\x97\xA5\xE6\x9C\xAC/\nCommand=caf\xE9\nBase Name=\xC3\xBC\xE2\x82\xAC\xCE\xA9\n");
+  EXPECT_EQ(
+      readFile(),
+      "[init]\nOutput Dir=/tmp/\xE6\x97\xA5\xE6\x9C\xAC/\nCommand=caf\xE9\nBase Name=\xC3\xBC\xE2\x82\xAC\xCE\xA9\n");
   EXPECT_EQ(get("init", "Base Name"), "\xFC\x80{U+03A9}");
 }
 

@@ -1,10 +1,11 @@
+#include "kernel/session.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "kernel/clock.h"
 #include "kernel/handle_table.h"
-#include "kernel/session.h"
 
 using namespace win16;
 

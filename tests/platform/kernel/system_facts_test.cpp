@@ -1,3 +1,5 @@
+#include "kernel/system_facts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "kernel/session.h"
-#include "kernel/system_facts.h"
 #include "platform_test.h"
 #include "temp_dir.h"
 #include "win16/kernel.h"
@@ -52,8 +53,10 @@ TEST(WindowsDirectory, FollowsQuenzarHomeThenXdgThenHomeAndIsMadeOnFirstUse) {
   EXPECT_EQ(dirFor(), base.file("qh"));
 
   const auto restore = [](const char* name, const std::optional<std::string>& v) {
-    if (v) setenv(name, v->c_str(), 1);
-    else unsetenv(name);
+    if (v)
+      setenv(name, v->c_str(), 1);
+    else
+      unsetenv(name);
   };
   restore("HOME", home);
   restore("XDG_CONFIG_HOME", xdg);

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "kernel/tasks.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +13,6 @@
 #include "kernel/command_line.h"
 #include "kernel/dos_path.h"
 #include "kernel/process_groups.h"
-#include "kernel/tasks.h"
 #include "platform_test.h"
 #include "temp_dir.h"
 #include "win16/kernel.h"
@@ -71,7 +71,8 @@ TEST_F(TasksTest, WinExecAnswersTheOriginalErrorCodesAndTellsTheHostWhy) {
   const std::string plain = windowsDir.file("plain.txt");
   std::ofstream(plain) << "not a program\n";
   const std::string junk = windowsDir.file("junk");
-  std::ofstream(junk) << "\x7f" "ELF junk that is no program";
+  std::ofstream(junk) << "\x7f"
+                         "ELF junk that is no program";
   chmod(junk.c_str(), 0755);
   dosPaths().setDriveDirectory('D', "/srv/quenzar-none");
   const struct {
@@ -159,7 +160,8 @@ TEST_F(TasksTest, AProgramReapedByTheHostIsStillReportedAsEnded) {
   seen().clear();
   ASSERT_TRUE(NotifyRegister(HTASK{}, &recordEnd, NF_NORMAL));
   // With SIGCHLD ignored the host reaps children itself, so waitpid finds nothing to collect.
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGCHLD, &ignore, &old);
   ASSERT_GE(WinExec("true", 1).value(), 32);

@@ -92,7 +92,10 @@ const EverydayClip kEverydayClips[] = {
        return ffmpegCopy(d, encoded(d, "full.avi", VideoCodec::Mpeg4, {12, 2}), "raw.m4v", {},
                          {"-c", "copy", "-f", "m4v"});
      }},
-    {"H264BFramesAvi", [](const TempDir& d) { return encoded(d, "b.avi", VideoCodec::H264, {12, 3}); }},
+    {"H264BFramesAvi",
+     [](const TempDir& d) {
+       return encoded(d, "b.avi", VideoCodec::H264, {12, 3});
+     }},
 };
 
 void PrintTo(const EverydayClip& clip, std::ostream* out) { *out << clip.name; }
@@ -109,8 +112,7 @@ TEST_P(EverydayClips, EveryPositionIsTheFrameFfmpegShowsThere) {
   ASSERT_EQ(video.open(path), 0u);
   const std::vector<BgrFrame> ours = everyPosition(video);
   ASSERT_EQ(ours.size(), expected.size());
-  for (std::size_t n = 0; n < ours.size(); ++n)
-    EXPECT_GE(psnr(expected[n], ours[n]), 40.0) << "position " << n;
+  for (std::size_t n = 0; n < ours.size(); ++n) EXPECT_GE(psnr(expected[n], ours[n]), 40.0) << "position " << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, EverydayClips, ::testing::ValuesIn(kEverydayClips),
@@ -129,8 +131,7 @@ TEST(EverydayClips, DroppedFramesKeepTheirPlacesWithOrWithoutBPictures) {
     clips.push_back(dir.file("gaps" + std::to_string(bFrames) + ".avi"));
     // Frames 20 to 26 and 41 are dropped; the clip keeps its clock.
     ASSERT_TRUE(runFfmpeg({"-i", raw, "-vf", "select='not(between(n\\,20\\,26)+eq(n\\,41))'", "-fps_mode",
-                           "passthrough", "-c:v", "mpeg4", "-q:v", "2", "-bf", std::to_string(bFrames),
-                           clips.back()}));
+                           "passthrough", "-c:v", "mpeg4", "-q:v", "2", "-bf", std::to_string(bFrames), clips.back()}));
   }
   for (const std::string& clip : clips) {
     SCOPED_TRACE(clip);

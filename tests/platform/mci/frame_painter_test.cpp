@@ -2,6 +2,8 @@
 // must leave exactly the pixels the decoder's own rows copied through the clip give, wherever
 // the destination lies, and a picture drawn again is only skipped while the screen under it is
 // untouched.
+#include "mci/frame_painter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +14,6 @@
 
 #include "display/display.h"
 #include "harness.h"
-#include "mci/frame_painter.h"
 #include "mci/video_decoder.h"
 #include "media_fixtures.h"
 #include "temp_dir.h"
@@ -34,8 +35,8 @@ HWND popup(int x, int y, int width, int height) {
   wc.lpfnWndProc = DefWindowProc;
   wc.lpszClassName = "PainterTarget";
   RegisterClass(&wc);  // fails harmlessly when this session has it already
-  return CreateWindow("PainterTarget", "", WS_POPUP | WS_VISIBLE, x, y, width, height, HWND{}, HMENU{},
-                      HINSTANCE{}, nullptr);
+  return CreateWindow("PainterTarget", "", WS_POPUP | WS_VISIBLE, x, y, width, height, HWND{}, HMENU{}, HINSTANCE{},
+                      nullptr);
 }
 
 // The screen's B,G,R,X pixel at a screen position.
@@ -58,8 +59,10 @@ class FramePainterTest : public HarnessTest, public ::testing::WithParamInterfac
     HarnessTest::SetUp();
     const std::string path = dir.file("clip.avi");
     const ClipShape shape{64, 48, 4, 25};
-    if (GetParam().rawBits) writeRawAvi(path, shape, GetParam().rawBits);
-    else if (!encodeClip(path, GetParam().codec, shape)) GTEST_SKIP() << "no encoder on this machine";
+    if (GetParam().rawBits)
+      writeRawAvi(path, shape, GetParam().rawBits);
+    else if (!encodeClip(path, GetParam().codec, shape))
+      GTEST_SKIP() << "no encoder on this machine";
     ASSERT_EQ(video.open(path), 0u);
     ASSERT_EQ(video.seek(1), 0u);
     painter->prepare(video);
@@ -196,7 +199,8 @@ class EightBitScreen : public FramePainterTest {
     std::vector<BYTE> out;
     const Framebuffer& fb = display().screen();
     for (int y = 0; y < kClientHeight; ++y)
-      out.insert(out.end(), fb.row(kWindowAt.y + y) + kWindowAt.x, fb.row(kWindowAt.y + y) + kWindowAt.x + kClientWidth);
+      out.insert(out.end(), fb.row(kWindowAt.y + y) + kWindowAt.x,
+                 fb.row(kWindowAt.y + y) + kWindowAt.x + kClientWidth);
     return out;
   }
 

@@ -43,12 +43,10 @@ TEST(MciCommandParser, ReadsEveryCommandTheDevicesTake) {
          EXPECT_EQ(c.from, 5);
          EXPECT_EQ(c.to, 2);
        }},
-      {"seek 123  to 17 wait", MCI_SEEK, MCI_TO | MCI_WAIT,
-       [](const MciCommand& c) { EXPECT_EQ(c.to, 17); }},
+      {"seek 123  to 17 wait", MCI_SEEK, MCI_TO | MCI_WAIT, [](const MciCommand& c) { EXPECT_EQ(c.to, 17); }},
       {"seek 123 to start", MCI_SEEK, MCI_SEEK_TO_START, nullptr},
       {"seek 123 to end notify", MCI_SEEK, MCI_SEEK_TO_END | MCI_NOTIFY, nullptr},
-      {"step 123  by -3", MCI_STEP, MCI_DGV_STEP_FRAMES,
-       [](const MciCommand& c) { EXPECT_EQ(c.frames, -3); }},
+      {"step 123  by -3", MCI_STEP, MCI_DGV_STEP_FRAMES, [](const MciCommand& c) { EXPECT_EQ(c.frames, -3); }},
       {"step 123 reverse", MCI_STEP, MCI_DGV_STEP_REVERSE, nullptr},
       {"stop 123", MCI_STOP, 0, nullptr},
       {"pause 123", MCI_PAUSE, 0, nullptr},
@@ -59,15 +57,13 @@ TEST(MciCommandParser, ReadsEveryCommandTheDevicesTake) {
        [](const MciCommand& c) { EXPECT_EQ(c.timeFormat, MCI_FORMAT_MILLISECONDS); }},
       {"set 123 time format ms", MCI_SET, MCI_SET_TIME_FORMAT,
        [](const MciCommand& c) { EXPECT_EQ(c.timeFormat, MCI_FORMAT_MILLISECONDS); }},
-      {"set 123  speed 500", MCI_SET, MCI_DGV_SET_SPEED,
-       [](const MciCommand& c) { EXPECT_EQ(c.speed, 500); }},
+      {"set 123  speed 500", MCI_SET, MCI_DGV_SET_SPEED, [](const MciCommand& c) { EXPECT_EQ(c.speed, 500); }},
       {"set 123  seek exactly off", MCI_SET, MCI_DGV_SET_SEEK_EXACTLY | MCI_SET_OFF, nullptr},
       {"set 123 audio all on", MCI_SET, MCI_SET_AUDIO | MCI_SET_ON,
        [](const MciCommand& c) { EXPECT_EQ(c.audio, MCI_SET_AUDIO_ALL); }},
       {"set 123 audio left off", MCI_SET, MCI_SET_AUDIO | MCI_SET_OFF,
        [](const MciCommand& c) { EXPECT_EQ(c.audio, MCI_SET_AUDIO_LEFT); }},
-      {"setaudio 123  volume to 750", MCI_SETAUDIO,
-       MCI_DGV_SETAUDIO_ITEM | MCI_DGV_SETAUDIO_VALUE,
+      {"setaudio 123  volume to 750", MCI_SETAUDIO, MCI_DGV_SETAUDIO_ITEM | MCI_DGV_SETAUDIO_VALUE,
        [](const MciCommand& c) {
          EXPECT_EQ(c.audioItem, MCI_DGV_SETAUDIO_VOLUME);
          EXPECT_EQ(c.audioValue, 750);
@@ -93,8 +89,7 @@ TEST(MciCommandParser, ReadsEveryCommandTheDevicesTake) {
        [](const MciCommand& c) { EXPECT_EQ(c.item, MCI_DGV_STATUS_SPEED); }},
       {"status 123 length", MCI_STATUS, MCI_STATUS_ITEM,
        [](const MciCommand& c) { EXPECT_EQ(c.item, MCI_STATUS_LENGTH); }},
-      {"status 123 mode", MCI_STATUS, MCI_STATUS_ITEM,
-       [](const MciCommand& c) { EXPECT_EQ(c.item, MCI_STATUS_MODE); }},
+      {"status 123 mode", MCI_STATUS, MCI_STATUS_ITEM, [](const MciCommand& c) { EXPECT_EQ(c.item, MCI_STATUS_MODE); }},
       {"window 123 handle 4660", MCI_WINDOW, MCI_DGV_WINDOW_HWND,
        [](const MciCommand& c) { EXPECT_EQ(c.handle, 4660); }},
       {"window 123 handle default", MCI_WINDOW, MCI_DGV_WINDOW_HWND,
@@ -107,8 +102,7 @@ TEST(MciCommandParser, ReadsEveryCommandTheDevicesTake) {
       {"put 123 source", MCI_PUT, MCI_DGV_PUT_SOURCE, nullptr},
       {"where 123 source", MCI_WHERE, MCI_DGV_WHERE_SOURCE, nullptr},
       {"where 123 destination", MCI_WHERE, MCI_DGV_WHERE_DESTINATION, nullptr},
-      {"update 123 hdc 77 paint wait", MCI_UPDATE,
-       MCI_DGV_UPDATE_HDC | MCI_DGV_UPDATE_PAINT | MCI_WAIT,
+      {"update 123 hdc 77 paint wait", MCI_UPDATE, MCI_DGV_UPDATE_HDC | MCI_DGV_UPDATE_PAINT | MCI_WAIT,
        [](const MciCommand& c) { EXPECT_EQ(c.handle, 77); }},
       {"realize 123 normal", MCI_REALIZE, MCI_DGV_REALIZE_NORM, nullptr},
       {"realize 123 background", MCI_REALIZE, MCI_DGV_REALIZE_BKGD, nullptr},
@@ -177,8 +171,7 @@ TEST(MciCommandParser, AnswersTheErrorOfTheFirstFault) {
 TEST(MciErrorText, EveryErrorHasATextAndBuffersAreRespected) {
   char text[128];
   for (MCIERROR e = MCIERR_BASE + 1; e <= MCIERR_NO_INTEGER; ++e) {
-    const bool known = e != MCIERR_BASE + 2 && e != MCIERR_BASE + 4 && e != MCIERR_BASE + 27 &&
-                       e != MCIERR_BASE + 29;
+    const bool known = e != MCIERR_BASE + 2 && e != MCIERR_BASE + 4 && e != MCIERR_BASE + 27 && e != MCIERR_BASE + 29;
     EXPECT_EQ(mciGetErrorString(e, text, sizeof text), known ? TRUE : FALSE) << e;
     EXPECT_EQ(std::strlen(text) > 0, known) << e;
   }

@@ -38,8 +38,8 @@ HWND videoWindow(int width = 200, int height = 150) {
   wc.lpfnWndProc = plainProc;
   wc.lpszClassName = "VideoTarget";
   RegisterClass(&wc);  // fails harmlessly when this session has it already
-  return CreateWindow("VideoTarget", "", WS_POPUP | WS_VISIBLE, 100, 50, width, height, HWND{}, HMENU{},
-                      HINSTANCE{}, nullptr);
+  return CreateWindow("VideoTarget", "", WS_POPUP | WS_VISIBLE, 100, 50, width, height, HWND{}, HMENU{}, HINSTANCE{},
+                      nullptr);
 }
 
 // The screen under a window's client area from `at`, as B,G,R,X rows, whatever the screen mode.
@@ -71,8 +71,10 @@ int frameOnScreen(HWND window, POINT at = {0, 0}, int width = kWidth, int height
 std::string send(const std::string& command, MCIERROR* error = nullptr) {
   char reply[64] = "junk";
   const MCIERROR err = mciSendString(command.c_str(), reply, sizeof reply, HWND{});
-  if (error) *error = err;
-  else EXPECT_EQ(err, 0u) << command;
+  if (error)
+    *error = err;
+  else
+    EXPECT_EQ(err, 0u) << command;
   return reply;
 }
 
@@ -247,8 +249,8 @@ TEST_F(VideoDeviceTest, DestinationScalesTheFrameAndWhereAnswersIt) {
 // sums at the next draw.
 TEST_F(VideoDeviceTest, DestinationsBeyondSixteenBitsAreRefused) {
   openClip(kClips[0], 4);
-  for (const char* rect : {"2147483647 -5 32767 32767", "-2147483648 0 100 100", "4294967295 0 10 10",
-                           "0 -32769 10 10", "0 0 32768 10", "0 0 10 -1"}) {
+  for (const char* rect : {"2147483647 -5 32767 32767", "-2147483648 0 100 100", "4294967295 0 10 10", "0 -32769 10 10",
+                           "0 0 32768 10", "0 0 10 -1"}) {
     MCIERROR err = 0;
     send(std::string("put movie destination at ") + rect, &err);
     EXPECT_EQ(err, MCIERR_OUTOFRANGE) << rect;

@@ -201,8 +201,7 @@ TEST_F(MciSoundTest, TheSequencerSoundsThroughTheSynthesiser) {
   EXPECT_EQ(r.format.rate, MidiSynth::kNaturalRate);
   EXPECT_EQ(r.framesPlayed, framesIn(kTempoChangeMidiMs, MidiSynth::kNaturalRate));
   const std::vector<std::int16_t> s = r.playedSamples<std::int16_t>();
-  EXPECT_TRUE(std::any_of(s.begin(), s.end(), [](std::int16_t v) { return std::abs(v) > 100; }))
-      << "the notes sound";
+  EXPECT_TRUE(std::any_of(s.begin(), s.end(), [](std::int16_t v) { return std::abs(v) > 100; })) << "the notes sound";
 }
 
 TEST_F(MciSoundTest, AVideoSoundsItsTrackWhilePlayingForwardAtNormalSpeed) {

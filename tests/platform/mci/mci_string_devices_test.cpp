@@ -106,7 +106,7 @@ TEST_F(MciStringTest, BadFilesFailCleanlyAndLeaveTheTableAsItWas) {
     MCIERROR error;
   } cases[] = {
       {"missing.avi", MCIERR_FILE_NOT_FOUND}, {"empty.avi", 0}, {"text.avi", 0},
-      {"notes.xyz", MCIERR_INVALID_FILE},    {"short.mid", 0}, {"bad.wav", 0},
+      {"notes.xyz", MCIERR_INVALID_FILE},     {"short.mid", 0}, {"bad.wav", 0},
   };
   for (const auto& c : cases) {
     const MCIERROR err = send("open " + dir.file(c.file) + " alias bad");

@@ -31,9 +31,7 @@ TEST(MediaProbe, OtherFilesAreKnownByWhatTheyHold) {
   const std::string song = dir.file("song.xyz");
   writeBytes(song, rmiBytes(tempoChangeMidi()));
   const std::string text = dir.file("notes.txt");
-  {
-    std::ofstream(text) << "shopping: milk, bread\n";
-  }
+  { std::ofstream(text) << "shopping: milk, bread\n"; }
   EXPECT_EQ(mediaKindOf(clip), MediaKind::Video);
   EXPECT_EQ(mediaKindOf(sound), MediaKind::Wave);
   EXPECT_EQ(mediaKindOf(song), MediaKind::Sequencer);

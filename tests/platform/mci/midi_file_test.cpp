@@ -29,8 +29,10 @@ TEST(MidiFile, FollowsTheTempoMapAcrossTracks) {
   for (const MidiEvent& e : midi.events()) {
     ASSERT_EQ(e.status, 0x90);
     EXPECT_EQ(e.track, 1);
-    if (e.data2 > 0) onTimes.push_back(e.ms());
-    else ++offs;
+    if (e.data2 > 0)
+      onTimes.push_back(e.ms());
+    else
+      ++offs;
   }
   EXPECT_EQ(onTimes, (std::vector<long>{0, 500, 1000, 1250}));
   EXPECT_EQ(offs, 4);

@@ -21,11 +21,11 @@ TEST(PictureOrder, ReferencePicturesWaitForTheNextOne) {
   const Case cases[] = {
       {{}, {}},
       {{R}, {0}},
-      {{R, R, R}, {0, 1, 2}},                              // no B pictures, or packed ones
-      {{R, R, B, R, B}, {0, 2, 1, 4, 3}},                  // one B picture
-      {{R, R, B, B, R, B, B}, {0, 3, 1, 2, 6, 4, 5}},      // two
+      {{R, R, R}, {0, 1, 2}},                                // no B pictures, or packed ones
+      {{R, R, B, R, B}, {0, 2, 1, 4, 3}},                    // one B picture
+      {{R, R, B, B, R, B, B}, {0, 3, 1, 2, 6, 4, 5}},        // two
       {{R, R, B, B, R, B, B, R}, {0, 3, 1, 2, 6, 4, 5, 7}},  // a closing P
-      {{B, R, B}, {0, 2, 1}},                              // a stream cut before its key
+      {{B, R, B}, {0, 2, 1}},                                // a stream cut before its key
       {{R, U, R}, {1, 0, 2}},  // an empty packet (a repeat) takes its own place, as a B picture
   };
   for (const Case& c : cases) EXPECT_EQ(presentationRanks(c.decodeOrder), c.ranks);
@@ -63,10 +63,10 @@ TEST(PictureOrder, OrderKeysPlacePicturesAndMissingOnesFillTheGapsInTheirCount) 
   };
   const Case cases[] = {
       {{}, {}},
-      {{0, 6, 2, 4, 12, 8, 10}, {0, 3, 1, 2, 6, 4, 5}},        // I P B B, counted in twos
-      {{0, 6, 2, none, 12, 8, 10}, {0, 3, 1, 2, 6, 4, 5}},     // a lost B fills its gap
-      {{0, none, 2, 4, 12, 8, 10}, {0, 3, 1, 2, 6, 4, 5}},     // so does a lost P
-      {{0, 2, none, 4}, {0, 1, 2, 3}},                          // no gap: its own decode place
+      {{0, 6, 2, 4, 12, 8, 10}, {0, 3, 1, 2, 6, 4, 5}},                    // I P B B, counted in twos
+      {{0, 6, 2, none, 12, 8, 10}, {0, 3, 1, 2, 6, 4, 5}},                 // a lost B fills its gap
+      {{0, none, 2, 4, 12, 8, 10}, {0, 3, 1, 2, 6, 4, 5}},                 // so does a lost P
+      {{0, 2, none, 4}, {0, 1, 2, 3}},                                     // no gap: its own decode place
       {{0, 4, 2, kPeriod, kPeriod + 4, kPeriod + 2}, {0, 2, 1, 3, 5, 4}},  // two periods
       {{0, 4, 2, kPeriod, none, kPeriod + 2}, {0, 2, 1, 3, 4, 5}},
   };

@@ -31,10 +31,11 @@ struct TaggedClip {
 void PrintTo(const TaggedClip& clip, std::ostream* out) { *out << clip.name; }
 
 // Camera-like sources are encoded with the matrix and range their tags name, as cameras do.
-std::vector<std::string> h264(const std::string& matrix, const std::string& range,
-                              std::vector<std::string> tags, const std::string& pixels = "yuv420p") {
-  std::vector<std::string> args{"-vf", "scale=out_color_matrix=" + matrix + ":out_range=" + range,
-                                "-pix_fmt", pixels, "-c:v", "libx264", "-crf", "12"};
+std::vector<std::string> h264(const std::string& matrix, const std::string& range, std::vector<std::string> tags,
+                              const std::string& pixels = "yuv420p") {
+  std::vector<std::string> args{
+      "-vf", "scale=out_color_matrix=" + matrix + ":out_range=" + range, "-pix_fmt", pixels, "-c:v", "libx264", "-crf",
+      "12"};
   args.insert(args.end(), tags.begin(), tags.end());
   return args;
 }
@@ -45,17 +46,14 @@ std::vector<std::string> tags709(const std::string& range) {
 
 const TaggedClip kTaggedClips[] = {
     {"UntaggedLimited", "untagged.mp4", h264("bt601", "tv", {}), kSame, 34},
-    {"Bt601Tagged", "bt601.mp4",
-     h264("bt601", "tv", {"-colorspace", "smpte170m", "-color_range", "tv"}), kSame, 34},
+    {"Bt601Tagged", "bt601.mp4", h264("bt601", "tv", {"-colorspace", "smpte170m", "-color_range", "tv"}), kSame, 34},
     {"Bt709Limited", "bt709.mp4", h264("bt709", "tv", tags709("tv")), kSame, 34},
     {"Bt709Full", "bt709full.mp4", h264("bt709", "pc", tags709("pc")), kSame, 34},
     {"Bt2020TenBits", "bt2020.mp4",
-     h264("bt2020", "tv",
-          {"-colorspace", "bt2020nc", "-color_primaries", "bt2020", "-color_trc", "bt2020-10"},
+     h264("bt2020", "tv", {"-colorspace", "bt2020nc", "-color_primaries", "bt2020", "-color_trc", "bt2020-10"},
           "yuv420p10le"),
      kSame, 29.5},
-    {"UntaggedFullRangeMjpeg", "mjpeg.avi",
-     {"-pix_fmt", "yuvj420p", "-c:v", "mjpeg", "-q:v", "2"}, kSame, 32},
+    {"UntaggedFullRangeMjpeg", "mjpeg.avi", {"-pix_fmt", "yuvj420p", "-c:v", "mjpeg", "-q:v", "2"}, kSame, 32},
 };
 
 class TaggedClips : public ::testing::TestWithParam<TaggedClip> {

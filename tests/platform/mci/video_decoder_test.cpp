@@ -180,8 +180,7 @@ TEST(VideoDecoder, TrueColourClipKeepsExactColoursInBlueGreenRedOrder) {
   const BYTE* dark = &pixels[(49 * 66 + 65) * 4];
   EXPECT_EQ((Rgb{lit[2], lit[1], lit[0]}), kBrightCell);
   EXPECT_EQ((Rgb{dark[2], dark[1], dark[0]}), kDarkCell);
-  EXPECT_FALSE(video.render(pixels.data(), 66, 50, 66, FramePixels::Indexed8))
-      << "a true-colour clip has no indices";
+  EXPECT_FALSE(video.render(pixels.data(), 66, 50, 66, FramePixels::Indexed8)) << "a true-colour clip has no indices";
 }
 
 TEST(VideoDecoder, PalettisedClipKeepsItsPaletteAndIndices) {
@@ -227,9 +226,7 @@ TEST(VideoDecoder, BadFilesFailToOpenWithAClearError) {
   const std::string empty = dir.file("empty.avi");
   writeBytes(empty, {});
   const std::string text = dir.file("text.avi");
-  {
-    std::ofstream(text) << "This is not a video, only words about one.\n";
-  }
+  { std::ofstream(text) << "This is not a video, only words about one.\n"; }
   const std::string sound = dir.file("tone.wav");
   writeWav(sound, 200);
   const std::string huge = dir.file("huge.avi");

@@ -23,13 +23,13 @@ namespace {
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 96;
-constexpr std::int32_t kOne = 1 << 16;   // 16.16
-constexpr std::int32_t kW = 1 << 30;     // 2.30
+constexpr std::int32_t kOne = 1 << 16;  // 16.16
+constexpr std::int32_t kW = 1 << 30;    // 2.30
 
 struct TurnCase {
   const char* name;
-  int rotateTag;                          // rotation metadata written by a stream copy, or
-  std::array<std::int32_t, 9> matrix;     // the track header's matrix patched in (rotateTag < 0)
+  int rotateTag;                       // rotation metadata written by a stream copy, or
+  std::array<std::int32_t, 9> matrix;  // the track header's matrix patched in (rotateTag < 0)
   bool swaps;
 };
 
@@ -96,12 +96,11 @@ class Turns : public ::testing::TestWithParam<TurnCase> {
   static void SetUpTestSuite() {
     dir_ = new TempDir;
     // A phone's clip: grainy, BT.709, stored as the sensor reads it.
-    made_ = runFfmpeg({"-f", "lavfi", "-i",
-                       "testsrc2=s=" + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                           ":r=25:d=0.2,noise=alls=12:allf=t",
-                       "-vf", "scale=out_color_matrix=bt709", "-pix_fmt", "yuv420p", "-c:v",
-                       "libx264", "-colorspace", "bt709", "-color_primaries", "bt709",
-                       "-color_trc", "bt709", "-color_range", "tv", dir_->file("stored.mp4")});
+    made_ = runFfmpeg(
+        {"-f", "lavfi", "-i",
+         "testsrc2=s=" + std::to_string(kWidth) + "x" + std::to_string(kHeight) + ":r=25:d=0.2,noise=alls=12:allf=t",
+         "-vf", "scale=out_color_matrix=bt709", "-pix_fmt", "yuv420p", "-c:v", "libx264", "-colorspace", "bt709",
+         "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv", dir_->file("stored.mp4")});
   }
   static void TearDownTestSuite() { delete dir_; }
 
@@ -135,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Clips, Turns, ::testing::ValuesIn(kTurns),
 TEST(TurnedClips, PalettisedClipTurnsItsIndices) {
   TempDir dir;
   const std::string path = dir.file("pal.mov");
-  ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=64x40:r=25:d=0.12", "-pix_fmt", "pal8",
-                         "-c:v", "png", dir.file("stored.mov")}));
+  ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=64x40:r=25:d=0.12", "-pix_fmt", "pal8", "-c:v", "png",
+                         dir.file("stored.mov")}));
   ASSERT_TRUE(copyWithRotation(dir.file("stored.mov"), path, 90));
   VideoDecoder video;
   ASSERT_EQ(video.open(path), 0u);
@@ -148,8 +147,8 @@ TEST(TurnedClips, ChromaThinnedOnlyAcrossStillTurns) {
   // Camera MJPEG is often 4:2:2, whose planes do not turn as they are.
   TempDir dir;
   const std::string path = dir.file("mjpeg422.mov");
-  ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=96x64:r=25:d=0.12", "-pix_fmt",
-                         "yuvj422p", "-c:v", "mjpeg", "-q:v", "2", dir.file("stored.mov")}));
+  ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=96x64:r=25:d=0.12", "-pix_fmt", "yuvj422p", "-c:v", "mjpeg",
+                         "-q:v", "2", dir.file("stored.mov")}));
   ASSERT_TRUE(copyWithRotation(dir.file("stored.mov"), path, 270));
   expectFfmpegsFrames(path, 64, 96, FramePixels::Bgr24);
   expectFfmpegsFrames(path, 64, 96, FramePixels::Bgrx32);

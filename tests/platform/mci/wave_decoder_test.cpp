@@ -80,9 +80,7 @@ TEST(WaveDecoder, BadFilesFailToOpenAndTruncatedOnesEndEarly) {
   WaveDecoder wave;
   EXPECT_EQ(wave.open(dir.file("missing.wav")), MCIERR_FILE_NOT_FOUND);
   const std::string text = dir.file("text.wav");
-  {
-    std::ofstream(text) << "RIFF but not really a wave file at all";
-  }
+  { std::ofstream(text) << "RIFF but not really a wave file at all"; }
   EXPECT_EQ(wave.open(text), MCIERR_INVALID_FILE);
   const std::string video = dir.file("silent.avi");
   writeRawAvi(video, {16, 16, 2, 25}, 24);

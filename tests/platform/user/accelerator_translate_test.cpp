@@ -8,9 +8,9 @@
 #include "recording_window.h"
 
 using namespace win16;
-using quenzar::testing::RecordingTest;
 using quenzar::testing::headless;
 using quenzar::testing::Received;
+using quenzar::testing::RecordingTest;
 using quenzar::testing::RecordingWindows;
 
 namespace {

@@ -95,9 +95,8 @@ TEST_F(FramePalette, ARealisationThatChangesTheSystemPaletteIsAnnouncedWithItsWi
   seen.clear();
   EXPECT_GT(RealizePalette(dc), 0u);
   for (HWND h : {a, b}) {
-    const auto it = std::find_if(seen.begin(), seen.end(), [h](const Seen& s) {
-      return s.hwnd == h && s.message == WM_PALETTECHANGED;
-    });
+    const auto it = std::find_if(seen.begin(), seen.end(),
+                                 [h](const Seen& s) { return s.hwnd == h && s.message == WM_PALETTECHANGED; });
     ASSERT_NE(it, seen.end());
     EXPECT_EQ(HWND::fromParam(it->wParam), b);
   }

@@ -35,9 +35,9 @@ class FrameTest : public HarnessTest {
   }
 
   win16::HWND make(const char* title, win16::DWORD style, win16::RECT r) {
-    const win16::HWND h = win16::CreateWindow("FrameTest", title, style, r.left, r.top, r.right - r.left,
-                                              r.bottom - r.top, win16::HWND{}, win16::HMENU{},
-                                              win16::HINSTANCE{}, nullptr);
+    const win16::HWND h =
+        win16::CreateWindow("FrameTest", title, style, r.left, r.top, r.right - r.left, r.bottom - r.top, win16::HWND{},
+                            win16::HMENU{}, win16::HINSTANCE{}, nullptr);
     harness.runUntilIdle();
     return h;
   }

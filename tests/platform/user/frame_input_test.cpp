@@ -104,7 +104,8 @@ TEST_F(FrameInput, AMaximisedWindowSizedByTheProgramIsMaximisedNoLonger) {
   ShowWindow(w, SW_SHOWMAXIMIZED);
   const RECT maximised = windowRect(w);
   SetWindowPos(w, HWND{}, maximised.left, maximised.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-  MoveWindow(w, maximised.left, maximised.top, maximised.right - maximised.left, maximised.bottom - maximised.top, TRUE);
+  MoveWindow(w, maximised.left, maximised.top, maximised.right - maximised.left, maximised.bottom - maximised.top,
+             TRUE);
   EXPECT_TRUE(IsZoomed(w)) << "its own size keeps it maximised";
   EXPECT_TRUE(offered(SC_RESTORE));
 

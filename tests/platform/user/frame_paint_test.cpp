@@ -34,10 +34,10 @@ TEST_F(FramePaint, EachPartOfTheFrameIsPaintedWhereTheHitTestFindsIt) {
     int colour;
   };
   const Case cases[] = {
-      {{20, 90}, HTLEFT, COLOR_WINDOWFRAME},          // outer line
-      {{21, 90}, HTLEFT, COLOR_ACTIVEBORDER},         // band
-      {{23, 90}, HTLEFT, COLOR_WINDOWFRAME},          // inner line
-      {{39, 21}, HTTOPLEFT, COLOR_WINDOWFRAME},       // the notch where the corner zone ends
+      {{20, 90}, HTLEFT, COLOR_WINDOWFRAME},     // outer line
+      {{21, 90}, HTLEFT, COLOR_ACTIVEBORDER},    // band
+      {{23, 90}, HTLEFT, COLOR_WINDOWFRAME},     // inner line
+      {{39, 21}, HTTOPLEFT, COLOR_WINDOWFRAME},  // the notch where the corner zone ends
       {{40, 21}, HTTOP, COLOR_ACTIVEBORDER},
       {{100, 157}, HTBOTTOM, COLOR_ACTIVEBORDER},
       {{218, 158}, HTBOTTOMRIGHT, COLOR_ACTIVEBORDER},
@@ -45,8 +45,8 @@ TEST_F(FramePaint, EachPartOfTheFrameIsPaintedWhereTheHitTestFindsIt) {
       {{45, 26}, HTCAPTION, COLOR_ACTIVECAPTION},
       {{184, 27}, HTMINBUTTON, COLOR_BTNFACE},
       {{202, 27}, HTMAXBUTTON, COLOR_BTNFACE},
-      {{180, 30}, HTMINBUTTON, COLOR_WINDOWFRAME},     // the line before the boxes
-      {{100, 42}, HTCAPTION, COLOR_WINDOWFRAME},      // the line under the caption
+      {{180, 30}, HTMINBUTTON, COLOR_WINDOWFRAME},  // the line before the boxes
+      {{100, 42}, HTCAPTION, COLOR_WINDOWFRAME},    // the line under the caption
       {{100, 100}, HTCLIENT, COLOR_WINDOW},
   };
   for (const Case& c : cases) {
@@ -83,8 +83,8 @@ TEST_F(FramePaint, BorderAndDialogFramesHaveTheirOwnLook) {
   EXPECT_EQ(pixel(10, 30), sys(COLOR_WINDOWFRAME));
   EXPECT_EQ(pixel(11, 30), sys(COLOR_WINDOW)) << "a thin border is one line";
   EXPECT_EQ(pixel(100, 30), sys(COLOR_WINDOWFRAME));
-  EXPECT_EQ(pixel(101, 30), sys(COLOR_ACTIVECAPTION)) << "an active dialog frame wears the caption colour"
-                                                      << screenshotNote();
+  EXPECT_EQ(pixel(101, 30), sys(COLOR_ACTIVECAPTION))
+      << "an active dialog frame wears the caption colour" << screenshotNote();
   EXPECT_EQ(pixel(103, 30), sys(COLOR_WINDOWFRAME));
   EXPECT_EQ(pixel(104, 30), sys(COLOR_WINDOW));
   (void)thin;

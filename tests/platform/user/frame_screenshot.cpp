@@ -85,8 +85,8 @@ std::string screenshotNote() {
     std::filesystem::remove(actualFile);
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << differing << " colour values differ from " << reference
-                                       << ", the first at (" << first % static_cast<std::size_t>(want.width) << ", "
+  return ::testing::AssertionFailure() << differing << " colour values differ from " << reference << ", the first at ("
+                                       << first % static_cast<std::size_t>(want.width) << ", "
                                        << first / static_cast<std::size_t>(want.width) << ")\nscreen saved to "
                                        << std::filesystem::absolute(actualFile).string();
 }

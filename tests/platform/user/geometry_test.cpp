@@ -33,8 +33,8 @@ TEST_F(Geometry, AdjustWindowRectMatchesTheClientAreaOfARealWindow) {
   }
   RECT caption{0, 0, 100, 100};
   AdjustWindowRect(&caption, WS_OVERLAPPEDWINDOW, TRUE);
-  EXPECT_EQ(caption.top, -(GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) - 1 +
-                           GetSystemMetrics(SM_CYMENU)));
+  EXPECT_EQ(caption.top,
+            -(GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) - 1 + GetSystemMetrics(SM_CYMENU)));
 }
 
 TEST_F(Geometry, ChildCoordinatesFollowTheParent) {

@@ -56,7 +56,8 @@ class IconTitles : public quenzar::testing::FrameTest {
     mcs.szTitle = title;
     mcs.style = 0;
     mcs.lParam = 0;
-    return HWND::fromParam(static_cast<std::uintptr_t>(SendMessage(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs))));
+    return HWND::fromParam(
+        static_cast<std::uintptr_t>(SendMessage(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs))));
   }
   static Band bandUnder(HWND icon) {
     const RECT r = windowRect(icon);
@@ -124,8 +125,9 @@ TEST_F(IconTitles, ActiveAndInactiveTitlesAreReadableFitTheirTextAndSitCentred) 
   // The inactive title: window text on the workspace, nothing of the bar it wore when active.
   EXPECT_EQ(countColour(inactiveBand.area, sys(COLOR_ACTIVECAPTION)), 0);
   EXPECT_GT(countColour(text, sys(COLOR_WINDOWTEXT)), 0);
-  EXPECT_EQ(countColour(inactiveBand.area, sys(COLOR_WINDOWTEXT)) + countColour(inactiveBand.area, sys(COLOR_APPWORKSPACE)),
-            (inactiveBand.area.right - inactiveBand.area.left) * (inactiveBand.area.bottom - inactiveBand.area.top));
+  EXPECT_EQ(
+      countColour(inactiveBand.area, sys(COLOR_WINDOWTEXT)) + countColour(inactiveBand.area, sys(COLOR_APPWORKSPACE)),
+      (inactiveBand.area.right - inactiveBand.area.left) * (inactiveBand.area.bottom - inactiveBand.area.top));
   EXPECT_LE(std::abs(text.left + text.right - inactiveBand.iconCentreTwice), 2) << "centred under the icon";
   EXPECT_LT(text.right - text.left, bar.right - bar.left) << "a short title takes less room";
 

@@ -8,8 +8,8 @@
 #include "recording_window.h"
 
 using namespace win16;
-using quenzar::testing::RecordingTest;
 using quenzar::testing::Received;
+using quenzar::testing::RecordingTest;
 using quenzar::testing::RecordingWindows;
 
 namespace {
@@ -61,8 +61,8 @@ TEST_F(Input, HitTestsNameThePartsOfTheFrame) {
 }
 
 TEST_F(Input, DoubleClicksOnlyForClassesThatAskForThem) {
-  const HWND dbl = CreateWindow("DblRecorder", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, frame,
-                                HMENU(WORD{1}), HINSTANCE{}, nullptr);
+  const HWND dbl = CreateWindow("DblRecorder", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, frame, HMENU(WORD{1}),
+                                HINSTANCE{}, nullptr);
   const HWND plain = windows->child(frame, 2, WS_VISIBLE, {0, 60, 100, 110});
   POINT p{10, 10};
   ClientToScreen(dbl, &p);

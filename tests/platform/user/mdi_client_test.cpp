@@ -75,9 +75,12 @@ class Mdi : public HarnessTest {
     mcs.hOwner = HINSTANCE(GetWindowWord(client, GWW_HINSTANCE));
     mcs.style = style;
     mcs.lParam = param;
-    return HWND::fromParam(static_cast<std::uintptr_t>(SendMessage(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs))));
+    return HWND::fromParam(
+        static_cast<std::uintptr_t>(SendMessage(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs))));
   }
-  HWND active() const { return HWND::fromParam(static_cast<std::uintptr_t>(SendMessage(client, WM_MDIGETACTIVE, 0, 0))); }
+  HWND active() const {
+    return HWND::fromParam(static_cast<std::uintptr_t>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)));
+  }
   std::string title(HWND h) const {
     char buf[100] = {};
     GetWindowText(h, buf, sizeof buf);
@@ -247,7 +250,9 @@ TEST_F(Mdi, AMaximisedChildsBoxesSitAtTheEndsOfTheFrameMenuBar) {
   const int box = GetSystemMetrics(SM_CXSIZE);
   const int frameSide = clientOrigin.x - win.left;
   // The bar's first item moved right of the child's system box.
-  EXPECT_EQ(SendMessage(frame, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(win.left + frameSide + 2), static_cast<WORD>(barMiddle))), HTMENU);
+  EXPECT_EQ(SendMessage(frame, WM_NCHITTEST, 0,
+                        MAKELPARAM(static_cast<WORD>(win.left + frameSide + 2), static_cast<WORD>(barMiddle))),
+            HTMENU);
   harness.click(POINT{win.right - frameSide - box / 2, barMiddle});
   harness.runUntilIdle();
   EXPECT_FALSE(IsZoomed(a)) << "the restore box at the bar's right end restores the child";

@@ -12,13 +12,13 @@
 
 using namespace win16;
 using quenzar::testing::barItemPoint;
-using quenzar::testing::RecordingTest;
 using quenzar::testing::headless;
 using quenzar::testing::injectClick;
 using quenzar::testing::injectKey;
 using quenzar::testing::InputScript;
 using quenzar::testing::popupItemPoint;
 using quenzar::testing::Received;
+using quenzar::testing::RecordingTest;
 using quenzar::testing::RecordingWindows;
 using quenzar::testing::topPopupWindow;
 
@@ -82,12 +82,13 @@ TEST_F(MenuBar, DraggingAcrossTheBarOpensEachMenuAndReleasingOnAnItemChoosesIt) 
   harness.mouseMove(barItemPoint(frame, 0));
   harness.mouseDown(barItemPoint(frame, 0));
   InputScript script({[&] {
-    headless().inject(InputEvent::mouseMove(barItemPoint(frame, 1)));  // onto "&Movie"
-  }, [&] {
-    const POINT stop = popupItemPoint(2);  // "&Stop"
-    headless().inject(InputEvent::mouseMove(stop));
-    headless().inject(InputEvent::buttonUp(stop, MouseButton::Left));
-  }});
+                        headless().inject(InputEvent::mouseMove(barItemPoint(frame, 1)));  // onto "&Movie"
+                      },
+                      [&] {
+                        const POINT stop = popupItemPoint(2);  // "&Stop"
+                        headless().inject(InputEvent::mouseMove(stop));
+                        headless().inject(InputEvent::buttonUp(stop, MouseButton::Left));
+                      }});
   harness.runUntilIdle();
   EXPECT_EQ(commands(), std::vector<WPARAM>{9});
 }
@@ -103,7 +104,10 @@ TEST_F(MenuBar, ADisabledItemAnswersNothing) {
   // By command, 14 finds "Step &Back" first; the bar's "<<" is grayed by its position.
   EnableMenuItem(GetMenu(frame), 4, MF_BYPOSITION | MF_GRAYED);
   InputScript script({[] { injectClick(popupItemPoint(1)); },  // "&Close", grayed: the menu stays
-                      [] { injectKey(VK_ESCAPE); injectKey(VK_ESCAPE); }});
+                      [] {
+                        injectKey(VK_ESCAPE);
+                        injectKey(VK_ESCAPE);
+                      }});
   harness.click(barItemPoint(frame, 0));
   harness.click(barItemPoint(frame, 4));  // "<<", grayed
   EXPECT_EQ(commands(), std::vector<WPARAM>{});
@@ -119,21 +123,37 @@ TEST_F(MenuBar, ClickingOutsideDismissesTheMenu) {
 
 TEST_F(MenuBar, AltLetterThenArrowsAndEnter) {
   // Alt+M opens "&Movie" with "&Play" selected; Down twice skips nothing and lands on "&Stop".
-  InputScript script({[] { injectKey(VK_DOWN); injectKey(VK_DOWN); injectKey(VK_RETURN); }});
+  InputScript script({[] {
+    injectKey(VK_DOWN);
+    injectKey(VK_DOWN);
+    injectKey(VK_RETURN);
+  }});
   harness.pressWith(VK_MENU, 'M');
   EXPECT_EQ(commands(), std::vector<WPARAM>{9});
 }
 
 TEST_F(MenuBar, AltAloneHighlightsTheBarForArrowKeys) {
   // Alt, Right (to "&Movie"), Down opens it, Up wraps to "Step &Back", Enter.
-  InputScript script({[] { injectKey(VK_RIGHT); injectKey(VK_DOWN); injectKey(VK_UP); injectKey(VK_RETURN); }});
+  InputScript script({[] {
+    injectKey(VK_RIGHT);
+    injectKey(VK_DOWN);
+    injectKey(VK_UP);
+    injectKey(VK_RETURN);
+  }});
   harness.press(VK_MENU);
   EXPECT_EQ(commands(), std::vector<WPARAM>{14});
 }
 
 TEST_F(MenuBar, AccessKeysInsideAnOpenMenuAndEscapeBackToTheBar) {
-  InputScript script({[] { injectKey(VK_ESCAPE); injectKey(VK_RIGHT); injectKey(VK_DOWN); },
-                      [] { headless().inject(InputEvent::keyDown('C')); headless().inject(InputEvent::keyUp('C')); }});
+  InputScript script({[] {
+                        injectKey(VK_ESCAPE);
+                        injectKey(VK_RIGHT);
+                        injectKey(VK_DOWN);
+                      },
+                      [] {
+                        headless().inject(InputEvent::keyDown('C'));
+                        headless().inject(InputEvent::keyUp('C'));
+                      }});
   harness.pressWith(VK_MENU, 'F');
   EXPECT_EQ(commands(), std::vector<WPARAM>{17});  // Movie's "&Convert to Frames"
 }
@@ -200,7 +220,11 @@ TEST_F(MenuBar, TrackPopupMenuChoosesCascadesAndDismisses) {
   }
   {
     // Keyboard: "&Volume" by its key cascades; Down to "Mute"; Enter.
-    InputScript script({[] { headless().inject(InputEvent::keyDown('V')); injectKey(VK_DOWN); injectKey(VK_RETURN); }});
+    InputScript script({[] {
+      headless().inject(InputEvent::keyDown('V'));
+      injectKey(VK_DOWN);
+      injectKey(VK_RETURN);
+    }});
     TrackPopupMenu(popup, TPM_RIGHTBUTTON, 200, 200, 0, frame, nullptr);
   }
   {
@@ -293,7 +317,12 @@ TEST_F(MenuBar, ItemsOnALaterRowAnswerClicksAndKeys) {
   harness.runUntilIdle();
   harness.click(barItemPoint(frame, 3));  // "&Setup"
   harness.click(barItemPoint(frame, 5));  // ">>"
-  InputScript arrows({[] { injectKey(VK_RIGHT); injectKey(VK_RIGHT); injectKey(VK_RIGHT); injectKey(VK_RETURN); }});
+  InputScript arrows({[] {
+    injectKey(VK_RIGHT);
+    injectKey(VK_RIGHT);
+    injectKey(VK_RIGHT);
+    injectKey(VK_RETURN);
+  }});
   harness.press(VK_MENU);
   harness.pressWith(VK_MENU, 'S');
   EXPECT_EQ(commands(), (std::vector<WPARAM>{1006, 13, 1006, 1006}));

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "user/menu_hooks.h"
-#include "win16/gdi.h"
 #include "user/menu_layout.h"
 #include "user/menu_tracking.h"
 #include "user/window_ops.h"
+#include "win16/gdi.h"
 
 namespace quenzar::testing {
 

@@ -13,27 +13,31 @@
 namespace quenzar::testing {
 
 inline constexpr win16::MenuTemplateItem kFileItems[] = {
-    win16::MenuItem("&Open...", 1005), win16::MenuItem("&Close", 1003), win16::MenuItem("Close &All", 1004),
-    win16::MenuSeparator(),            win16::MenuItem("E&xit", 1001), win16::MenuItem("A&bout...", 1000)};
+    win16::MenuItem("&Open...", 1005),   win16::MenuItem("&Close", 1003),
+    win16::MenuItem("Close &All", 1004), win16::MenuSeparator(),
+    win16::MenuItem("E&xit", 1001),      win16::MenuItem("A&bout...", 1000)};
 inline constexpr win16::MenuTemplateItem kMovieItems[] = {
-    win16::MenuItem("&Play", 10),  win16::MenuItem("Play &Reverse", 15), win16::MenuItem("&Stop", 9),
-    win16::MenuSeparator(),        win16::MenuItem("&Home", 11),         win16::MenuItem("&End", 12),
-    win16::MenuSeparator(),        win16::MenuItem("&Convert to Frames", 17), win16::MenuSeparator(),
-    win16::MenuItem("Step &Forward", 13), win16::MenuItem("Step &Back", 14)};
+    win16::MenuItem("&Play", 10),     win16::MenuItem("Play &Reverse", 15),
+    win16::MenuItem("&Stop", 9),      win16::MenuSeparator(),
+    win16::MenuItem("&Home", 11),     win16::MenuItem("&End", 12),
+    win16::MenuSeparator(),           win16::MenuItem("&Convert to Frames", 17),
+    win16::MenuSeparator(),           win16::MenuItem("Step &Forward", 13),
+    win16::MenuItem("Step &Back", 14)};
 inline constexpr win16::MenuTemplateItem kWindowItems[] = {
     win16::MenuItem("&Tile", 550), win16::MenuItem("&Cascade", 551), win16::MenuItem("Arrange &Icons", 552)};
-inline constexpr win16::MenuTemplateItem kAppBar[] = {
-    win16::MenuPopup("&File", kFileItems), win16::MenuPopup("&Movie", kMovieItems),
-    win16::MenuPopup("&Window", kWindowItems), win16::MenuItem("&Setup", 1006),
-    win16::MenuItem("<<", 14), win16::MenuItem(">>", 13)};
+inline constexpr win16::MenuTemplateItem kAppBar[] = {win16::MenuPopup("&File", kFileItems),
+                                                      win16::MenuPopup("&Movie", kMovieItems),
+                                                      win16::MenuPopup("&Window", kWindowItems),
+                                                      win16::MenuItem("&Setup", 1006),
+                                                      win16::MenuItem("<<", 14),
+                                                      win16::MenuItem(">>", 13)};
 inline constexpr win16::MenuTemplate kAppMenu = win16::MakeMenuTemplate(kAppBar);
 inline constexpr win16::MenuTemplateItem kCancelBar[] = {win16::MenuItem("&Cancel", 18)};
 inline constexpr win16::MenuTemplate kCancelMenu = win16::MakeMenuTemplate(kCancelBar);
-inline constexpr win16::ACCEL kAppAccel[] = {
-    {win16::FVIRTKEY | win16::FCONTROL | win16::FNOINVERT, 'C', 18},
-    {win16::FVIRTKEY | win16::FCONTROL | win16::FNOINVERT, 'F', 17},
-    {win16::FVIRTKEY | win16::FCONTROL | win16::FNOINVERT, 'P', 10},
-    {win16::FVIRTKEY | win16::FCONTROL | win16::FNOINVERT, 'S', 9}};
+inline constexpr win16::ACCEL kAppAccel[] = {{win16::FVIRTKEY | win16::FCONTROL | win16::FNOINVERT, 'C', 18},
+                                             {win16::FVIRTKEY | win16::FCONTROL | win16::FNOINVERT, 'F', 17},
+                                             {win16::FVIRTKEY | win16::FCONTROL | win16::FNOINVERT, 'P', 10},
+                                             {win16::FVIRTKEY | win16::FCONTROL | win16::FNOINVERT, 'S', 9}};
 
 inline void registerAppResources(win16::HINSTANCE instance) {
   win16::RegisterResource(instance, win16::RT_MENU, "APPMENU", kAppMenu);
@@ -41,9 +45,7 @@ inline void registerAppResources(win16::HINSTANCE instance) {
   win16::RegisterResource(instance, win16::RT_ACCELERATOR, "APPACCEL", kAppAccel);
 }
 
-inline win16::HeadlessDisplay& headless() {
-  return static_cast<win16::HeadlessDisplay&>(win16::display().backend());
-}
+inline win16::HeadlessDisplay& headless() { return static_cast<win16::HeadlessDisplay&>(win16::display().backend()); }
 
 // Steps of input given to a menu loop each time it waits with nothing to do. Running out of
 // steps fails the test and ends the loop instead of hanging.

@@ -31,9 +31,8 @@ TEST_F(MessageBoxes, HeadlessBoxesAnswerTheirDefaultButtonAtOnce) {
     UINT type;
     int answer;
   };
-  for (const Case c : {Case{MB_OK, IDOK}, Case{MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
-                       Case{MB_YESNO, IDYES}, Case{MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
-                       Case{MB_RETRYCANCEL | MB_ICONHAND, IDRETRY}}) {
+  for (const Case c : {Case{MB_OK, IDOK}, Case{MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL}, Case{MB_YESNO, IDYES},
+                       Case{MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL}, Case{MB_RETRYCANCEL | MB_ICONHAND, IDRETRY}}) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBox(owner, "Couldn't copy frame", "ERROR", c.type), c.answer);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: Couldn't copy frame\n");
@@ -83,10 +82,10 @@ TEST_F(MessageBoxes, AModalBoxKeepsTimersRunningDisablesItsOwnerAndAnswersKeys) 
 // How a box on the screen looks, read before Enter closes it.
 struct BoxLook {
   RECT window{};
-  RECT text{};          // the text control's client area
+  RECT text{};                     // the text control's client area
   std::vector<std::string> lines;  // the text as the control shows it
-  int lineWidthLimit = 0;           // the widest of those lines, measured in the control's font
-  int wrappedHeight = 0;            // the height the control's own word wrap gives its text
+  int lineWidthLimit = 0;          // the widest of those lines, measured in the control's font
+  int wrappedHeight = 0;           // the height the control's own word wrap gives its text
   int lineHeight = 0;
 };
 
@@ -148,8 +147,10 @@ TEST_F(MessageBoxes, ABoxFitsItsLinesAndStaysOnTheScreen) {
     std::string between;             // what joins the shown lines back into the text
   };
   const Case cases[] = {
-      {"three short lines", "NOSUCHFILE.AVI\nFile not found.\nPlease verify the correct filename was given.",
-       {"NOSUCHFILE.AVI", "File not found.", "Please verify the correct filename was given."}, "\n"},
+      {"three short lines",
+       "NOSUCHFILE.AVI\nFile not found.\nPlease verify the correct filename was given.",
+       {"NOSUCHFILE.AVI", "File not found.", "Please verify the correct filename was given."},
+       "\n"},
       {"a long path alone", path, {}, ""},
       {"a long sentence", sentence, {}, " "},
       {"short text", "Couldn't copy frame", {"Couldn't copy frame"}, ""},
@@ -160,8 +161,10 @@ TEST_F(MessageBoxes, ABoxFitsItsLinesAndStaysOnTheScreen) {
     SetTimer(owner, 2, 100, BoxReader::tick);
     EXPECT_EQ(MessageBox(owner, c.text.c_str(), "Couldn't Open File", MB_OK | MB_ICONEXCLAMATION), IDOK);
     const BoxLook& look = BoxReader::look;
-    if (c.lines.empty()) EXPECT_GT(look.lines.size(), 1u);
-    else EXPECT_EQ(look.lines, c.lines);
+    if (c.lines.empty())
+      EXPECT_GT(look.lines.size(), 1u);
+    else
+      EXPECT_EQ(look.lines, c.lines);
     EXPECT_EQ(joined(look.lines, c.between), c.text) << "the text is kept whole";
     EXPECT_EQ(look.text.right, look.lineWidthLimit) << "as wide as the widest line";
     EXPECT_LE(look.text.right, screenWidth * 2 / 3);

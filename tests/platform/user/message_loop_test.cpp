@@ -7,8 +7,8 @@
 #include "win16/kernel.h"
 
 using namespace win16;
-using quenzar::testing::RecordingTest;
 using quenzar::testing::Received;
+using quenzar::testing::RecordingTest;
 using quenzar::testing::RecordingWindows;
 
 namespace {

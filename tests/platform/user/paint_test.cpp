@@ -4,9 +4,9 @@
 
 #include "display/display.h"
 #include "harness.h"
-#include "win16/gdi.h"
 #include "recording_window.h"
 #include "user/window_ops.h"
+#include "win16/gdi.h"
 
 using namespace win16;
 using quenzar::testing::RecordingTest;

@@ -53,19 +53,18 @@ std::vector<UINT> RecordingWindows::messages(const std::vector<UINT>& only) cons
 }
 
 std::size_t RecordingWindows::count(HWND h, UINT message) const {
-  return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [&](const Received& r) {
-    return r.hwnd == h && r.message == message;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(log.begin(), log.end(), [&](const Received& r) { return r.hwnd == h && r.message == message; }));
 }
 
 HWND RecordingWindows::topLevel(const char* title, DWORD style, RECT r, HWND owner) {
-  return CreateWindow("Recorder", title, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                      owner, HMENU{}, HINSTANCE{}, nullptr);
+  return CreateWindow("Recorder", title, style, r.left, r.top, r.right - r.left, r.bottom - r.top, owner, HMENU{},
+                      HINSTANCE{}, nullptr);
 }
 
 HWND RecordingWindows::child(HWND parent, WORD id, DWORD style, RECT r) {
-  return CreateWindow("Recorder", "", WS_CHILD | style, r.left, r.top, r.right - r.left,
-                      r.bottom - r.top, parent, HMENU(id), HINSTANCE{}, nullptr);
+  return CreateWindow("Recorder", "", WS_CHILD | style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+                      HMENU(id), HINSTANCE{}, nullptr);
 }
 
 }  // namespace quenzar::testing

@@ -6,8 +6,8 @@
 #include "recording_window.h"
 
 using namespace win16;
-using quenzar::testing::RecordingTest;
 using quenzar::testing::Received;
+using quenzar::testing::RecordingTest;
 using quenzar::testing::RecordingWindows;
 
 namespace {
@@ -60,9 +60,9 @@ TEST_F(WindowLifecycle, DestroyGoesParentFirstThenChildrenAndOwnedWindowsBeforeT
   std::vector<std::pair<HWND, UINT>> seen;
   for (const Received& r : windows->log)
     if (r.message == WM_DESTROY || r.message == WM_NCDESTROY) seen.emplace_back(r.hwnd, r.message);
-  const std::vector<std::pair<HWND, UINT>> expected = {
-      {owned, WM_DESTROY}, {owned, WM_NCDESTROY}, {parent, WM_DESTROY}, {a, WM_DESTROY},
-      {b, WM_DESTROY},     {b, WM_NCDESTROY},     {a, WM_NCDESTROY},    {parent, WM_NCDESTROY}};
+  const std::vector<std::pair<HWND, UINT>> expected = {{owned, WM_DESTROY}, {owned, WM_NCDESTROY}, {parent, WM_DESTROY},
+                                                       {a, WM_DESTROY},     {b, WM_DESTROY},       {b, WM_NCDESTROY},
+                                                       {a, WM_NCDESTROY},   {parent, WM_NCDESTROY}};
   EXPECT_EQ(seen, expected);
   for (HWND h : {parent, a, b, owned}) EXPECT_FALSE(IsWindow(h));
   EXPECT_FALSE(DestroyWindow(parent));

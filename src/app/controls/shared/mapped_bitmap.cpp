@@ -32,18 +32,17 @@ bool SameQuad(const RGBQUAD& a, const RGBQUAD& b) {
 
 int DefaultMap(ColourMapEntry (&map)[6]) {
   const ColourMapEntry entries[] = {
-      {RGB(0, 0, 0), GetSysColor(COLOR_BTNTEXT)},
-      {RGB(128, 128, 128), GetSysColor(COLOR_BTNSHADOW)},
-      {RGB(192, 192, 192), GetSysColor(COLOR_BTNFACE)},
-      {RGB(255, 255, 255), GetSysColor(COLOR_BTNHIGHLIGHT)},
-      {RGB(0, 0, 255), GetSysColor(COLOR_HIGHLIGHT)},
-      {RGB(255, 0, 255), GetSysColor(COLOR_WINDOW)},
+      {RGB(0, 0, 0), GetSysColor(COLOR_BTNTEXT)},       {RGB(128, 128, 128), GetSysColor(COLOR_BTNSHADOW)},
+      {RGB(192, 192, 192), GetSysColor(COLOR_BTNFACE)}, {RGB(255, 255, 255), GetSysColor(COLOR_BTNHIGHLIGHT)},
+      {RGB(0, 0, 255), GetSysColor(COLOR_HIGHLIGHT)},   {RGB(255, 0, 255), GetSysColor(COLOR_WINDOW)},
   };
   std::copy(std::begin(entries), std::end(entries), map);
   return static_cast<int>(std::size(entries));
 }
 
-bool IsMagenta(const RGBQUAD& q) { return q.rgbBlue == 255 && q.rgbGreen == 0 && q.rgbRed == 255 && q.rgbReserved == 0; }
+bool IsMagenta(const RGBQUAD& q) {
+  return q.rgbBlue == 255 && q.rgbGreen == 0 && q.rgbRed == 255 && q.rgbReserved == 0;
+}
 
 }  // namespace
 
@@ -86,8 +85,7 @@ HBITMAP CreateMappedBitmap(const BITMAPINFO* dib, UINT flags, const ColourMapEnt
     const SelectedObject selected(memory, bitmap);
     StretchDIBits(memory, 0, 0, width, height, 0, 0, width, height, bits, image.info(), DIB_RGB_COLORS, SRCCOPY);
     if (withMask) {
-      StretchDIBits(memory, width, 0, width, height, 0, 0, width, height, bits, mask.info(), DIB_RGB_COLORS,
-                    SRCCOPY);
+      StretchDIBits(memory, width, 0, width, height, 0, 0, width, height, bits, mask.info(), DIB_RGB_COLORS, SRCCOPY);
       BitBlt(memory, 0, 0, width, height, memory, width, 0, kMaskOutRop);
     }
   }

@@ -193,8 +193,8 @@ LRESULT AddBitmap(ToolbarData& toolbar, int imageCount, HINSTANCE instance, WORD
     first += e.imageCount;
   }
   const UINT size = static_cast<UINT>(sizeof(BitmapEntry) * (toolbar.bitmapCount + 1));
-  const HLOCAL list = toolbar.bitmaps ? LocalReAlloc(toolbar.bitmaps, size, LMEM_MOVEABLE | LMEM_ZEROINIT)
-                                      : LocalAlloc(LHND, size);
+  const HLOCAL list =
+      toolbar.bitmaps ? LocalReAlloc(toolbar.bitmaps, size, LMEM_MOVEABLE | LMEM_ZEROINIT) : LocalAlloc(LHND, size);
   if (!list) return -1;
   toolbar.bitmaps = list;
   BitmapEntries(toolbar)[toolbar.bitmapCount] =

@@ -142,8 +142,7 @@ void DrawButton(HDC dc, int x, int y, const ToolbarData& toolbar, const ToolbarB
     SetBkColor(dc, kWhite);
     if (!(s & BUTTON_INDETERMINATE)) EtchMask(dc, ix + 1, iy + 1, iw, ih, Highlight());
     EtchMask(dc, ix, iy, iw, ih, Shadow());
-    if (s & BUTTON_CHECKED)
-      BitBlt(toolbarShared.maskDC, 1, 1, iw - 1, ih - 1, toolbarShared.maskDC, 0, 0, SRCAND);
+    if (s & BUTTON_CHECKED) BitBlt(toolbarShared.maskDC, 1, 1, iw - 1, ih - 1, toolbarShared.maskDC, 0, 0, SRCAND);
   }
   if (s & (BUTTON_CHECKED | BUTTON_INDETERMINATE)) {
     const SelectedObject selected(dc, controlShared.ditherBrush);

@@ -128,8 +128,8 @@ LRESULT AddLabels(ToolbarData& toolbar, HINSTANCE instance, LPARAM source) {
 
   const HLOCAL oldTable = toolbar.labels;
   const UINT tableSize = static_cast<UINT>(sizeof(LabelRef) * (first + count));
-  const HLOCAL table = oldTable ? LocalReAlloc(oldTable, tableSize, LMEM_MOVEABLE | LMEM_ZEROINIT)
-                                : LocalAlloc(LHND, tableSize);
+  const HLOCAL table =
+      oldTable ? LocalReAlloc(oldTable, tableSize, LMEM_MOVEABLE | LMEM_ZEROINIT) : LocalAlloc(LHND, tableSize);
   if (!table) {
     LocalFree(block);
     return -1;

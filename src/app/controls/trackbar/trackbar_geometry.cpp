@@ -30,7 +30,8 @@ std::int32_t Sum(std::int32_t a, std::int32_t b) {
 
 int PositionToPixel(const TrackbarData& t, std::int32_t p) {
   if (t.rangeMin == t.rangeMax) return t.channel.left;
-  const std::int32_t offset = LongMulDiv(Difference(p, t.rangeMin), t.channelWidth - 1, Difference(t.rangeMax, t.rangeMin));
+  const std::int32_t offset =
+      LongMulDiv(Difference(p, t.rangeMin), t.channelWidth - 1, Difference(t.rangeMax, t.rangeMin));
   return static_cast<std::int16_t>(Sum(t.channel.left, offset));
 }
 

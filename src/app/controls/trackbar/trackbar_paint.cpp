@@ -50,7 +50,8 @@ void DrawChannel(const TrackbarData& t) {
     const COLORREF text = GetSysColor(COLOR_BTNTEXT);
     FillSolid(dc, x1, top + 1, 1, b - top - 2, text);
     FillSolid(dc, x2, top + 1, 1, b - top - 2, text);
-    if (x2 >= x1 + 2) FillSolid(dc, x1 + 1, top + 1, x2 - x1 - 1, b - top - 3, controlShared.sysColors[kHighlightColor]);
+    if (x2 >= x1 + 2)
+      FillSolid(dc, x1 + 1, top + 1, x2 - x1 - 1, b - top - 3, controlShared.sysColors[kHighlightColor]);
   }
 }
 

@@ -16,8 +16,7 @@ bool IsPagePart(std::int16_t part) { return part == kPartPageUp || part == kPart
 }  // namespace
 
 void NotifyScroll(const TrackbarData& t, WPARAM code, std::int32_t value) {
-  SendMessage(GetParent(t.window), WM_HSCROLL, code,
-              MAKELPARAM(static_cast<WORD>(value), t.window.value()));
+  SendMessage(GetParent(t.window), WM_HSCROLL, code, MAKELPARAM(static_cast<WORD>(value), t.window.value()));
 }
 
 void BeginTrack(TrackbarData& t, POINT point) {

@@ -65,8 +65,8 @@ void OnDestroy(HWND window, TrackbarData& t) {
 }
 
 LRESULT OnEraseBackground(const TrackbarData& t, HDC dc) {
-  const auto answer = SendMessage(GetParent(t.window), WM_CTLCOLOR, dc.param(),
-                                  MAKELPARAM(t.window.value(), kCtlColorScrollbar));
+  const auto answer =
+      SendMessage(GetParent(t.window), WM_CTLCOLOR, dc.param(), MAKELPARAM(t.window.value(), kCtlColorScrollbar));
   const HBRUSH brush = HBRUSH::fromParam(static_cast<std::uintptr_t>(answer));
   if (!brush) return 1;
   RECT client;

@@ -107,10 +107,15 @@ inline constexpr DWORD kGroup = 0x00020000;                      // WS_GROUP
 }  // namespace dialog_detail
 
 // A control of any class, as a resource script's CONTROL statement gives it (visible child).
-constexpr DialogItemTemplate DialogControl(const char* className, const char* text, WORD id, DWORD style,
-                                           int x, int y, int cx, int cy) {
-  return DialogItemTemplate{className, text, id, style | dialog_detail::kVisibleChild, static_cast<std::int16_t>(x),
-                            static_cast<std::int16_t>(y), static_cast<std::int16_t>(cx),
+constexpr DialogItemTemplate DialogControl(const char* className, const char* text, WORD id, DWORD style, int x, int y,
+                                           int cx, int cy) {
+  return DialogItemTemplate{className,
+                            text,
+                            id,
+                            style | dialog_detail::kVisibleChild,
+                            static_cast<std::int16_t>(x),
+                            static_cast<std::int16_t>(y),
+                            static_cast<std::int16_t>(cx),
                             static_cast<std::int16_t>(cy)};
 }
 
@@ -146,7 +151,8 @@ constexpr DialogItemTemplate RText(const char* text, WORD id, int x, int y, int 
   return DialogControl("STATIC", text, id, SS_RIGHT | dialog_detail::kGroup | style, x, y, cx, cy);
 }
 // The icon resource named by `iconName`; the control takes the icon's size.
-constexpr DialogItemTemplate Icon(const char* iconName, WORD id, int x, int y, int cx = 0, int cy = 0, DWORD style = 0) {
+constexpr DialogItemTemplate Icon(const char* iconName, WORD id, int x, int y, int cx = 0, int cy = 0,
+                                  DWORD style = 0) {
   return DialogControl("STATIC", iconName, id, SS_ICON | style, x, y, cx, cy);
 }
 
@@ -154,10 +160,17 @@ template <std::size_t N>
 constexpr DialogTemplate MakeDialogTemplate(const char* caption, DWORD style, int x, int y, int cx, int cy,
                                             const char* fontName, WORD pointSize,
                                             const DialogItemTemplate (&items)[N]) {
-  return DialogTemplate{DialogTemplate::kSignature, fontName ? style | DS_SETFONT : style,
-                        static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                        static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy),
-                        caption, fontName, pointSize, items, N};
+  return DialogTemplate{DialogTemplate::kSignature,
+                        fontName ? style | DS_SETFONT : style,
+                        static_cast<std::int16_t>(x),
+                        static_cast<std::int16_t>(y),
+                        static_cast<std::int16_t>(cx),
+                        static_cast<std::int16_t>(cy),
+                        caption,
+                        fontName,
+                        pointSize,
+                        items,
+                        N};
 }
 
 // ---- Dialog boxes ----
@@ -168,15 +181,15 @@ constexpr DialogTemplate MakeDialogTemplate(const char* caption, DWORD style, in
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc);
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc, LPARAM initParam);
 int DialogBoxIndirect(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC dialogProc);
-int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner,
-                           DLGPROC dialogProc, LPARAM initParam);
+int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC dialogProc,
+                           LPARAM initParam);
 // Modeless: answers the dialog window (0 on failure); the program's loop passes its messages
 // through IsDialogMessage.
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc);
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc, LPARAM initParam);
 HWND CreateDialogIndirect(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC dialogProc);
-HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner,
-                               DLGPROC dialogProc, LPARAM initParam);
+HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC dialogProc,
+                               LPARAM initParam);
 BOOL EndDialog(HWND dialog, int result);
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsDialogMessage(HWND dialog, MSG* msg);

@@ -54,7 +54,7 @@ inline constexpr UINT LMEM_LOCKCOUNT = 0x00FF;
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
 void* GlobalLock(HGLOBAL mem);
-BOOL GlobalUnlock(HGLOBAL mem);  // nonzero while the block stays locked
+BOOL GlobalUnlock(HGLOBAL mem);   // nonzero while the block stays locked
 HGLOBAL GlobalFree(HGLOBAL mem);  // 0 on success, the handle when it names no block
 DWORD GlobalSize(HGLOBAL mem);
 UINT GlobalFlags(HGLOBAL mem);
@@ -115,8 +115,7 @@ HFILE _lclose(HFILE file);
 // ---------------------------------------------------------------------------------------------
 // Profile files. A file name without a directory lives in the Windows directory.
 
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
-                            LPCSTR fileName);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size, LPCSTR fileName);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 // The same calls on "win.ini".
@@ -155,7 +154,7 @@ UINT GetSystemDirectory(LPSTR buffer, UINT size);
 // version, major in the high byte.
 DWORD GetVersion();
 DWORD GetWinFlags();
-DWORD GetFreeSpace(UINT flags);  // free memory in bytes
+DWORD GetFreeSpace(UINT flags);           // free memory in bytes
 UINT GetFreeSystemResources(UINT which);  // percent free
 
 // ---------------------------------------------------------------------------------------------
@@ -165,9 +164,9 @@ UINT GetFreeSystemResources(UINT which);  // percent free
 // MAKEINTRESOURCE makes it, and "#123" names the number 123.
 class ResourceName {
  public:
-  ResourceName(const char* name);  // NOLINT: converts as LPCSTR does
-  ResourceName(int number) : isNumber_(true), number_(static_cast<WORD>(number)) {}  // NOLINT
-  ResourceName(WORD number) : isNumber_(true), number_(number) {}  // NOLINT
+  ResourceName(const char* name);                                                     // NOLINT: converts as LPCSTR does
+  ResourceName(int number) : isNumber_(true), number_(static_cast<WORD>(number)) {}   // NOLINT
+  ResourceName(WORD number) : isNumber_(true), number_(number) {}                     // NOLINT
   ResourceName(UINT number) : isNumber_(true), number_(static_cast<WORD>(number)) {}  // NOLINT
 
   bool isNumber() const { return isNumber_; }
@@ -182,9 +181,7 @@ class ResourceName {
   std::string name_;
 };
 
-inline LPCSTR MAKEINTRESOURCE(WORD number) {
-  return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(number));
-}
+inline LPCSTR MAKEINTRESOURCE(WORD number) { return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(number)); }
 inline bool IS_INTRESOURCE(LPCSTR p) { return reinterpret_cast<std::uintptr_t>(p) < 0x10000; }
 
 HMODULE GetModuleHandle(LPCSTR moduleName);
@@ -193,12 +190,12 @@ FARPROC GetProcAddress(HMODULE module, ResourceName procedure);  // 0 when none 
 
 // The instance of a procedure is the procedure itself: there are no data segments to bind.
 template <class Proc>
-  requires std::is_pointer_v<Proc> && std::is_function_v<std::remove_pointer_t<Proc>>
-Proc MakeProcInstance(Proc procedure, HINSTANCE) {
+requires std::is_pointer_v<Proc> && std::is_function_v<std::remove_pointer_t<Proc>> Proc
+MakeProcInstance(Proc procedure, HINSTANCE) {
   return procedure;
 }
 template <class Proc>
-  requires std::is_pointer_v<Proc> && std::is_function_v<std::remove_pointer_t<Proc>>
+requires std::is_pointer_v<Proc> && std::is_function_v<std::remove_pointer_t<Proc>>
 void FreeProcInstance(Proc) {}
 
 // ---------------------------------------------------------------------------------------------
@@ -333,8 +330,7 @@ HMODULE ModuleOfInstance(HINSTANCE instance);
 void RegisterExport(const char* moduleName, WORD ordinal, const char* procName, FARPROC procedure);
 
 // Declares a resource of an instance. The data is not copied and must outlive the session.
-HRSRC RegisterResource(HINSTANCE instance, ResourceName type, ResourceName name,
-                       std::span<const std::byte> data);
+HRSRC RegisterResource(HINSTANCE instance, ResourceName type, ResourceName name, std::span<const std::byte> data);
 template <class T>
 HRSRC RegisterResource(HINSTANCE instance, ResourceName type, ResourceName name, const T& data) {
   static_assert(std::is_trivially_copyable_v<T>, "resource data is copied by LoadResource");

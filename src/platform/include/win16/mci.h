@@ -201,10 +201,10 @@ struct MCI_GENERIC_PARMS {
 
 struct MCI_OPEN_PARMS {
   DWORD dwCallback = 0;
-  MCIDEVICEID wDeviceID = 0;  // answer
-  LPCSTR lpstrDeviceType = nullptr;  // MCI_OPEN_TYPE
+  MCIDEVICEID wDeviceID = 0;          // answer
+  LPCSTR lpstrDeviceType = nullptr;   // MCI_OPEN_TYPE
   LPCSTR lpstrElementName = nullptr;  // MCI_OPEN_ELEMENT
-  LPCSTR lpstrAlias = nullptr;  // MCI_OPEN_ALIAS
+  LPCSTR lpstrAlias = nullptr;        // MCI_OPEN_ALIAS
 };
 
 struct MCI_PLAY_PARMS {

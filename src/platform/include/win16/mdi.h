@@ -7,8 +7,8 @@ namespace win16 {
 
 // The creation data of an "MDIClient" window.
 struct CLIENTCREATESTRUCT {
-  HMENU hWindowMenu;     // the popup that lists the children; none for no list
-  UINT idFirstChild = 0; // the command id of the first child's entry
+  HMENU hWindowMenu;      // the popup that lists the children; none for no list
+  UINT idFirstChild = 0;  // the command id of the first child's entry
 };
 
 // WM_MDICREATE's lParam. The new child's CREATESTRUCT.lpCreateParams points to it.

@@ -107,8 +107,8 @@ int CheckMenuItem(HMENU menu, UINT item, UINT flags);
 BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT flags);
 // The item's flags (a popup's item count in the high byte), or -1.
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
-int GetMenuItemCount(HMENU menu);                 // -1 for no menu
-UINT GetMenuItemID(HMENU menu, int position);     // -1 (as UINT) for a popup or no item
+int GetMenuItemCount(HMENU menu);              // -1 for no menu
+UINT GetMenuItemID(HMENU menu, int position);  // -1 (as UINT) for a popup or no item
 HMENU GetSubMenu(HMENU menu, int position);
 int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int maxCount, UINT flags);
 

@@ -35,9 +35,7 @@ constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); 
 constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 constexpr BYTE LOBYTE(std::uintptr_t v) { return static_cast<BYTE>(v & 0xFF); }
 constexpr BYTE HIBYTE(std::uintptr_t v) { return static_cast<BYTE>((v >> 8) & 0xFF); }
-constexpr DWORD MAKELONG(WORD low, WORD high) {
-  return static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16);
-}
+constexpr DWORD MAKELONG(WORD low, WORD high) { return static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16); }
 // Packs two 16-bit values the way the original packed coordinates: the result is a sign-extended
 // 32-bit value, so a negative high word yields a negative LPARAM.
 constexpr LPARAM MAKELPARAM(WORD low, WORD high) {

@@ -1,8 +1,8 @@
 // USER: window classes and windows, messages and the loop, timers, input, focus, painting state.
 #pragma once
 
-#include "win16/dialog.h"
 #include "win16/controls.h"
+#include "win16/dialog.h"
 #include "win16/keys.h"
 #include "win16/mdi.h"
 #include "win16/menu.h"
@@ -303,11 +303,10 @@ WORD SetClassWord(HWND hwnd, int index, WORD value);
 LONG GetClassLong(HWND hwnd, int index);
 
 // ---- Windows ----
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-                  int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param);
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
-                    LPVOID param);
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height, HWND parent,
+                  HMENU menuOrId, HINSTANCE instance, LPVOID param);
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);

@@ -42,7 +42,8 @@ LRESULT dialogCode(DWORD type) {
   switch (type) {
     case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
     case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
     case BS_GROUPBOX: return DLGC_STATIC;
     default: return DLGC_BUTTON;
   }
@@ -111,8 +112,10 @@ void mouseMove(HWND h, LPARAM lParam) {
   RECT client;
   GetClientRect(h, &client);
   const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  if (PtInRect(&client, p)) press(h);
-  else updateState(h, 0, BST_PUSHED);
+  if (PtInRect(&client, p))
+    press(h);
+  else
+    updateState(h, 0, BST_PUSHED);
 }
 
 void mouseUp(HWND h, LPARAM lParam) {
@@ -123,7 +126,8 @@ void mouseUp(HWND h, LPARAM lParam) {
 }
 
 void focusChanged(HWND h, bool gained) {
-  if (gained) updateState(h, BST_FOCUS, 0);
+  if (gained)
+    updateState(h, BST_FOCUS, 0);
   else {
     if (GetCapture() == h) ReleaseCapture();
     release(h, false);
@@ -173,7 +177,8 @@ LRESULT buttonWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE: redraw(h); return 0;
     case WM_SETFOCUS: focusChanged(h, true); return 0;
     case WM_KILLFOCUS: focusChanged(h, false); return 0;
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: mouseDown(h); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: mouseDown(h); return 0;
     case WM_MOUSEMOVE: mouseMove(h, lParam); return 0;
     case WM_LBUTTONUP: mouseUp(h, lParam); return 0;
     case WM_KEYDOWN:
@@ -197,8 +202,10 @@ LRESULT buttonWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_SETCHECK: setCheck(h, wParam); return 0;
     case BM_GETSTATE: return stateOf(h) & (BST_CHECKMASK | BST_PUSHED | BST_FOCUS);
     case BM_SETSTATE:
-      if (wParam) press(h);
-      else updateState(h, 0, BST_PUSHED);
+      if (wParam)
+        press(h);
+      else
+        updateState(h, 0, BST_PUSHED);
       return 0;
     case BM_SETSTYLE: {
       const auto style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));

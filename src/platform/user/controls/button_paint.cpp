@@ -14,12 +14,12 @@ namespace win16 {
 
 namespace {
 
-constexpr int kBevel = 2;          // width of the push button's light and dark edges
-constexpr int kPressShift = 2;     // how far a pressed button's text moves down and right
+constexpr int kBevel = 2;       // width of the push button's light and dark edges
+constexpr int kPressShift = 2;  // how far a pressed button's text moves down and right
 constexpr int kCheckBoxSize = 13;
-constexpr int kTextGap = 4;        // between a check box or radio button and its text
+constexpr int kTextGap = 4;  // between a check box or radio button and its text
 constexpr int kGroupTextIndent = 6;
-constexpr int kFocusRoom = 1;      // clear pixels between the focus rectangle and the text's ink
+constexpr int kFocusRoom = 1;  // clear pixels between the focus rectangle and the text's ink
 
 // The radio button, 12 x 12: '#' the ring, 'o' the inner ring drawn while pressed, '.' the
 // white inside, '*' the dot of a chosen button (drawn over the inside).
@@ -117,9 +117,12 @@ void paintRadioMark(HDC dc, int x, int y, const ButtonLook& look) {
     for (int col = 0; col < kRadioSize; ++col) {
       const char c = kRadio[row][col];
       int color = -1;
-      if (c == '#' || (c == 'o' && pressed)) color = COLOR_WINDOWFRAME;
-      else if (c == 'o' || c == '.') color = COLOR_WINDOW;
-      else if (c == '*') color = chosen ? COLOR_WINDOWTEXT : COLOR_WINDOW;
+      if (c == '#' || (c == 'o' && pressed))
+        color = COLOR_WINDOWFRAME;
+      else if (c == 'o' || c == '.')
+        color = COLOR_WINDOW;
+      else if (c == '*')
+        color = chosen ? COLOR_WINDOWTEXT : COLOR_WINDOW;
       if (color >= 0) fill(dc, RECT{x + col, y + row, x + col + 1, y + row + 1}, color);
     }
 }
@@ -128,12 +131,14 @@ void paintCheckOrRadio(HWND h, HDC dc, const ButtonLook& look, RECT r, bool radi
   const int size = radio ? kRadioSize : kCheckBoxSize;
   const int top = (r.bottom - size) / 2;
   const int boxLeft = look.leftText ? r.right - size : 0;
-  if (radio) paintRadioMark(dc, boxLeft, top, look);
-  else paintCheckMark(dc, RECT{boxLeft, top, boxLeft + size, top + size}, look);
-  RECT area = look.leftText ? RECT{0, 0, r.right - size - kTextGap, r.bottom}
-                            : RECT{size + kTextGap, 0, r.right, r.bottom};
-  const RECT text = drawLabel(dc, windowTextOf(h), area, DT_LEFT | DT_VCENTER | DT_SINGLELINE,
-                              look.enabled ? -1 : COLOR_GRAYTEXT);
+  if (radio)
+    paintRadioMark(dc, boxLeft, top, look);
+  else
+    paintCheckMark(dc, RECT{boxLeft, top, boxLeft + size, top + size}, look);
+  RECT area =
+      look.leftText ? RECT{0, 0, r.right - size - kTextGap, r.bottom} : RECT{size + kTextGap, 0, r.right, r.bottom};
+  const RECT text =
+      drawLabel(dc, windowTextOf(h), area, DT_LEFT | DT_VCENTER | DT_SINGLELINE, look.enabled ? -1 : COLOR_GRAYTEXT);
   if (look.state & BST_FOCUS) focusAround(dc, text, r);
 }
 
@@ -162,11 +167,15 @@ void paintButton(HWND button, HDC dc, const ButtonLook& look) {
   SetBkMode(dc, TRANSPARENT);
   switch (look.type) {
     case BS_GROUPBOX: paintGroupBox(button, dc, look, r, background); break;
-    case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE:
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
       FillRect(dc, &r, background);
       paintCheckOrRadio(button, dc, look, r, false);
       break;
-    case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
       FillRect(dc, &r, background);
       paintCheckOrRadio(button, dc, look, r, true);
       break;

@@ -6,11 +6,11 @@
 namespace win16 {
 
 struct ButtonLook {
-  DWORD type = 0;      // BS_ type
+  DWORD type = 0;  // BS_ type
   bool leftText = false;
-  UINT state = 0;      // BM_GETSTATE bits
+  UINT state = 0;  // BM_GETSTATE bits
   bool enabled = true;
-  HFONT font;          // none: the system font
+  HFONT font;  // none: the system font
 };
 
 void paintButton(HWND button, HDC dc, const ButtonLook& look);

@@ -24,12 +24,12 @@ constexpr int kFieldPadding = 3;
 struct ComboBox {
   HWND list;
   HFONT font;
-  int dropHeight = 0;        // the height asked at creation: the field and the dropped list
+  int dropHeight = 0;  // the height asked at creation: the field and the dropped list
   bool focused = false;
   bool dropped = false;
-  bool buttonDown = false;   // the arrow button is shown pushed
+  bool buttonDown = false;  // the arrow button is shown pushed
   int choiceWhenDropped = -1;
-  int announced = -1;        // the choice the parent last heard of while the list is down
+  int announced = -1;  // the choice the parent last heard of while the list is down
 };
 
 ComboBox* comboOf(HWND h) { return recordOf<ComboBox>(h); }
@@ -91,7 +91,8 @@ void dropDown(HWND h) {
   GetWindowRect(h, &field);
   const int item = listItemHeight(c->list);
   const int room = std::max(item, c->dropHeight - (field.bottom - field.top) - 2);
-  const int rows = std::clamp(std::min(itemCount(h), room / std::max(1, item)), 1, std::max(1, room / std::max(1, item)));
+  const int rows =
+      std::clamp(std::min(itemCount(h), room / std::max(1, item)), 1, std::max(1, room / std::max(1, item)));
   const int height = rows * item + 2;
   int top = field.bottom;
   if (top + height > GetSystemMetrics(SM_CYSCREEN)) top = std::max(0, field.top - height);
@@ -148,7 +149,8 @@ void mouseDown(HWND h, LPARAM lParam) {
     return;
   }
   if (SendMessage(list, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y))) == HTVSCROLL) {
-    SendMessage(list, WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTVSCROLL), MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+    SendMessage(list, WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTVSCROLL),
+                MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
     return;
   }
   // A press on the combo box itself or anywhere else closes the list unchanged.
@@ -208,8 +210,10 @@ void keyDown(HWND h, WPARAM vk, bool alt) {
   if (!c) return;
   const bool dropped = c->dropped;
   if (vk == VK_F4 || (alt && (vk == VK_DOWN || vk == VK_UP))) {
-    if (dropped) closeUp(h, true);
-    else dropDown(h);
+    if (dropped)
+      closeUp(h, true);
+    else
+      dropDown(h);
     return;
   }
   if (dropped && (vk == VK_RETURN || vk == VK_ESCAPE)) {
@@ -219,8 +223,10 @@ void keyDown(HWND h, WPARAM vk, bool alt) {
   const int cur = currentChoice(h);
   const int page = std::max(1, c->dropped ? 8 : 1);
   switch (vk) {
-    case VK_UP: case VK_LEFT: chooseItem(h, cur < 0 ? 0 : cur - 1); break;
-    case VK_DOWN: case VK_RIGHT: chooseItem(h, cur + 1); break;
+    case VK_UP:
+    case VK_LEFT: chooseItem(h, cur < 0 ? 0 : cur - 1); break;
+    case VK_DOWN:
+    case VK_RIGHT: chooseItem(h, cur + 1); break;
     case VK_PRIOR: chooseItem(h, cur - page); break;
     case VK_NEXT: chooseItem(h, cur + page); break;
     case VK_HOME: chooseItem(h, 0); break;
@@ -232,7 +238,8 @@ void keyDown(HWND h, WPARAM vk, bool alt) {
 void character(HWND h, WPARAM ch) {
   if (ch < 0x20 || ch > 0xFF) return;
   const char prefix[2] = {static_cast<char>(ch), '\0'};
-  const LRESULT found = toList(h, LB_FINDSTRING, static_cast<WPARAM>(currentChoice(h)), reinterpret_cast<LPARAM>(prefix));
+  const LRESULT found =
+      toList(h, LB_FINDSTRING, static_cast<WPARAM>(currentChoice(h)), reinterpret_cast<LPARAM>(prefix));
   if (found >= 0) chooseItem(h, static_cast<int>(found));
 }
 
@@ -274,10 +281,12 @@ void paint(HWND h) {
     const bool highlighted = c->focused && !c->dropped;
     if (highlighted) fillWithColor(dc, band, COLOR_HIGHLIGHT);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, !enabled ? GetSysColor(COLOR_GRAYTEXT)
-                              : highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetTextColor(dc));
+    SetTextColor(dc, !enabled      ? GetSysColor(COLOR_GRAYTEXT)
+                     : highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                   : GetTextColor(dc));
     RECT textRect{band.left + 1, band.top, band.right, band.bottom};
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (c->focused) DrawFocusRect(dc, &band);
     SelectObject(dc, oldFont);
   }
@@ -317,9 +326,7 @@ LRESULT comboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       // WS_VSCROLL asks for a scroll bar on the dropped list, not on the field.
       SetWindowLong(h, GWL_STYLE, GetWindowLong(h, GWL_STYLE) & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));
       return DefWindowProc(h, message, wParam, lParam);
-    case WM_NCDESTROY:
-      forgetRecord<ComboBox>(h);
-      return DefWindowProc(h, message, wParam, lParam);
+    case WM_NCDESTROY: forgetRecord<ComboBox>(h); return DefWindowProc(h, message, wParam, lParam);
     default: break;
   }
   ComboBox* c = comboOf(h);
@@ -394,8 +401,10 @@ LRESULT comboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_GETLBTEXTLEN: return toList(h, LB_GETTEXTLEN, wParam, 0);
     case CB_FINDSTRING: return toList(h, LB_FINDSTRING, wParam, lParam);
     case CB_SHOWDROPDOWN:
-      if (wParam) dropDown(h);
-      else closeUp(h, true);
+      if (wParam)
+        dropDown(h);
+      else
+        closeUp(h, true);
       return TRUE;
     case CB_GETDROPPEDSTATE: return c->dropped ? TRUE : FALSE;
     default: return DefWindowProc(h, message, wParam, lParam);

@@ -61,8 +61,7 @@ HFONT fontOrSystem(HFONT font) { return font ? font : HFONT(GetStockObject(SYSTE
 void notifyParent(HWND control, WORD code) {
   const HWND parent = GetParent(control);
   if (!parent) return;
-  SendMessage(parent, WM_COMMAND, GetWindowWord(control, GWW_ID),
-              MAKELPARAM(control.value(), code));
+  SendMessage(parent, WM_COMMAND, GetWindowWord(control, GWW_ID), MAKELPARAM(control.value(), code));
 }
 
 }  // namespace win16

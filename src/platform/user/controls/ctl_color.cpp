@@ -23,7 +23,8 @@ HBRUSH controlColors(HWND control, HDC dc, WORD type) {
   const HWND parent = GetParent(control);
   const LPARAM which = MAKELPARAM(control.value(), type);
   if (parent) {
-    const HBRUSH answer = HBRUSH::fromParam(static_cast<std::uintptr_t>(SendMessage(parent, WM_CTLCOLOR, dc.param(), which)));
+    const HBRUSH answer =
+        HBRUSH::fromParam(static_cast<std::uintptr_t>(SendMessage(parent, WM_CTLCOLOR, dc.param(), which)));
     if (answer) return answer;
   }
   return defaultCtlColor(dc, type);

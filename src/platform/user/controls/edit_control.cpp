@@ -22,9 +22,9 @@ constexpr int kTextMargin = 2;
 struct EditControl {
   EditBuffer buffer;
   HFONT font;
-  int scroll = 0;            // pixels of the text hidden at the left
+  int scroll = 0;  // pixels of the text hidden at the left
   bool focused = false;
-  bool selecting = false;    // a mouse drag is choosing the selection
+  bool selecting = false;  // a mouse drag is choosing the selection
   bool modified = false;
 };
 
@@ -54,8 +54,10 @@ void scrollToCaret(HWND h, EditControl& e) {
   const int visible = area.right - area.left;
   const int caretX = x[static_cast<std::size_t>(e.buffer.caret())];
   const int step = std::max(1, visible / 4);
-  if (caretX < e.scroll) e.scroll = std::max(0, caretX - step);
-  else if (caretX > e.scroll + visible) e.scroll = std::min(caretX - visible + step, std::max(0, x.back() - visible + 1));
+  if (caretX < e.scroll)
+    e.scroll = std::max(0, caretX - step);
+  else if (caretX > e.scroll + visible)
+    e.scroll = std::min(caretX - visible + step, std::max(0, x.back() - visible + 1));
   if (!(styleOf(h) & ES_AUTOHSCROLL)) e.scroll = 0;
   if (e.focused) SetCaretPos(area.left + caretX - e.scroll, textTop(h, dc.get()));
 }
@@ -86,8 +88,10 @@ bool fitsWidth(HWND h, const EditControl& e, const EditBuffer& after) {
 std::string cased(HWND h, std::string text) {
   const DWORD style = styleOf(h);
   for (char& c : text) {
-    if (style & ES_UPPERCASE) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    else if (style & ES_LOWERCASE) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (style & ES_UPPERCASE)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    else if (style & ES_LOWERCASE)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   return text;
 }
@@ -174,22 +178,30 @@ void keyDown(HWND h, WPARAM vk) {
   switch (vk) {
     case VK_LEFT:
       // Without Shift, a selection collapses to its start.
-      if (!shift && b.hasSelection() && !ctrl) moveCaretTo(h, b.selectionStart());
-      else moveCaretTo(h, ctrl ? b.wordStartBefore(b.caret()) : b.caret() - 1);
+      if (!shift && b.hasSelection() && !ctrl)
+        moveCaretTo(h, b.selectionStart());
+      else
+        moveCaretTo(h, ctrl ? b.wordStartBefore(b.caret()) : b.caret() - 1);
       break;
     case VK_RIGHT:
-      if (!shift && b.hasSelection() && !ctrl) moveCaretTo(h, b.selectionEnd());
-      else moveCaretTo(h, ctrl ? b.wordEndAfter(b.caret()) : b.caret() + 1);
+      if (!shift && b.hasSelection() && !ctrl)
+        moveCaretTo(h, b.selectionEnd());
+      else
+        moveCaretTo(h, ctrl ? b.wordEndAfter(b.caret()) : b.caret() + 1);
       break;
     case VK_HOME: moveCaretTo(h, 0); break;
     case VK_END: moveCaretTo(h, b.length()); break;
     case VK_DELETE:
-      if (shift) cut(h);
-      else deleteWith(h, &EditBuffer::deleteForward);
+      if (shift)
+        cut(h);
+      else
+        deleteWith(h, &EditBuffer::deleteForward);
       break;
     case VK_INSERT:
-      if (ctrl) copySelection(h);
-      else if (shift) paste(h);
+      if (ctrl)
+        copySelection(h);
+      else if (shift)
+        paste(h);
       break;
     default: break;
   }
@@ -197,9 +209,9 @@ void keyDown(HWND h, WPARAM vk) {
 
 void character(HWND h, WPARAM ch) {
   switch (ch) {
-    case 0x03: copySelection(h); return;   // Ctrl+C
-    case 0x16: paste(h); return;           // Ctrl+V
-    case 0x18: cut(h); return;             // Ctrl+X
+    case 0x03: copySelection(h); return;  // Ctrl+C
+    case 0x16: paste(h); return;          // Ctrl+V
+    case 0x18: cut(h); return;            // Ctrl+X
     case 0x08: deleteWith(h, &EditBuffer::deleteBackward); return;
     default: break;
   }
@@ -298,7 +310,8 @@ void paint(HWND h) {
         SetBkMode(dc, OPAQUE);
         SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        ExtTextOut(dc, band.left, top, ETO_OPAQUE | ETO_CLIPPED, &band, text.c_str() + s, static_cast<UINT>(n), nullptr);
+        ExtTextOut(dc, band.left, top, ETO_OPAQUE | ETO_CLIPPED, &band, text.c_str() + s, static_cast<UINT>(n),
+                   nullptr);
       }
       SelectObject(dc, oldFont);
     }
@@ -307,7 +320,6 @@ void paint(HWND h) {
 }
 
 // ---- Messages ----
-
 
 void setSelection(HWND h, LPARAM lParam) {
   EditControl* e = editOf(h);
@@ -332,9 +344,7 @@ LRESULT editProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       if (cs && cs->lpszName) made.buffer.setText(cased(h, cs->lpszName));
       return DefWindowProc(h, message, wParam, lParam);
     }
-    case WM_NCDESTROY:
-      forgetRecord<EditControl>(h);
-      return DefWindowProc(h, message, wParam, lParam);
+    case WM_NCDESTROY: forgetRecord<EditControl>(h); return DefWindowProc(h, message, wParam, lParam);
     default: break;
   }
   if (!e) return DefWindowProc(h, message, wParam, lParam);

@@ -29,15 +29,18 @@ struct ListBox {
   int top = 0;
   HFONT font;
   bool focused = false;
-  bool tracking = false;     // the mouse button went down on the list and is held
+  bool tracking = false;  // the mouse button went down on the list and is held
   bool wantsScrollBar = false;
-  HWND combo;                // the combo box this list drops down for
+  HWND combo;  // the combo box this list drops down for
 };
 
 ListBox* listOf(HWND h) { return recordOf<ListBox>(h); }
 DWORD styleOf(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)); }
 int count(const ListBox& l) { return static_cast<int>(l.items.size()); }
-bool validIndex(const ListBox& l, WPARAM i) { return static_cast<int>(static_cast<std::int16_t>(i)) >= 0 && static_cast<int>(static_cast<std::int16_t>(i)) < count(l); }
+bool validIndex(const ListBox& l, WPARAM i) {
+  return static_cast<int>(static_cast<std::int16_t>(i)) >= 0 &&
+         static_cast<int>(static_cast<std::int16_t>(i)) < count(l);
+}
 int indexOf(WPARAM w) { return static_cast<std::int16_t>(LOWORD(w)); }
 
 int itemHeight(HWND h, const ListBox& l) {
@@ -85,8 +88,10 @@ void redraw(HWND h) {
 void scrollIntoView(HWND h, ListBox& l, int index) {
   if (index < 0) return;
   const int visible = visibleCount(h, l);
-  if (index < l.top) l.top = index;
-  else if (index >= l.top + visible) l.top = index - visible + 1;
+  if (index < l.top)
+    l.top = index;
+  else if (index >= l.top + visible)
+    l.top = index - visible + 1;
 }
 
 void notify(HWND h, WORD code) {
@@ -106,8 +111,9 @@ void choose(HWND h, int index) {
 }
 
 int addSorted(ListBox& l, std::string text) {
-  const auto at = std::upper_bound(l.items.begin(), l.items.end(), text,
-                                   [](const std::string& a, const std::string& b) { return compareListText(a, b) < 0; });
+  const auto at =
+      std::upper_bound(l.items.begin(), l.items.end(), text,
+                       [](const std::string& a, const std::string& b) { return compareListText(a, b) < 0; });
   const int index = static_cast<int>(at - l.items.begin());
   l.items.insert(at, std::move(text));
   return index;
@@ -133,8 +139,10 @@ LRESULT deleteItem(HWND h, ListBox& l, WPARAM wParam) {
   if (!validIndex(l, wParam)) return LB_ERR;
   const int index = indexOf(wParam);
   l.items.erase(l.items.begin() + index);
-  if (l.selected == index) l.selected = -1;
-  else if (l.selected > index) --l.selected;
+  if (l.selected == index)
+    l.selected = -1;
+  else if (l.selected > index)
+    --l.selected;
   redraw(h);
   return count(l);
 }
@@ -147,8 +155,7 @@ int findPrefix(const ListBox& l, int start, std::string_view prefix) {
   for (int k = 1; k <= n; ++k) {
     const int i = (start + k) % n;
     const std::string& item = l.items[static_cast<std::size_t>(i)];
-    if (item.size() >= prefix.size() &&
-        std::equal(prefix.begin(), prefix.end(), item.begin(), [](char a, char b) {
+    if (item.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), item.begin(), [](char a, char b) {
           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
         }))
       return i;
@@ -180,8 +187,10 @@ void keyDown(HWND h, WPARAM vk) {
   const int page = std::max(1, visibleCount(h, *l) - 1);
   const int cur = l->selected;
   switch (vk) {
-    case VK_UP: case VK_LEFT: choose(h, cur < 0 ? 0 : cur - 1); break;
-    case VK_DOWN: case VK_RIGHT: choose(h, cur + 1); break;
+    case VK_UP:
+    case VK_LEFT: choose(h, cur < 0 ? 0 : cur - 1); break;
+    case VK_DOWN:
+    case VK_RIGHT: choose(h, cur + 1); break;
     case VK_PRIOR: choose(h, cur - page); break;
     case VK_NEXT: choose(h, cur + page); break;
     case VK_HOME: choose(h, 0); break;
@@ -248,7 +257,8 @@ void scroll(HWND h, WPARAM code, LPARAM lParam) {
     case SB_LINEDOWN: ++l->top; break;
     case SB_PAGEUP: l->top -= page; break;
     case SB_PAGEDOWN: l->top += page; break;
-    case SB_THUMBTRACK: case SB_THUMBPOSITION: l->top = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: l->top = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))); break;
     case SB_TOP: l->top = 0; break;
     case SB_BOTTOM: l->top = count(*l); break;
     default: return;
@@ -305,9 +315,7 @@ LRESULT listBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       made.wantsScrollBar = cs && (static_cast<DWORD>(cs->style) & WS_VSCROLL);
       return DefWindowProc(h, message, wParam, lParam);
     }
-    case WM_NCDESTROY:
-      forgetRecord<ListBox>(h);
-      return DefWindowProc(h, message, wParam, lParam);
+    case WM_NCDESTROY: forgetRecord<ListBox>(h); return DefWindowProc(h, message, wParam, lParam);
     default: break;
   }
   ListBox* l = listOf(h);
@@ -347,12 +355,12 @@ LRESULT listBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_LBUTTONUP) mouseUp(h);
         return 0;
       }
-      if (message == WM_MOUSEMOVE) mouseMove(h, lParam);
-      else mouseUp(h);
+      if (message == WM_MOUSEMOVE)
+        mouseMove(h, lParam);
+      else
+        mouseUp(h);
       return 0;
-    case WM_CANCELMODE:
-      mouseUp(h);
-      return DefWindowProc(h, message, wParam, lParam);
+    case WM_CANCELMODE: mouseUp(h); return DefWindowProc(h, message, wParam, lParam);
     case WM_VSCROLL: scroll(h, wParam, lParam); return 0;
     case WM_SETFONT:
       l->font = HFONT::fromParam(wParam);
@@ -360,7 +368,8 @@ LRESULT listBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       if (lParam) redraw(h);
       return 0;
     case WM_GETFONT: return static_cast<LRESULT>(l->font.param());
-    case LB_ADDSTRING: return insertItem(h, *l, -1, reinterpret_cast<const char*>(lParam), (styleOf(h) & LBS_SORT) != 0);
+    case LB_ADDSTRING:
+      return insertItem(h, *l, -1, reinterpret_cast<const char*>(lParam), (styleOf(h) & LBS_SORT) != 0);
     case LB_INSERTSTRING: return insertItem(h, *l, indexOf(wParam), reinterpret_cast<const char*>(lParam), false);
     case LB_DELETESTRING: return deleteItem(h, *l, wParam);
     case LB_RESETCONTENT:
@@ -384,7 +393,8 @@ LRESULT listBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       return l->selected;
     case LB_GETTEXT: return copyText(*l, wParam, lParam);
     case LB_GETTEXTLEN:
-      return validIndex(*l, wParam) ? static_cast<LRESULT>(l->items[static_cast<std::size_t>(indexOf(wParam))].size()) : LB_ERR;
+      return validIndex(*l, wParam) ? static_cast<LRESULT>(l->items[static_cast<std::size_t>(indexOf(wParam))].size())
+                                    : LB_ERR;
     case LB_FINDSTRING: {
       const int found = findPrefix(*l, indexOf(wParam), lParam ? reinterpret_cast<const char*>(lParam) : "");
       return found >= 0 ? found : LB_ERR;

@@ -35,8 +35,7 @@ bool isControlBar(const ScrollBarRef& ref) { return ref.bar == SB_CTL; }
 
 // The frame lines a window's bars overlap with their own outline, side by side.
 RECT barOverlap(const RECT& insets) {
-  return RECT{insets.left > 0 ? 1 : 0, insets.top > 0 ? 1 : 0, insets.right > 0 ? 1 : 0,
-              insets.bottom > 0 ? 1 : 0};
+  return RECT{insets.left > 0 ? 1 : 0, insets.top > 0 ? 1 : 0, insets.right > 0 ? 1 : 0, insets.bottom > 0 ? 1 : 0};
 }
 
 ScrollLook lookOf(const ScrollBarRef& ref, const ScrollLayout& l, const ScrollRange& range, HBRUSH track) {
@@ -45,8 +44,10 @@ ScrollLook lookOf(const ScrollBarRef& ref, const ScrollLayout& l, const ScrollRa
   look.enabled = IsWindowEnabled(ref.window) != 0;
   look.thumbStart = thumbStartFor(l, range, range.pos);
   if (const ScrollTrack* t = activeScrollTrack(); t && t->ref == ref) {
-    if (t->part == ScrollPart::Thumb) look.thumbStart = t->thumbStart + (l.start() - t->layoutStart);
-    else if (t->over) look.pressed = t->part;
+    if (t->part == ScrollPart::Thumb)
+      look.thumbStart = t->thumbStart + (l.start() - t->layoutStart);
+    else if (t->over)
+      look.pressed = t->part;
   }
   return look;
 }
@@ -202,8 +203,10 @@ void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
     return;
   }
   const bool shown = (GetWindowLong(hwnd, GWL_STYLE) & barStyle(bar)) != 0;
-  if (shown != (minPos != maxPos)) showWindowBar(hwnd, bar, minPos != maxPos);
-  else if (redraw) redrawScrollBar(ScrollBarRef{hwnd, bar});
+  if (shown != (minPos != maxPos))
+    showWindowBar(hwnd, bar, minPos != maxPos);
+  else if (redraw)
+    redrawScrollBar(ScrollBarRef{hwnd, bar});
 }
 
 void GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {

@@ -36,7 +36,7 @@ void paintControlScrollBar(HWND control, HDC dc);
 struct WindowBarRects {
   RECT vertical;  // empty when the window has no vertical bar
   RECT horizontal;
-  RECT corner;    // the square where both meet
+  RECT corner;  // the square where both meet
 };
 WindowBarRects windowBarRects(const Window& w);
 void forgetWindowScrollBars(HWND h);

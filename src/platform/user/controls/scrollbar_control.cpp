@@ -19,8 +19,10 @@ POINT screenPoint(HWND hwnd, LPARAM lParam) {
 // The notification a key sends, or -1 for a key the bar ignores.
 LRESULT keyCode(WPARAM vk) {
   switch (vk) {
-    case VK_UP: case VK_LEFT: return SB_LINEUP;
-    case VK_DOWN: case VK_RIGHT: return SB_LINEDOWN;
+    case VK_UP:
+    case VK_LEFT: return SB_LINEUP;
+    case VK_DOWN:
+    case VK_RIGHT: return SB_LINEDOWN;
     case VK_PRIOR: return SB_PAGEUP;
     case VK_NEXT: return SB_PAGEDOWN;
     case VK_HOME: return SB_TOP;
@@ -32,9 +34,7 @@ LRESULT keyCode(WPARAM vk) {
 LRESULT scrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const ScrollBarRef ref{hwnd, SB_CTL};
   switch (message) {
-    case WM_NCCREATE:
-      makeRecord<ScrollBarControl>(hwnd);
-      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_NCCREATE: makeRecord<ScrollBarControl>(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
       cancelScrollTrack(hwnd);
       forgetRecord<ScrollBarControl>(hwnd);
@@ -53,12 +53,8 @@ LRESULT scrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       beginScrollTrack(ref, screenPoint(hwnd, lParam));
       return 0;
     case WM_MOUSEMOVE:
-    case WM_LBUTTONUP:
-      scrollTrackMouse(hwnd, message, screenPoint(hwnd, lParam));
-      return 0;
-    case WM_CANCELMODE:
-      cancelScrollTrack(hwnd);
-      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_LBUTTONUP: scrollTrackMouse(hwnd, message, screenPoint(hwnd, lParam)); return 0;
+    case WM_CANCELMODE: cancelScrollTrack(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_KEYDOWN:
       if (const LRESULT code = keyCode(wParam); code >= 0) sendScrollNotification(ref, static_cast<WPARAM>(code), 0);
       return 0;
@@ -66,10 +62,9 @@ LRESULT scrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (keyCode(wParam) >= 0) sendScrollNotification(ref, SB_ENDSCROLL, 0);
       return 0;
     case WM_GETDLGCODE: return dialog_code::kWantArrows;
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
-    case SBM_SETPOS: return SetScrollPos(hwnd, SB_CTL, static_cast<int>(static_cast<std::int16_t>(wParam)), lParam != 0);
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+    case SBM_SETPOS:
+      return SetScrollPos(hwnd, SB_CTL, static_cast<int>(static_cast<std::int16_t>(wParam)), lParam != 0);
     case SBM_GETPOS: return GetScrollPos(hwnd, SB_CTL);
     case SBM_SETRANGE:
       SetScrollRange(hwnd, SB_CTL, static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))),

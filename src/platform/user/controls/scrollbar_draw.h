@@ -7,10 +7,10 @@
 namespace win16 {
 
 struct ScrollLook {
-  HBRUSH track;                            // the track's brush
+  HBRUSH track;  // the track's brush
   bool enabled = true;
-  ScrollPart pressed = ScrollPart::None;   // shown pushed (an arrow) or inverted (a page area)
-  int thumbStart = 0;                      // where the thumb is drawn
+  ScrollPart pressed = ScrollPart::None;  // shown pushed (an arrow) or inverted (a page area)
+  int thumbStart = 0;                     // where the thumb is drawn
 };
 
 void drawScrollBar(HDC dc, const ScrollLayout& l, const ScrollRange& range, const ScrollLook& look);

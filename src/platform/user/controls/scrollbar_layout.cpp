@@ -36,8 +36,8 @@ int thumbStartFor(const ScrollLayout& l, const ScrollRange& range, int pos) {
   if (range.empty() || l.thumb == 0) return l.trackStart;
   const int room = l.trackEnd - l.trackStart - l.thumb;
   const int clamped = std::clamp(pos, range.minPos, range.maxPos);
-  return l.trackStart + roundedDiv(static_cast<std::int64_t>(clamped - range.minPos) * room,
-                                   range.maxPos - range.minPos);
+  return l.trackStart +
+         roundedDiv(static_cast<std::int64_t>(clamped - range.minPos) * room, range.maxPos - range.minPos);
 }
 
 int posForThumbStart(const ScrollLayout& l, const ScrollRange& range, int thumbStart) {
@@ -67,8 +67,7 @@ RECT scrollPartRect(const ScrollLayout& l, ScrollPart part, int thumbStart) {
     case ScrollPart::LineDown: return l.slice(l.end() - l.arrow, l.end());
     case ScrollPart::Thumb: return thumbShown ? l.slice(thumbStart, thumbStart + l.thumb) : RECT{};
     case ScrollPart::PageUp: return l.slice(inner0, thumbShown ? thumbStart : (inner0 + inner1) / 2);
-    case ScrollPart::PageDown:
-      return l.slice(thumbShown ? thumbStart + l.thumb : (inner0 + inner1) / 2, inner1);
+    case ScrollPart::PageDown: return l.slice(thumbShown ? thumbStart + l.thumb : (inner0 + inner1) / 2, inner1);
     case ScrollPart::None: break;
   }
   return RECT{};

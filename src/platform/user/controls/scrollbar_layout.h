@@ -17,12 +17,12 @@ struct ScrollRange {
 };
 
 struct ScrollLayout {
-  RECT bar;               // the whole bar, its black outline included
+  RECT bar;  // the whole bar, its black outline included
   bool vertical = true;
-  int arrow = 0;          // length of each arrow button along the bar, its lines included
-  int trackStart = 0;     // along the bar: where the thumb may lie, from the line under the
-  int trackEnd = 0;       // first arrow to the line over the second
-  int thumb = 0;          // thumb length; 0 when the bar shows none
+  int arrow = 0;       // length of each arrow button along the bar, its lines included
+  int trackStart = 0;  // along the bar: where the thumb may lie, from the line under the
+  int trackEnd = 0;    // first arrow to the line over the second
+  int thumb = 0;       // thumb length; 0 when the bar shows none
 
   int along(POINT p) const { return vertical ? p.y : p.x; }
   int start() const { return vertical ? bar.top : bar.left; }

@@ -130,10 +130,8 @@ bool scrollTrackMouse(HWND window, UINT message, POINT screen) {
       endTrack(true);
       return true;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      return true;
-    default:
-      return false;
+    case WM_LBUTTONDBLCLK: return true;
+    default: return false;
   }
 }
 

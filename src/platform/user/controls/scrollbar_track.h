@@ -16,11 +16,11 @@ inline constexpr UINT kScrollRepeatPeriod = 55;
 struct ScrollTrack {
   ScrollBarRef ref;
   ScrollPart part = ScrollPart::None;
-  bool over = true;        // the cursor is over the pressed part
-  int layoutStart = 0;     // the bar's start along its axis, screen coordinates, at the press
-  int grabOffset = 0;      // thumb: from the thumb's start to the cursor
-  int thumbStart = 0;      // thumb: where it is drawn now, screen coordinates
-  int trackPos = 0;        // thumb: the position it stands for
+  bool over = true;     // the cursor is over the pressed part
+  int layoutStart = 0;  // the bar's start along its axis, screen coordinates, at the press
+  int grabOffset = 0;   // thumb: from the thumb's start to the cursor
+  int thumbStart = 0;   // thumb: where it is drawn now, screen coordinates
+  int trackPos = 0;     // thumb: the position it stands for
 };
 
 // Starts a track when `screen` falls on a live part of the bar; answers whether it did.

@@ -25,9 +25,12 @@ HBRUSH sysBrush(int color) { return HBRUSH(static_cast<WORD>(color + 1)); }
 // The system colour of a rectangle or frame style, or -1 for the other styles.
 int shapeColor(DWORD type) {
   switch (type) {
-    case SS_BLACKRECT: case SS_BLACKFRAME: return COLOR_WINDOWFRAME;
-    case SS_GRAYRECT: case SS_GRAYFRAME: return COLOR_BACKGROUND;
-    case SS_WHITERECT: case SS_WHITEFRAME: return COLOR_WINDOW;
+    case SS_BLACKRECT:
+    case SS_BLACKFRAME: return COLOR_WINDOWFRAME;
+    case SS_GRAYRECT:
+    case SS_GRAYFRAME: return COLOR_BACKGROUND;
+    case SS_WHITERECT:
+    case SS_WHITEFRAME: return COLOR_WINDOW;
     default: return -1;
   }
 }
@@ -55,7 +58,8 @@ UINT textFormat(DWORD style) {
   switch (style & SS_TYPEMASK) {
     case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
     case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
-    case SS_SIMPLE: case SS_LEFTNOWORDWRAP: format |= DT_LEFT | DT_SINGLELINE; break;
+    case SS_SIMPLE:
+    case SS_LEFTNOWORDWRAP: format |= DT_LEFT | DT_SINGLELINE; break;
     default: format |= DT_LEFT | DT_WORDBREAK; break;
   }
   if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
@@ -69,8 +73,10 @@ void paint(HWND h) {
   GetClientRect(h, &r);
   const DWORD type = typeOf(h);
   if (const int color = shapeColor(type); color >= 0) {
-    if (isFrame(type)) FrameRect(dc, &r, sysBrush(color));
-    else FillRect(dc, &r, sysBrush(color));
+    if (isFrame(type))
+      FrameRect(dc, &r, sysBrush(color));
+    else
+      FillRect(dc, &r, sysBrush(color));
   } else {
     const HGDIOBJ oldFont = SelectObject(dc, fontOf(h) ? HGDIOBJ(fontOf(h)) : GetStockObject(SYSTEM_FONT));
     FillRect(dc, &r, controlBrush(h, dc, CTLCOLOR_STATIC));

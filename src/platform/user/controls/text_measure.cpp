@@ -33,9 +33,7 @@ int lineHeight(HDC dc) {
   return tm.tmHeight;
 }
 
-MeasuringDC::MeasuringDC(HWND hwnd, HFONT font) : hwnd_(hwnd), dc_(GetDC(hwnd)) {
-  oldFont_ = SelectObject(dc_, font);
-}
+MeasuringDC::MeasuringDC(HWND hwnd, HFONT font) : hwnd_(hwnd), dc_(GetDC(hwnd)) { oldFont_ = SelectObject(dc_, font); }
 
 MeasuringDC::~MeasuringDC() {
   SelectObject(dc_, oldFont_);

@@ -9,9 +9,7 @@ bool defaultScrollBarMessage(Window& w, UINT message, WPARAM wParam, LPARAM lPar
   result = 0;
   const HWND h = w.handle;
   switch (message) {
-    case WM_NCCREATE:
-      forgetWindowScrollBars(h);
-      return false;
+    case WM_NCCREATE: forgetWindowScrollBars(h); return false;
     case WM_NCDESTROY:
       cancelScrollTrack(h);
       forgetWindowScrollBars(h);
@@ -40,11 +38,8 @@ bool defaultScrollBarMessage(Window& w, UINT message, WPARAM wParam, LPARAM lPar
       const UINT asClient = message == WM_NCMOUSEMOVE ? WM_MOUSEMOVE : WM_LBUTTONUP;
       return scrollTrackMouse(h, asClient, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     }
-    case WM_CANCELMODE:
-      cancelScrollTrack(h);
-      return false;
-    default:
-      return false;
+    case WM_CANCELMODE: cancelScrollTrack(h); return false;
+    default: return false;
   }
 }
 

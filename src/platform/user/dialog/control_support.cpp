@@ -15,8 +15,8 @@ HBRUSH controlBrush(HWND control, HDC dc, WORD type) {
   SetBkColor(dc, GetSysColor(COLOR_WINDOW));
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   if (parent) {
-    const auto answer = static_cast<std::uintptr_t>(
-        SendMessage(parent, WM_CTLCOLOR, dc.param(), MAKELPARAM(control.value(), type)));
+    const auto answer =
+        static_cast<std::uintptr_t>(SendMessage(parent, WM_CTLCOLOR, dc.param(), MAKELPARAM(control.value(), type)));
     if (const HBRUSH brush = HBRUSH::fromParam(answer)) return brush;
   }
   return HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));

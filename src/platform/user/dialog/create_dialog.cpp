@@ -61,15 +61,13 @@ bool createControls(HWND dialog, const DialogTemplate& t, HINSTANCE instance, HF
 
 HWND firstTabItem(HWND dialog) {
   for (HWND c : dialogControls(dialog))
-    if ((GetWindowLong(c, GWL_STYLE) & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE))
-      return c;
+    if ((GetWindowLong(c, GWL_STYLE) & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE)) return c;
   return HWND{};
 }
 
 }  // namespace
 
-HWND createDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC proc,
-                              LPARAM initParam) {
+HWND createDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM initParam) {
   if (!validTemplate(t)) return HWND{};
   if ((t->style & WS_CHILD) && !IsWindow(owner)) return HWND{};
   const HFONT font = makeDialogFont(*t);
@@ -82,9 +80,9 @@ HWND createDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND 
   seed.font = font;
   seed.baseUnits = base;
   seed.ownsFont = static_cast<bool>(font);
-  const HWND dialog = CreateWindowEx(exStyle, kDialogClass, t->caption ? t->caption : "", t->style & ~WS_VISIBLE,
-                                     r.left, r.top, r.right - r.left, r.bottom - r.top, owner, HMENU{}, instance,
-                                     &seed);
+  const HWND dialog =
+      CreateWindowEx(exStyle, kDialogClass, t->caption ? t->caption : "", t->style & ~WS_VISIBLE, r.left, r.top,
+                     r.right - r.left, r.bottom - r.top, owner, HMENU{}, instance, &seed);
   if (!dialog) {
     if (font) DeleteObject(font);
     return HWND{};
@@ -101,8 +99,10 @@ HWND createDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND 
   if (!rec) return HWND{};
   // The answer decides the first focus: TRUE gives it to the first tab stop, FALSE keeps the
   // one the dialog procedure chose. It is set when the dialog becomes active.
-  if (focusFirst) rec->lastFocus = first;
-  else if (const HWND f = GetFocus(); f && IsChild(dialog, f)) rec->lastFocus = f;
+  if (focusFirst)
+    rec->lastFocus = first;
+  else if (const HWND f = GetFocus(); f && IsChild(dialog, f))
+    rec->lastFocus = f;
   if (rec->ended) return dialog;
   if (t->style & WS_VISIBLE) {
     ShowWindow(dialog, SW_SHOWNORMAL);

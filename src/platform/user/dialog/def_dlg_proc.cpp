@@ -13,11 +13,13 @@ namespace {
 // Messages whose answer is the dialog procedure's own return value rather than DWL_MSGRESULT.
 bool answersDirectly(UINT message) {
   switch (message) {
-    case WM_CTLCOLOR: case WM_COMPAREITEM: case WM_VKEYTOITEM: case WM_CHARTOITEM:
-    case WM_QUERYDRAGICON: case WM_INITDIALOG:
-      return true;
-    default:
-      return false;
+    case WM_CTLCOLOR:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON:
+    case WM_INITDIALOG: return true;
+    default: return false;
   }
 }
 
@@ -32,14 +34,17 @@ HBRUSH dialogBackground(HWND dialog, HDC dc) {
 
 void restoreFocus(HWND dialog, DialogRecord& rec) {
   HWND target = rec.lastFocus;
-  if (!target || !IsChild(dialog, target) || !IsWindowEnabled(target)) target = GetNextDlgTabItem(dialog, HWND{}, FALSE);
+  if (!target || !IsChild(dialog, target) || !IsWindowEnabled(target))
+    target = GetNextDlgTabItem(dialog, HWND{}, FALSE);
   if (target) setDialogFocus(dialog, target);
 }
 
 void nextDialogControl(HWND dialog, WPARAM wParam, LPARAM lParam) {
   HWND target;
-  if (LOWORD(static_cast<std::uintptr_t>(lParam))) target = HWND::fromParam(wParam);
-  else target = GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
+  if (LOWORD(static_cast<std::uintptr_t>(lParam)))
+    target = HWND::fromParam(wParam);
+  else
+    target = GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
   if (target && IsChild(dialog, target)) setDialogFocus(dialog, target);
 }
 
@@ -74,9 +79,7 @@ LRESULT defaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         restoreFocus(dialog, *rec);
       }
       return 0;
-    case WM_SETFOCUS:
-      restoreFocus(dialog, *rec);
-      return 0;
+    case WM_SETFOCUS: restoreFocus(dialog, *rec); return 0;
     case WM_CLOSE: {
       // Close is Cancel, unless the dialog's Cancel button is disabled.
       const HWND cancel = GetDlgItem(dialog, IDCANCEL);
@@ -84,20 +87,12 @@ LRESULT defaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       PostMessage(dialog, WM_COMMAND, IDCANCEL, MAKELPARAM(cancel.value(), BN_CLICKED));
       return 0;
     }
-    case WM_NEXTDLGCTL:
-      nextDialogControl(dialog, wParam, lParam);
-      return 0;
-    case DM_GETDEFID:
-      return rec->hasDefaultId ? static_cast<LRESULT>(MAKELONG(rec->defaultId, DC_HASDEFID)) : 0;
-    case DM_SETDEFID:
-      setDefaultId(dialog, *rec, static_cast<WORD>(wParam));
-      return TRUE;
-    case WM_SETFONT:
-      return 0;
-    case WM_GETFONT:
-      return static_cast<LRESULT>(rec->font.param());
-    default:
-      return DefWindowProc(dialog, message, wParam, lParam);
+    case WM_NEXTDLGCTL: nextDialogControl(dialog, wParam, lParam); return 0;
+    case DM_GETDEFID: return rec->hasDefaultId ? static_cast<LRESULT>(MAKELONG(rec->defaultId, DC_HASDEFID)) : 0;
+    case DM_SETDEFID: setDefaultId(dialog, *rec, static_cast<WORD>(wParam)); return TRUE;
+    case WM_SETFONT: return 0;
+    case WM_GETFONT: return static_cast<LRESULT>(rec->font.param());
+    default: return DefWindowProc(dialog, message, wParam, lParam);
   }
 }
 

@@ -1,7 +1,7 @@
 // The system classes of the dialog manager, made when the window system starts.
+#include "dialog_internal.h"
 #include "user/controls/button.h"
 #include "user/controls/static.h"
-#include "dialog_internal.h"
 #include "user/window_system.h"
 
 namespace win16 {

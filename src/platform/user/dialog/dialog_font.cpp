@@ -81,7 +81,8 @@ HFONT makeDialogFont(const DialogTemplate& t) {
 SIZE dialogBaseUnits(const DialogTemplate& t, HFONT font) {
   if ((t.style & DS_SETFONT) && t.fontName && isClassicDialogFace(t.fontName)) {
     const int points = t.pointSize ? t.pointSize : kClassicPointSize;
-    return SIZE{scaled(points, kClassicCellWidth, kClassicPointSize), scaled(points, kClassicCellHeight, kClassicPointSize)};
+    return SIZE{scaled(points, kClassicCellWidth, kClassicPointSize),
+                scaled(points, kClassicCellHeight, kClassicPointSize)};
   }
   return dialogBaseUnits(font);
 }

@@ -18,8 +18,7 @@ void registerDialogClasses(WindowSystem& ws);
 std::optional<DialogTemplate> findDialogTemplate(HINSTANCE instance, LPCSTR name);
 // Makes the dialog, its controls, sends WM_INITDIALOG and shows it when the template asks;
 // none when the template is invalid or a window cannot be made.
-HWND createDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC proc,
-                              LPARAM initParam);
+HWND createDialogFromTemplate(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM initParam);
 
 // The controls of a dialog in dialog order: the order they were made in, which is the
 // template's order and the tab order.

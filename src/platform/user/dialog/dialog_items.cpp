@@ -45,13 +45,16 @@ int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int maxCount) {
     buffer[0] = '\0';
     return 0;
   }
-  return static_cast<int>(SendMessage(control, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessage(control, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
   char text[kNumberTextLimit];
-  if (isSigned) std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<std::int16_t>(value)));
-  else std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(static_cast<WORD>(value)));
+  if (isSigned)
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<std::int16_t>(value)));
+  else
+    std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(static_cast<WORD>(value)));
   SetDlgItemText(dialog, id, text);
 }
 

@@ -62,8 +62,8 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   if (all.empty()) return HWND{};
   std::ptrdiff_t start = indexOf(all, control);
   if (start < 0) start = previous ? 0 : static_cast<std::ptrdiff_t>(all.size()) - 1;
-  const HWND next = cyclicNext(all, start, previous != 0,
-                               [](HWND h) { return canTakeFocus(h) && (styleOf(h) & WS_TABSTOP); });
+  const HWND next =
+      cyclicNext(all, start, previous != 0, [](HWND h) { return canTakeFocus(h) && (styleOf(h) & WS_TABSTOP); });
   return next ? next : control;
 }
 
@@ -91,8 +91,10 @@ void moveDefaultBorder(HWND dialog, HWND focused) {
   const HWND bordered = isPushButton(focused) ? focused : defaultButton;
   for (HWND c : dialogControls(dialog)) {
     const LRESULT code = SendMessage(c, WM_GETDLGCODE, 0, 0);
-    if (c == bordered && (code & DLGC_UNDEFPUSHBUTTON)) SendMessage(c, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-    else if (c != bordered && (code & DLGC_DEFPUSHBUTTON)) SendMessage(c, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (c == bordered && (code & DLGC_UNDEFPUSHBUTTON))
+      SendMessage(c, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    else if (c != bordered && (code & DLGC_DEFPUSHBUTTON))
+      SendMessage(c, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
   }
 }
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string>
 
-#include "user/controls/button.h"
 #include "dialog_internal.h"
+#include "user/controls/button.h"
 #include "user/window_ops.h"
 
 namespace win16 {
@@ -88,7 +88,10 @@ bool handleKeyDown(HWND dialog, const MSG& m, LRESULT code) {
       if (code & DLGC_WANTTAB) return false;
       setDialogFocus(dialog, GetNextDlgTabItem(dialog, m.hwnd, down(VK_SHIFT)));
       return true;
-    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: {
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
       if (code & DLGC_WANTARROWS) return false;
       const HWND next = GetNextDlgGroupItem(dialog, m.hwnd, m.wParam == VK_LEFT || m.wParam == VK_UP);
       if (next == m.hwnd) return true;
@@ -97,14 +100,9 @@ bool handleKeyDown(HWND dialog, const MSG& m, LRESULT code) {
       if (GetFocus() == next && (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) pressButton(next);
       return true;
     }
-    case VK_RETURN:
-      commandFor(dialog, enterId(dialog, m.hwnd, code));
-      return true;
-    case VK_ESCAPE:
-      commandFor(dialog, IDCANCEL);
-      return true;
-    default:
-      return false;
+    case VK_RETURN: commandFor(dialog, enterId(dialog, m.hwnd, code)); return true;
+    case VK_ESCAPE: commandFor(dialog, IDCANCEL); return true;
+    default: return false;
   }
 }
 
@@ -125,8 +123,10 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
   if (!msg || !IsWindow(dialog) || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))) return FALSE;
   const LRESULT code = SendMessage(msg->hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg));
   bool handled = false;
-  if (msg->message == WM_KEYDOWN) handled = handleKeyDown(dialog, *msg, code);
-  else if (msg->message == WM_CHAR || msg->message == WM_SYSCHAR) handled = handleCharacter(dialog, *msg, code);
+  if (msg->message == WM_KEYDOWN)
+    handled = handleKeyDown(dialog, *msg, code);
+  else if (msg->message == WM_CHAR || msg->message == WM_SYSCHAR)
+    handled = handleCharacter(dialog, *msg, code);
   if (!handled) {
     TranslateMessage(msg);
     DispatchMessage(msg);

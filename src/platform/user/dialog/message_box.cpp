@@ -24,8 +24,8 @@ struct ButtonSet {
 };
 
 constexpr ButtonSet kButtonSets[] = {
-    {{IDOK}, 1},           {{IDOK, IDCANCEL}, 2},      {{IDABORT, IDRETRY, IDIGNORE}, 3},
-    {{IDYES, IDNO, IDCANCEL}, 3}, {{IDYES, IDNO}, 2}, {{IDRETRY, IDCANCEL}, 2},
+    {{IDOK}, 1},        {{IDOK, IDCANCEL}, 2},    {{IDABORT, IDRETRY, IDIGNORE}, 3}, {{IDYES, IDNO, IDCANCEL}, 3},
+    {{IDYES, IDNO}, 2}, {{IDRETRY, IDCANCEL}, 2},
 };
 
 const ButtonSet& buttonsOf(UINT type) {
@@ -122,8 +122,10 @@ std::size_t fittingStart(HDC dc, const std::string& run, int maxWidth) {
   std::size_t fits = 1, tooMany = run.size() + 1;
   while (fits + 1 < tooMany) {
     const std::size_t mid = (fits + tooMany) / 2;
-    if (lineWidth(dc, run.substr(0, mid)) <= maxWidth) fits = mid;
-    else tooMany = mid;
+    if (lineWidth(dc, run.substr(0, mid)) <= maxWidth)
+      fits = mid;
+    else
+      tooMany = mid;
   }
   const std::size_t separator = run.find_last_of("/\\", fits - 1);
   if (separator != std::string::npos && separator + 1 < fits && separator + 1 > fits / 2) return separator + 1;
@@ -219,17 +221,17 @@ BoxLayout layoutBox(const BoxState& s) {
 }
 
 HWND makeChild(HWND box, const char* className, const char* text, DWORD style, RECT r, WORD id) {
-  return CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
-                      r.bottom - r.top, box, HMENU(id), HINSTANCE{}, nullptr);
+  return CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                      box, HMENU(id), HINSTANCE{}, nullptr);
 }
 
 void buildBox(HWND box, const BoxState& s) {
   const BoxLayout l = layoutBox(s);
-  SetWindowPos(box, HWND{}, l.window.left, l.window.top, l.window.right - l.window.left,
-               l.window.bottom - l.window.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(box, HWND{}, l.window.left, l.window.top, l.window.right - l.window.left, l.window.bottom - l.window.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   if (const WORD icon = iconOf(s.type)) {
-    const HWND i = makeChild(box, "STATIC", "", SS_ICON, RECT{kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize},
-                             kIconId);
+    const HWND i = makeChild(box, "STATIC", "", SS_ICON,
+                             RECT{kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize}, kIconId);
     SendMessage(i, STM_SETICON, LoadIcon(HINSTANCE{}, icon).param(), 0);
   }
   const HWND text = makeChild(box, "STATIC", l.shownText.c_str(), SS_LEFT | SS_NOPREFIX, l.text, kTextId);
@@ -265,8 +267,10 @@ BOOL messageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto* state = static_cast<const BoxState*>(rec->messageBox);
   if (message != WM_COMMAND || !state) return FALSE;
   const int id = LOWORD(wParam);
-  if (hasButton(state->type, id)) EndDialog(box, id);
-  else if (id == IDCANCEL && escapeAnswer(state->type)) EndDialog(box, escapeAnswer(state->type));
+  if (hasButton(state->type, id))
+    EndDialog(box, id);
+  else if (id == IDCANCEL && escapeAnswer(state->type))
+    EndDialog(box, escapeAnswer(state->type));
   return TRUE;
 }
 
@@ -289,7 +293,8 @@ int runModalBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (display().backend().isHeadless() && !windowSystem().messageBoxesOnScreen) {
     // The terminal reads UTF-8; the box's text is in the 8-bit set.
-    std::fprintf(stderr, "%s: %s\n", hostFromAnsi(caption ? caption : "Error").c_str(), hostFromAnsi(text ? text : "").c_str());
+    std::fprintf(stderr, "%s: %s\n", hostFromAnsi(caption ? caption : "Error").c_str(),
+                 hostFromAnsi(text ? text : "").c_str());
     return defaultAnswer(type);
   }
   return runModalBox(owner, text, caption, type);

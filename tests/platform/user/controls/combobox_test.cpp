@@ -12,8 +12,7 @@ class ComboBox : public ControlTest {
   void SetUp() override {
     ControlTest::SetUp();
     combo = make("COMBOBOX", nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, {10, 10, 160, 130});
-    for (const char* s : {"Bitmap", "Targa", "GIF"})
-      SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    for (const char* s : {"Bitmap", "Targa", "GIF"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     SendMessage(combo, CB_SETCURSEL, 0, 0);
     windows->clear();
   }

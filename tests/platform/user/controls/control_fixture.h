@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
 #include "../recording_window.h"
+#include "harness.h"
 #include "win16/user.h"
 
 namespace quenzar::testing {
@@ -23,9 +23,9 @@ class ControlTest : public RecordingTest {
   }
 
   win16::HWND make(const char* className, const char* text, win16::DWORD style, win16::RECT r, win16::WORD id = 100) {
-    const win16::HWND h = win16::CreateWindow(className, text, win16::WS_CHILD | win16::WS_VISIBLE | style, r.left,
-                                              r.top, r.right - r.left, r.bottom - r.top, parent, win16::HMENU(id),
-                                              win16::HINSTANCE{}, nullptr);
+    const win16::HWND h =
+        win16::CreateWindow(className, text, win16::WS_CHILD | win16::WS_VISIBLE | style, r.left, r.top,
+                            r.right - r.left, r.bottom - r.top, parent, win16::HMENU(id), win16::HINSTANCE{}, nullptr);
     harness.runUntilIdle();
     return h;
   }
@@ -55,12 +55,18 @@ class ControlTest : public RecordingTest {
   // Types text with real key presses (letters, digits, space and a little punctuation).
   void type(const std::string& text) {
     for (char c : text) {
-      if (c >= 'a' && c <= 'z') harness.press(static_cast<win16::UINT>(c - 'a' + 'A'));
-      else if (c >= 'A' && c <= 'Z') harness.pressWith(win16::VK_SHIFT, static_cast<win16::UINT>(c));
-      else if (c >= '0' && c <= '9') harness.press(static_cast<win16::UINT>(c));
-      else if (c == ' ') harness.press(win16::VK_SPACE);
-      else if (c == '.') harness.press(win16::VK_OEM_PERIOD);
-      else ADD_FAILURE() << "cannot type " << c;
+      if (c >= 'a' && c <= 'z')
+        harness.press(static_cast<win16::UINT>(c - 'a' + 'A'));
+      else if (c >= 'A' && c <= 'Z')
+        harness.pressWith(win16::VK_SHIFT, static_cast<win16::UINT>(c));
+      else if (c >= '0' && c <= '9')
+        harness.press(static_cast<win16::UINT>(c));
+      else if (c == ' ')
+        harness.press(win16::VK_SPACE);
+      else if (c == '.')
+        harness.press(win16::VK_OEM_PERIOD);
+      else
+        ADD_FAILURE() << "cannot type " << c;
     }
   }
 

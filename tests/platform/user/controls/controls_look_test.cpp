@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
-#include <utility>
 #include <cstring>
-#include <vector>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../frame_screenshot.h"
 #include "control_fixture.h"
@@ -67,7 +67,7 @@ TEST_F(ControlsLook, EachControlInEachLook) {
   const HWND dropped = combo({350, 70, 500, 200});
   harness.runUntilIdle();
   const HWND bars = windows->topLevel("Window bars", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE,
-                                       {380, 260, 600, 440}, parent);
+                                      {380, 260, 600, 440}, parent);
   harness.runUntilIdle();
 
   SetFocus(focused);
@@ -90,12 +90,15 @@ TEST_F(ControlsLook, EachControlInEachLook) {
     for (std::size_t part = 0; part < std::size(corners); ++part) {
       for (int y = 0; y < fb.height(); ++y)
         for (int x = 0; x < fb.width(); ++x) {
-          const std::size_t from = static_cast<std::size_t>((corners[part].y + y / 4) * fb.width() + corners[part].x + x / 4) * 4;
+          const std::size_t from =
+              static_cast<std::size_t>((corners[part].y + y / 4) * fb.width() + corners[part].x + x / 4) * 4;
           std::memcpy(fb.row(y) + x * 4, &original[from], 4);
         }
       saveScreenshot(fb, std::string(file) + ".zoom" + std::to_string(part) + ".png");
     }
-    for (int y = 0; y < fb.height(); ++y) std::memcpy(fb.row(y), &original[static_cast<std::size_t>(y * fb.width() * 4)], static_cast<std::size_t>(fb.width() * 4));
+    for (int y = 0; y < fb.height(); ++y)
+      std::memcpy(fb.row(y), &original[static_cast<std::size_t>(y * fb.width() * 4)],
+                  static_cast<std::size_t>(fb.width() * 4));
   }
 
   const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);

@@ -166,7 +166,8 @@ TEST_F(Edit, GetTextNeverWritesPastTheBufferItIsGiven) {
     LRESULT copied;
     const char* text;
   };
-  for (const Case& c : {Case{0, 0, ""}, Case{1, 0, ""}, Case{3, 2, "ab"}, Case{7, 6, "abcdef"}, Case{100, 6, "abcdef"}}) {
+  for (const Case& c :
+       {Case{0, 0, ""}, Case{1, 0, ""}, Case{3, 2, "ab"}, Case{7, 6, "abcdef"}, Case{100, 6, "abcdef"}}) {
     SCOPED_TRACE(c.size);
     char buffer[120];
     std::memset(buffer, '#', sizeof buffer);

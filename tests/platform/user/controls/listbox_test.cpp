@@ -67,8 +67,10 @@ TEST_F(ListBox, IndicesOutOfRangeAnswerLbErrAndChangeNothing) {
   const struct {
     UINT message;
     WPARAM index;
-  } cases[] = {{LB_GETTEXT, 1}, {LB_GETTEXT, static_cast<WPARAM>(-1)}, {LB_GETTEXTLEN, 5},
-               {LB_DELETESTRING, 1}, {LB_SETCURSEL, 3}, {LB_INSERTSTRING, 3}, {LB_SETTOPINDEX, 2}};
+  } cases[] = {{LB_GETTEXT, 1},    {LB_GETTEXT, static_cast<WPARAM>(-1)},
+               {LB_GETTEXTLEN, 5}, {LB_DELETESTRING, 1},
+               {LB_SETCURSEL, 3},  {LB_INSERTSTRING, 3},
+               {LB_SETTOPINDEX, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(SendMessage(h, c.message, c.index, reinterpret_cast<LPARAM>(buffer)), LB_ERR);
@@ -94,9 +96,9 @@ TEST_F(ListBox, KeysMoveTheSelectionAndTellTheParent) {
   RECT client;
   GetClientRect(h, &client);
   const LRESULT page = client.bottom / SendMessage(h, LB_GETITEMHEIGHT, 0, 0) - 1;
-  for (const Step& s : {Step{VK_DOWN, 0}, Step{VK_DOWN, 1}, Step{VK_UP, 0}, Step{VK_END, 9}, Step{VK_HOME, 0},
-                        Step{'B', 1}, Step{'B', 2}, Step{'B', 1}, Step{'H', 8}, Step{VK_PRIOR, 8 - page},
-                        Step{VK_NEXT, 8}}) {
+  for (const Step& s :
+       {Step{VK_DOWN, 0}, Step{VK_DOWN, 1}, Step{VK_UP, 0}, Step{VK_END, 9}, Step{VK_HOME, 0}, Step{'B', 1},
+        Step{'B', 2}, Step{'B', 1}, Step{'H', 8}, Step{VK_PRIOR, 8 - page}, Step{VK_NEXT, 8}}) {
     harness.press(s.vk);
     EXPECT_EQ(cursel(h), s.selected) << "after key " << s.vk;
   }

@@ -45,7 +45,7 @@ TEST_F(ScrollBar, RangeAndPositionCalls) {
   SetScrollRange(h, SB_CTL, -10, 10, TRUE);
   EXPECT_EQ(SetScrollPos(h, SB_CTL, 4, TRUE), 0);
   EXPECT_EQ(SetScrollPos(h, SB_CTL, 99, TRUE), 4);
-  EXPECT_EQ(GetScrollPos(h, SB_CTL), 10);  // kept inside the range
+  EXPECT_EQ(GetScrollPos(h, SB_CTL), 10);     // kept inside the range
   SetScrollRange(h, SB_CTL, 0, 40000, TRUE);  // wider than the original allows: refused
   GetScrollRange(h, SB_CTL, &lo, &hi);
   EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(-10, 10));
@@ -90,9 +90,18 @@ TEST_F(ScrollBar, WithTheFocusTheKeysScrollAndTheirReleaseEndsTheScroll) {
   SetFocus(h);
   harness.runUntilIdle();
   for (UINT vk : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR, VK_HOME, VK_END}) harness.press(vk);
-  EXPECT_EQ(scrolls(parent, h), (Steps{{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}, {SB_LINEUP, 0}, {SB_ENDSCROLL, 0},
-                                       {SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}, {SB_PAGEUP, 0}, {SB_ENDSCROLL, 0},
-                                       {SB_TOP, 0}, {SB_ENDSCROLL, 0}, {SB_BOTTOM, 0}, {SB_ENDSCROLL, 0}}));
+  EXPECT_EQ(scrolls(parent, h), (Steps{{SB_LINEDOWN, 0},
+                                       {SB_ENDSCROLL, 0},
+                                       {SB_LINEUP, 0},
+                                       {SB_ENDSCROLL, 0},
+                                       {SB_PAGEDOWN, 0},
+                                       {SB_ENDSCROLL, 0},
+                                       {SB_PAGEUP, 0},
+                                       {SB_ENDSCROLL, 0},
+                                       {SB_TOP, 0},
+                                       {SB_ENDSCROLL, 0},
+                                       {SB_BOTTOM, 0},
+                                       {SB_ENDSCROLL, 0}}));
 }
 
 TEST_F(ScrollBar, APageAreaRepeatsUntilTheThumbReachesTheCursor) {
@@ -136,7 +145,8 @@ TEST_F(ScrollBar, DraggingTheThumbTracksAndLandsOnThePosition) {
 }
 
 TEST_F(ScrollBar, AWindowsOwnBarsTakeTheirPlaceFromTheClientArea) {
-  const HWND w = windows->topLevel("Bars", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, {100, 100, 400, 300});
+  const HWND w =
+      windows->topLevel("Bars", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, {100, 100, 400, 300});
   harness.runUntilIdle();
   RECT client;
   GetClientRect(w, &client);
@@ -176,7 +186,8 @@ TEST_F(ScrollBar, DefaultControlColoursForEveryType) {
     SCOPED_TRACE(type);
     SetTextColor(dc, RGB(1, 2, 3));
     SetBkColor(dc, RGB(4, 5, 6));
-    const auto brush = static_cast<WORD>(DefWindowProc(parent, WM_CTLCOLOR, dc.param(), MAKELPARAM(parent.value(), type)));
+    const auto brush =
+        static_cast<WORD>(DefWindowProc(parent, WM_CTLCOLOR, dc.param(), MAKELPARAM(parent.value(), type)));
     const bool bar = type == CTLCOLOR_SCROLLBAR;
     EXPECT_EQ(brush, (bar ? COLOR_SCROLLBAR : COLOR_WINDOW) + 1);
     EXPECT_EQ(GetTextColor(dc), bar ? RGB(0, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));

@@ -112,8 +112,10 @@ TEST_F(Buttons, TheFocusRectangleKeepsAClearPixelBesideTheText) {
     for (int y = kEdge; y < r.bottom - kEdge; ++y)
       for (int x = kEdge; x < r.right - kEdge; ++x) {
         const COLORREF c = GetPixel(dc, x, y);
-        if (c == GetSysColor(COLOR_BTNTEXT)) inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
-        else if (c != GetSysColor(COLOR_BTNFACE)) dotsLeft = std::min(dotsLeft, x), dotsRight = std::max(dotsRight, x);
+        if (c == GetSysColor(COLOR_BTNTEXT))
+          inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+        else if (c != GetSysColor(COLOR_BTNFACE))
+          dotsLeft = std::min(dotsLeft, x), dotsRight = std::max(dotsRight, x);
       }
     ReleaseDC(item(id), dc);
     ASSERT_LE(inkLeft, inkRight) << id;

@@ -5,9 +5,9 @@
 
 #include <functional>
 
+#include "../recording_window.h"
 #include "dialog_fixture.h"
 #include "display/display.h"
-#include "../recording_window.h"
 #include "win16/kernel.h"
 
 using namespace win16;
@@ -62,7 +62,11 @@ TEST_F(ModalDialogs, TheOwnerIsDisabledWhileTimersFlowAndTheResultComesBack) {
         PostMessage(owner, WM_USER + 7, 0, 0);
       },
       [&] { key(VK_TAB); },
-      [&] { inject(InputEvent::keyDown(VK_MENU)); key('S'); inject(InputEvent::keyUp(VK_MENU)); },
+      [&] {
+        inject(InputEvent::keyDown(VK_MENU));
+        key('S');
+        inject(InputEvent::keyUp(VK_MENU));
+      },
   };
   SetTimer(owner, 1, 100, Script::tick);
   EXPECT_EQ(DialogBox(instance, "TESTBOX", owner, testDialogProc), kSave);
@@ -101,8 +105,8 @@ constexpr DialogItemTemplate kSetupLikeItems[] = {
     // Far outside the dialog: made and clipped, no harm.
     PushButton("Lost", 500, 400, 300, 50, 14),
 };
-constexpr DialogTemplate kHidden = MakeDialogTemplate(
-    "Hidden", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 228, 159, "MS Sans Serif", 8, kSetupLikeItems);
+constexpr DialogTemplate kHidden = MakeDialogTemplate("Hidden", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0,
+                                                      0, 228, 159, "MS Sans Serif", 8, kSetupLikeItems);
 
 constexpr DialogItemTemplate kUnknownClassItems[] = {DialogControl("NoSuchClass", "", 10, 0, 5, 5, 20, 10)};
 constexpr DialogTemplate kUnknownClass =

@@ -17,7 +17,8 @@ LRESULT testFieldProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       if (log) log->typed += static_cast<char>(wParam);
       return 0;
     case WM_USER + 1:  // EM_SETSEL
-      if (log && LOWORD(static_cast<std::uintptr_t>(lParam)) == 0 && HIWORD(static_cast<std::uintptr_t>(lParam)) == 0xFFFF)
+      if (log && LOWORD(static_cast<std::uintptr_t>(lParam)) == 0 &&
+          HIWORD(static_cast<std::uintptr_t>(lParam)) == 0xFFFF)
         ++log->selectAll;
       return 0;
     default: return DefWindowProc(h, message, wParam, lParam);
@@ -40,8 +41,8 @@ constexpr DialogItemTemplate kItems[] = {
 };
 
 constexpr DialogTemplate kTestDialog =
-    MakeDialogTemplate("Test Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 10, 10,
-                       190, 72, "MS Sans Serif", 8, kItems);
+    MakeDialogTemplate("Test Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 10, 10, 190, 72,
+                       "MS Sans Serif", 8, kItems);
 
 }  // namespace
 
@@ -58,8 +59,7 @@ BOOL testDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       log->codes.push_back(HIWORD(static_cast<std::uintptr_t>(lParam)));
       if (static_cast<int>(LOWORD(wParam)) == log->endOn) EndDialog(dialog, LOWORD(wParam));
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

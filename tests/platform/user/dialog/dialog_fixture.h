@@ -23,7 +23,7 @@ inline constexpr win16::WORD kSave = 1001;
 
 // What the test dialog's procedure and its text field saw.
 struct DialogLog {
-  std::vector<int> commands;      // WM_COMMAND ids, in order
+  std::vector<int> commands;       // WM_COMMAND ids, in order
   std::vector<win16::WORD> codes;  // their notification codes
   std::string typed;               // characters the text field received
   int selectAll = 0;               // EM_SETSEL messages that selected the whole field

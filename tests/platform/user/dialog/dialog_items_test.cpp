@@ -32,11 +32,11 @@ TEST_F(DialogItems, TextAndNumbersGoInAndComeOutOfItems) {
     UINT value;
     BOOL translated;
   };
-  for (const Case c : {Case{"12", FALSE, 12, TRUE}, Case{"  -7 ", TRUE, static_cast<UINT>(-7), TRUE},
-                       Case{"-7", FALSE, 0, FALSE}, Case{"12x", FALSE, 0, FALSE}, Case{"", FALSE, 0, FALSE},
-                       Case{"65535", FALSE, 65535, TRUE}, Case{"65536", FALSE, 0, FALSE},
-                       Case{"32768", TRUE, 0, FALSE}, Case{"-32768", TRUE, static_cast<UINT>(-32768), TRUE},
-                       Case{"99999999999999999999", FALSE, 0, FALSE}}) {
+  for (const Case c :
+       {Case{"12", FALSE, 12, TRUE}, Case{"  -7 ", TRUE, static_cast<UINT>(-7), TRUE}, Case{"-7", FALSE, 0, FALSE},
+        Case{"12x", FALSE, 0, FALSE}, Case{"", FALSE, 0, FALSE}, Case{"65535", FALSE, 65535, TRUE},
+        Case{"65536", FALSE, 0, FALSE}, Case{"32768", TRUE, 0, FALSE},
+        Case{"-32768", TRUE, static_cast<UINT>(-32768), TRUE}, Case{"99999999999999999999", FALSE, 0, FALSE}}) {
     SetDlgItemText(dialog, kNameLabel, c.text);
     BOOL translated = 2;
     EXPECT_EQ(GetDlgItemInt(dialog, kNameLabel, &translated, c.isSigned), c.value) << c.text;

@@ -40,9 +40,9 @@ constexpr DialogItemTemplate kLookItems[] = {
     DialogControl("STATIC", "", 43, SS_BLACKFRAME, 120, 104, 30, 8),
 };
 
-constexpr DialogTemplate kLook = MakeDialogTemplate(
-    "Looks", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 10, 10, 190, 118, "MS Sans Serif", 8,
-    kLookItems);
+constexpr DialogTemplate kLook =
+    MakeDialogTemplate("Looks", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 10, 10, 190, 118,
+                       "MS Sans Serif", 8, kLookItems);
 
 BOOL lookProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
@@ -118,8 +118,9 @@ TEST_F(DialogLook, AMessageBoxIsADialogWithButtonsAndAnIcon) {
     }
   });
   // Right moves to No, and Enter answers the focused button.
-  EXPECT_EQ(MessageBox(HWND{}, "Save the settings before the export starts?", "Quenzar",
-                       MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(
+      MessageBox(HWND{}, "Save the settings before the export starts?", "Quenzar", MB_YESNOCANCEL | MB_ICONQUESTION),
+      IDNO);
   KillTimer(HWND{}, 1);
   EXPECT_STREQ(className, "#32770");
   EXPECT_FALSE(IsWindow(box));

@@ -289,6 +289,14 @@ class DesktopSmoke : public quenzar::testing::XvfbTest {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
+  // Closes the frame as the window manager would and expects the program to end with status 0.
+  void closeAndExpectCleanExit(XClient& x, XWindow window) {
+    x.requestClose(window);
+    const std::optional<int> status = exitStatus(15s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
+    EXPECT_EQ(*status, 0);
+  }
+
   TempDir dir_;
   pid_t pid_ = -1;
 };
@@ -342,10 +350,7 @@ TEST_F(DesktopSmoke, PlaysStepsAndClosesThroughTheHostWindow) {
   EXPECT_TRUE(eventually([&] { return frameNow() == stoppedAt + 1; }, 5s))
       << "\">>\" did not step from frame " << stoppedAt;
 
-  x.requestClose(window);
-  const std::optional<int> status = exitStatus(15s);
-  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
-  EXPECT_EQ(*status, 0);
+  closeAndExpectCleanExit(x, window);
 }
 
 // The file named on the command line is a host path: a backslash in its name is no separator.
@@ -410,10 +415,7 @@ TEST_F(DesktopSmoke, TheControlStripPlaysAndScrubsTheClip) {
   EXPECT_TRUE(eventually([&] { return frameNow() == 30; }, 10s))
       << "the frame under the thumb did not show; the screen shows " << frameNow();
 
-  x.requestClose(window);
-  const std::optional<int> status = exitStatus(15s);
-  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
-  EXPECT_EQ(*status, 0);
+  closeAndExpectCleanExit(x, window);
 }
 
 // Pixels that differ between two pictures of the same window.
@@ -522,10 +524,7 @@ TEST_F(DesktopSmoke, ACommandThatCannotStartIsToldOnceAndTheExportEndsInAFewKeys
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(filesWritten(), written);
 
-  x.requestClose(window);
-  const std::optional<int> status = exitStatus(15s);
-  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
-  EXPECT_EQ(*status, 0);
+  closeAndExpectCleanExit(x, window);
 }
 
 // File > Open on a program started without a clip: the dialog starts in the program's
@@ -558,10 +557,7 @@ TEST_F(DesktopSmoke, FileOpenChoosesAClipByTypingItsNameOrByADoubleClick) {
       xdotool("key Return");
     }
     EXPECT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the chosen clip did not open";
-    x.requestClose(window);
-    const std::optional<int> status = exitStatus(15s);
-    ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
-    EXPECT_EQ(*status, 0);
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectCleanExit(x, window));
   }
 }
 
@@ -585,10 +581,7 @@ TEST_F(DesktopSmoke, FileOpenFindsADirectoryByItsFirstLetter) {
       },
       20s))
       << "the clip in the directory found by its letter did not open";
-  x.requestClose(window);
-  const std::optional<int> status = exitStatus(15s);
-  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
-  EXPECT_EQ(*status, 0);
+  closeAndExpectCleanExit(x, window);
 }
 
 // A maximised frame that File > Open fits around a small clip: a normal window again, dragged
@@ -649,10 +642,7 @@ TEST_F(DesktopSmoke, OpenShrinksAMaximisedFrameWhoseBarWrapsAndWhoseCaptionDrags
       10s))
       << "the caption did not drag the frame";
 
-  x.requestClose(window);
-  const std::optional<int> status = exitStatus(15s);
-  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
-  EXPECT_EQ(*status, 0);
+  closeAndExpectCleanExit(x, window);
 }
 
 // File > Open takes what people's disks hold: a path far longer than 127 characters, typed; a
@@ -715,10 +705,7 @@ TEST_F(DesktopSmoke, FileOpenOpensLongPathsAndNamesBeyondAscii) {
       }
     }
     EXPECT_TRUE(eventually([&] { return frameNow() == 0; }, 20s)) << "the clip did not open";
-    x.requestClose(window);
-    const std::optional<int> status = exitStatus(15s);
-    ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
-    EXPECT_EQ(*status, 0);
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectCleanExit(x, window));
   }
 }
 
@@ -790,10 +777,7 @@ TEST_F(DesktopSmoke, SetupRefusesADirectoryWithNoRoomForItsBackslash) {
       },
       10s))
       << "the export did not end";
-  x.requestClose(window);
-  const std::optional<int> status = exitStatus(15s);
-  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
-  EXPECT_EQ(*status, 0);
+  closeAndExpectCleanExit(x, window);
 }
 
 }  // namespace

@@ -129,20 +129,20 @@ class ClassicSlots {
 
 // The codes of the current table by key, cheaper to ask than the classic table. A key whose
 // prefix is below 256 (after a miss, the prefix is a single pixel) has a slot of its own in a
-// table by prefix and pixel; the others are hashed into buckets of four entries, filled in order
-// and compared all at once, the next bucket asked only when a bucket is full.
+// table by prefix and pixel; the others are hashed into a table of slots probed one after the
+// other, kept at most half full so that a probe mostly ends at its first slot.
 class CodeTable {
  public:
   CodeTable() {
     pairs_.fill(0);
-    buckets_.fill({});
+    slots_.fill(0);
   }
 
-  // Empties the table: the buckets all at once, the pairs' slots one by one as they were made.
+  // Empties the table: the hashed slots all at once, the pairs' slots one by one as they were made.
   void Clear() {
     for (std::size_t i = 0; i < madePairs_; ++i) pairs_[pairSlots_[i]] = 0;
     madePairs_ = 0;
-    buckets_.fill({});
+    slots_.fill(0);
   }
 
   // The key's code; when it has none, 0, after giving it `code` unless that is 0 (no code is
@@ -160,19 +160,14 @@ class CodeTable {
       return 0;
     }
     const std::uint32_t wanted = key << kMaxCodeBits;
-    for (std::size_t bucket = HomeOf(key);; bucket = (bucket + 1) & kMask) {
-      Bucket& entries = buckets_[bucket];
-      // Codes are unique, so at most one entry matches.
-      std::uint32_t found = 0;
-      for (const std::uint32_t entry : entries) found |= (entry & ~kCodeBits) == wanted ? entry & kCodeBits : 0;
-      if (found != 0) return static_cast<int>(found);
-      if (entries.back() != 0) continue;
-      // Entries are filled in order, so the first free one follows those taken.
-      if (code != 0) {
-        const std::size_t taken = std::size_t{entries[0] != 0} + (entries[1] != 0) + (entries[2] != 0);
-        entries[taken] = wanted | static_cast<std::uint32_t>(code);
+    for (std::size_t slot = HomeOf(key);; slot = (slot + 1) & kMask) {
+      const std::uint32_t entry = slots_[slot];
+      // A long prefix makes the wanted key non-zero, so a free slot never matches.
+      if ((entry & ~kCodeBits) == wanted) return static_cast<int>(entry & kCodeBits);
+      if (entry == 0) {
+        if (code != 0) slots_[slot] = wanted | static_cast<std::uint32_t>(code);
+        return 0;
       }
-      return 0;
     }
   }
 
@@ -183,20 +178,19 @@ class CodeTable {
 
  private:
   static constexpr std::uint32_t kPairPrefixes = 256;
-  static constexpr int kBucketBits = 11;  // 2048 buckets, 8192 entries, at most 47 % used
-  static constexpr std::size_t kMask = (std::size_t{1} << kBucketBits) - 1;
+  static constexpr int kSlotBits = 13;  // 8192 slots, at most 47 % used
+  static constexpr std::size_t kMask = (std::size_t{1} << kSlotBits) - 1;
   static constexpr std::uint32_t kCodeBits = kMaxCodes - 1;
-  using Bucket = std::array<std::uint32_t, 4>;  // key << 12 | code; 0 when free
 
   static std::uint16_t PairSlot(std::uint32_t key) {
     return static_cast<std::uint16_t>((key >> kMaxCodeBits) * kPairPrefixes + (key & kCodeBits));
   }
-  static std::size_t HomeOf(std::uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kBucketBits); }
+  static std::size_t HomeOf(std::uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kSlotBits); }
 
   std::array<std::uint16_t, 256 * kPairPrefixes> pairs_;  // by pixel and prefix: the code, or 0
   std::array<std::uint16_t, kMaxCodes> pairSlots_;        // the pairs' slots given codes, in order
   std::size_t madePairs_ = 0;
-  alignas(64) std::array<Bucket, std::size_t{1} << kBucketBits> buckets_;
+  alignas(64) std::array<std::uint32_t, std::size_t{1} << kSlotBits> slots_;  // key << 12 | code; 0 when free
 };
 
 // The LZW state of one image: the code table, the runs of one index, and the codes packed into

@@ -1,6 +1,8 @@
 #include "mci/media_stream.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <thread>
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -78,11 +80,13 @@ MCIERROR openStream(const std::string& path, AVMediaType type, OpenedStream& out
   if (!opened.codec) return MCIERR_OUT_OF_MEMORY;
   if (avcodec_parameters_to_context(opened.codec.get(), opened.stream()->codecpar) < 0) return MCIERR_INVALID_FILE;
   opened.codec->pkt_timebase = opened.stream()->time_base;
-  // One thread: the video device decodes the next frame on a worker of its own while the
-  // program draws, and an export writes its files on another. The library's frame threads on top
-  // of those took more processor time and held more frames for no faster export on two cores
-  // (measured: 15 % less CPU and 6 MB less peak memory at 1280x720 with one).
-  opened.codec->thread_count = 1;
+  // A video decoder runs the library's frame threads, one per core up to four (each holds a
+  // frame of its own), beside the video device's own decode-ahead worker. Where the export writes
+  // cheap files the decoding is what it waits for: BMP from a 720x405 MPEG-4 clip took 14 % less
+  // time, from 1920x1080 a third less, for 3 MB more at most; where the writers are the load (GIF)
+  // the time stays the same within 1 %, for 1-3 % more CPU.
+  opened.codec->thread_count =
+      type == AVMEDIA_TYPE_VIDEO ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) : 1;
   if (avcodec_open2(opened.codec.get(), decoder, nullptr) < 0) return MCIERR_CANNOT_LOAD_DRIVER;
 
   // Streams other than ours are not read at all.

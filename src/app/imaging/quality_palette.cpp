@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <new>
 
 #include "box_split.h"
@@ -26,6 +27,16 @@ std::uint32_t CellOf(const std::uint8_t* bgr) {
 
 std::uint32_t ColourOf(const std::uint8_t* bgr) {
   return (std::uint32_t{bgr[2]} << 16) | (std::uint32_t{bgr[1]} << 8) | bgr[0];
+}
+
+// Whether the eight pixels from `bgr` are of one colour: their 24 bytes read the same one pixel on.
+bool EightOfOneColour(const std::uint8_t* bgr) {
+  const auto word = [](const std::uint8_t* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  return ((word(bgr) ^ word(bgr + 3)) | (word(bgr + 8) ^ word(bgr + 11)) | (word(bgr + 13) ^ word(bgr + 16))) == 0;
 }
 
 std::size_t ExactSlot(std::uint32_t colour) { return (colour * 2654435761u) >> 22; }  // 1024 slots
@@ -112,25 +123,35 @@ bool QualityPalette::CountCells(const std::uint8_t* bgr, std::size_t pixels) {
   }
   present_.fill(0);
   cellsInUse_ = 0;
-  // A run of one colour (flat areas, the black of letterboxing) is counted at once.
-  for (std::size_t n = 0; n < pixels;) {
+  // Eight pixels at a time: those of one colour (flat areas, the black of letterboxing) are
+  // counted at once, the others one by one. Measuring each run's length instead would cost a
+  // mispredicted branch at most pixels of grainy footage.
+  constexpr std::size_t kEight = 8;
+  std::size_t n = 0;
+  for (; n + kEight <= pixels; n += kEight) {
     const std::uint8_t* p = bgr + n * kBgrBytes;
-    std::uint32_t run = 1;
-    while (n + run < pixels && ColourOf(p + run * kBgrBytes) == ColourOf(p)) ++run;
-    const std::uint32_t index = CellOf(p);
-    Cell& cell = cells_[index];
-    if (!InUse(index)) {
-      present_[index / 64] |= std::uint64_t{1} << (index % 64);
-      ++cellsInUse_;
-      cell = {};
+    if (EightOfOneColour(p)) {
+      AddToCell(p, kEight);
+      continue;
     }
-    cell.count += run;
-    cell.lowRed += run * (p[2] & 3u);
-    cell.lowGreen += run * (p[1] & 3u);
-    cell.lowBlue += run * (p[0] & 3u);
-    n += run;
+    for (std::size_t k = 0; k < kEight; ++k) AddToCell(p + k * kBgrBytes, 1);
   }
+  for (; n < pixels; ++n) AddToCell(bgr + n * kBgrBytes, 1);
   return true;
+}
+
+void QualityPalette::AddToCell(const std::uint8_t* bgr, std::uint32_t pixels) {
+  const std::uint32_t index = CellOf(bgr);
+  Cell& cell = cells_[index];
+  if (!InUse(index)) {
+    present_[index / 64] |= std::uint64_t{1} << (index % 64);
+    ++cellsInUse_;
+    cell = {};
+  }
+  cell.count += pixels;
+  cell.lowRed += pixels * (bgr[2] & 3u);
+  cell.lowGreen += pixels * (bgr[1] & 3u);
+  cell.lowBlue += pixels * (bgr[0] & 3u);
 }
 
 void QualityPalette::MakePoints() {

@@ -57,6 +57,7 @@ class QualityPalette {
  private:
   bool CollectExactColours(const std::uint8_t* bgr, std::size_t pixels);
   bool CountCells(const std::uint8_t* bgr, std::size_t pixels);
+  void AddToCell(const std::uint8_t* bgr, std::uint32_t pixels);
   void MakePoints();
   void AddPoint(std::uint32_t cell);
   void SplitPoints();

@@ -46,18 +46,11 @@ struct Sums {
 
 std::int32_t Component(const PalettePoint& p, int axis) { return axis == 0 ? p.red : axis == 1 ? p.green : p.blue; }
 
-// The least and greatest value of each component among some points.
+// A range of values of each component that holds every point of a box; the cuts are looked for
+// within it. It may be wider than the points' own: the bins outside theirs are empty.
 struct Bounds {
-  std::array<std::int32_t, 3> low{255, 255, 255};
-  std::array<std::int32_t, 3> high{0, 0, 0};
-
-  void Add(const PalettePoint& p) {
-    for (int axis = 0; axis < 3; ++axis) {
-      const auto a = static_cast<std::size_t>(axis);
-      low[a] = std::min(low[a], Component(p, axis));
-      high[a] = std::max(high[a], Component(p, axis));
-    }
-  }
+  std::array<std::int32_t, 3> low{0, 0, 0};
+  std::array<std::int32_t, 3> high{255, 255, 255};
 };
 
 // A run of points that one entry stands for.
@@ -77,7 +70,6 @@ class Splitter {
     for (const PalettePoint& p : points_) {
       box.sums.moments.Add(p);
       box.sums.own += p.weight;
-      box.bounds.Add(p);
     }
     return box;
   }
@@ -86,8 +78,12 @@ class Splitter {
   bool Split(Box& box, Box& upper) {
     const Cut cut = BestCut(box);
     if (cut.axis < 0) return false;
-    upper = {box.end, box.end, {}, {}};
-    Box lower{box.begin, box.begin, {cut.lower, 0}, {}};
+    // Each part keeps the box's range but along the cut.
+    Box lower{box.begin, box.begin, {cut.lower, 0}, box.bounds};
+    upper = {box.end, box.end, {}, box.bounds};
+    const auto axis = static_cast<std::size_t>(cut.axis);
+    lower.bounds.high[axis] = cut.value;
+    upper.bounds.low[axis] = cut.value + 1;
     Partition(box, cut, lower, upper);
     upper.sums = {box.sums.moments - cut.lower, box.sums.own - lower.sums.own};
     box = lower;
@@ -115,14 +111,16 @@ class Splitter {
     }
     Cut best;
     std::uint64_t bestScore = 0;
+    const Moments& whole = box.sums.moments;
     for (int axis = 0; axis < 3; ++axis) {
       const auto a = static_cast<std::size_t>(axis);
       Moments lower;
-      for (int value = b.low[a]; value < b.high[a]; ++value) {
+      for (int value = b.low[a]; value <= b.high[a]; ++value) {
         const Moments& bin = bins_[a][static_cast<std::size_t>(value)];
         if (bin.count == 0) continue;
         lower += bin;
-        const std::uint64_t score = lower.Weight() + (box.sums.moments - lower).Weight();
+        if (lower.count == whole.count) break;  // nothing left above
+        const std::uint64_t score = lower.Weight() + (whole - lower).Weight();
         if (best.axis < 0 || score > bestScore) {
           best = {axis, value, lower};
           bestScore = score;
@@ -133,22 +131,18 @@ class Splitter {
   }
 
   // Moves the points of `box` at or below the cut before the others, each looked at once, and
-  // notes the bounds of both parts and the lower part's own weights on the way.
+  // sums the lower part's own weights on the way.
   void Partition(const Box& box, const Cut& cut, Box& lower, Box& upper) {
     const auto below = [&](const PalettePoint& p) { return Component(p, cut.axis) <= cut.value; };
-    const auto keepLower = [&](const PalettePoint& p) {
-      lower.bounds.Add(p);
-      lower.sums.own += p.weight;
-    };
     std::size_t i = box.begin;
     std::size_t j = box.end;
     for (;;) {
-      for (; i < j && below(points_[i]); ++i) keepLower(points_[i]);
-      for (; i < j && !below(points_[j - 1]); --j) upper.bounds.Add(points_[j - 1]);
+      for (; i < j && below(points_[i]); ++i) lower.sums.own += points_[i].weight;
+      while (i < j && !below(points_[j - 1])) --j;
       if (i == j) break;
       std::swap(points_[i], points_[j - 1]);
-      keepLower(points_[i++]);
-      upper.bounds.Add(points_[--j]);
+      lower.sums.own += points_[i++].weight;
+      --j;
     }
     lower.end = i;
     upper.begin = i;

@@ -71,6 +71,7 @@ bool QualityPalette::Build(const std::uint8_t* bgr, std::size_t pixels) {
   } else {
     if (!CountCells(bgr, pixels)) return false;
     MakePoints();
+    const RegionSearch search(points_);  // the points grouped once for every search
     if (points_.size() <= kEntries) {
       // Each cell its own entry, at the mean of its colours.
       used_ = static_cast<int>(points_.size());
@@ -80,9 +81,9 @@ bool QualityPalette::Build(const std::uint8_t* bgr, std::size_t pixels) {
       }
     } else {
       SplitPoints();
-      Refine();
+      Refine(search);
     }
-    MapCells();
+    MapCells(search);
   }
   for (int i = 0; i < used_; ++i) {
     palette_.red[static_cast<std::size_t>(i)] = entries_.red[static_cast<std::size_t>(i)];
@@ -192,8 +193,7 @@ void QualityPalette::SplitPoints() {
   }
 }
 
-void QualityPalette::Refine() {
-  const RegionSearch search(points_);
+void QualityPalette::Refine(const RegionSearch& search) {
   std::vector<std::uint8_t> nearest(points_.size());
   std::vector<std::uint32_t> distance(points_.size());
   for (int pass = 0; pass < kRefinePasses; ++pass) {
@@ -248,9 +248,9 @@ void QualityPalette::Refine() {
   // Entries beyond the last in use stay far away; any idle one below it keeps its colour.
 }
 
-void QualityPalette::MapCells() {
+void QualityPalette::MapCells(const RegionSearch& search) {
   std::vector<std::uint8_t> nearest(points_.size());
-  RegionSearch(points_).Run(entries_, nearest.data(), nullptr);
+  search.Run(entries_, nearest.data(), nullptr);
   for (std::size_t k = 0; k < points_.size(); ++k) indexOf_[points_[k].cell] = nearest[k];
 }
 

@@ -26,6 +26,8 @@ ImagingResult QuantizeTgaBytesToGifQuality(std::span<const std::uint8_t> tga, co
 ImagingResult QuantizeBgrRowsToGifQuality(std::uint16_t width, std::uint16_t height, const BgrRows& rows,
                                           const char* sourcePath, const char* gifFileName);
 
+class RegionSearch;
+
 class QualityPalette {
  public:
   static constexpr int kEntries = kPaletteEntries;
@@ -61,8 +63,8 @@ class QualityPalette {
   void MakePoints();
   void AddPoint(std::uint32_t cell);
   void SplitPoints();
-  void Refine();
-  void MapCells();
+  void Refine(const RegionSearch& search);
+  void MapCells(const RegionSearch& search);
   void SetEntry(int index, std::int32_t red, std::int32_t green, std::int32_t blue);
   int Nearest(std::int32_t red, std::int32_t green, std::int32_t blue) const;
   bool InUse(std::uint32_t cell) const { return (present_[cell / 64] >> (cell % 64)) & 1; }

@@ -25,6 +25,13 @@ std::uint32_t CellOf(const std::uint8_t* bgr) {
                                     ((bgr[1] >> kShift) << QualityPalette::kCellBits) | (bgr[0] >> kShift));
 }
 
+// The rounded mean of the low 2 bits of `count` colours, `low` their sum: RoundedMean(low, count)
+// without dividing, as the mean is 0 to 3 (the cell's mean is its base plus this one, exactly).
+std::int32_t RoundedLowMean(std::uint64_t low, std::uint64_t count) {
+  return static_cast<std::int32_t>(2 * low >= count) + static_cast<std::int32_t>(2 * low >= 3 * count) +
+         static_cast<std::int32_t>(2 * low >= 5 * count);
+}
+
 std::uint32_t ColourOf(const std::uint8_t* bgr) {
   return (std::uint32_t{bgr[2]} << 16) | (std::uint32_t{bgr[1]} << 8) | bgr[0];
 }
@@ -177,9 +184,11 @@ void QualityPalette::AddPoint(std::uint32_t index) {
   p.sumRed = std::uint64_t{cell.count} * (((index >> (2 * kCellBits)) & kMask) << kShift) + cell.lowRed;
   p.sumGreen = std::uint64_t{cell.count} * (((index >> kCellBits) & kMask) << kShift) + cell.lowGreen;
   p.sumBlue = std::uint64_t{cell.count} * ((index & kMask) << kShift) + cell.lowBlue;
-  p.red = RoundedMean(p.sumRed, p.count);
-  p.green = RoundedMean(p.sumGreen, p.count);
-  p.blue = RoundedMean(p.sumBlue, p.count);
+  p.red = static_cast<std::int32_t>(((index >> (2 * kCellBits)) & kMask) << kShift) +
+          RoundedLowMean(cell.lowRed, cell.count);
+  p.green =
+      static_cast<std::int32_t>(((index >> kCellBits) & kMask) << kShift) + RoundedLowMean(cell.lowGreen, cell.count);
+  p.blue = static_cast<std::int32_t>((index & kMask) << kShift) + RoundedLowMean(cell.lowBlue, cell.count);
   p.weight = WeightedSquares(p.sumRed, p.sumGreen, p.sumBlue, p.count);
   points_.push_back(p);
 }

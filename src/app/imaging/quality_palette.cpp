@@ -64,10 +64,14 @@ void QualityPalette::SetEntry(int index, std::int32_t red, std::int32_t green, s
 }
 
 bool QualityPalette::Build(const std::uint8_t* bgr, std::size_t pixels) {
+  return Build(pixels, 1, [bgr](std::size_t) { return bgr; });
+}
+
+bool QualityPalette::Build(std::size_t width, std::size_t height, const PixelRows& rows) {
   used_ = 0;
   palette_ = {};
   for (int i = 0; i < kEntries; ++i) SetEntry(i, kUnusedEntry, kUnusedEntry, kUnusedEntry);
-  exact_ = CollectExactColours(bgr, pixels);
+  exact_ = CollectExactColours(width, height, rows);
   if (exact_) {
     used_ = static_cast<int>(exactColours_.size());
     for (int i = 0; i < used_; ++i) {
@@ -76,7 +80,7 @@ bool QualityPalette::Build(const std::uint8_t* bgr, std::size_t pixels) {
                static_cast<std::int32_t>(c & 0xFF));
     }
   } else {
-    if (!CountCells(bgr, pixels)) return false;
+    if (!CountCells(width, height, rows)) return false;
     MakePoints();
     const RegionSearch search(points_);  // the points grouped once for every search
     if (points_.size() <= kEntries) {
@@ -100,26 +104,29 @@ bool QualityPalette::Build(const std::uint8_t* bgr, std::size_t pixels) {
   return true;
 }
 
-bool QualityPalette::CollectExactColours(const std::uint8_t* bgr, std::size_t pixels) {
+bool QualityPalette::CollectExactColours(std::size_t width, std::size_t height, const PixelRows& rows) {
   exactColours_.clear();
   exactKeys_.fill(0);
   std::uint32_t last = UINT32_MAX;
-  for (std::size_t n = 0; n < pixels; ++n) {
-    const std::uint32_t colour = ColourOf(bgr + n * kBgrBytes);
-    if (colour == last) continue;
-    last = colour;
-    std::size_t slot = ExactSlot(colour);
-    while (exactKeys_[slot] != 0 && exactKeys_[slot] != colour + 1) slot = (slot + 1) % exactKeys_.size();
-    if (exactKeys_[slot] != 0) continue;
-    if (exactColours_.size() == kEntries) return false;
-    exactKeys_[slot] = colour + 1;
-    exactIndex_[slot] = static_cast<std::uint8_t>(exactColours_.size());
-    exactColours_.push_back(colour);
+  for (std::size_t y = 0; y < height; ++y) {
+    const std::uint8_t* row = rows(y);
+    for (std::size_t n = 0; n < width; ++n) {
+      const std::uint32_t colour = ColourOf(row + n * kBgrBytes);
+      if (colour == last) continue;
+      last = colour;
+      std::size_t slot = ExactSlot(colour);
+      while (exactKeys_[slot] != 0 && exactKeys_[slot] != colour + 1) slot = (slot + 1) % exactKeys_.size();
+      if (exactKeys_[slot] != 0) continue;
+      if (exactColours_.size() == kEntries) return false;
+      exactKeys_[slot] = colour + 1;
+      exactIndex_[slot] = static_cast<std::uint8_t>(exactColours_.size());
+      exactColours_.push_back(colour);
+    }
   }
   return true;
 }
 
-bool QualityPalette::CountCells(const std::uint8_t* bgr, std::size_t pixels) {
+bool QualityPalette::CountCells(std::size_t width, std::size_t height, const PixelRows& rows) {
   // The tables are not cleared: a cell is read only once its bit says this frame has set it.
   if (!cells_) {
     cells_.reset(new (std::nothrow) Cell[kCells]);
@@ -131,6 +138,11 @@ bool QualityPalette::CountCells(const std::uint8_t* bgr, std::size_t pixels) {
   }
   present_.fill(0);
   cellsInUse_ = 0;
+  for (std::size_t y = 0; y < height; ++y) CountRow(rows(y), width);
+  return true;
+}
+
+void QualityPalette::CountRow(const std::uint8_t* bgr, std::size_t pixels) {
   // Eight pixels at a time: those of one colour (flat areas, the black of letterboxing) are
   // counted at once, the others one by one. Measuring each run's length instead would cost a
   // mispredicted branch at most pixels of grainy footage.
@@ -145,7 +157,6 @@ bool QualityPalette::CountCells(const std::uint8_t* bgr, std::size_t pixels) {
     for (std::size_t k = 0; k < kEight; ++k) AddToCell(p + k * kBgrBytes, 1);
   }
   for (; n < pixels; ++n) AddToCell(bgr + n * kBgrBytes, 1);
-  return true;
 }
 
 void QualityPalette::AddToCell(const std::uint8_t* bgr, std::uint32_t pixels) {
@@ -288,17 +299,16 @@ void QualityPalette::MapPixels(const std::uint8_t* bgr, std::size_t pixels, std:
 
 namespace {
 
-// The palette fitted to the frame's pixels (top row first, rows one after the other), then the
-// frame encoded with it.
-ImagingResult EncodeWithQualityPalette(const std::uint8_t* first, std::uint16_t width, std::uint16_t height,
+// The palette fitted to the frame's rows (0 the top row), then the frame encoded with it. The rows
+// are read where they are: twice, once for the palette and once for the indices.
+ImagingResult EncodeWithQualityPalette(std::uint16_t width, std::uint16_t height, const PixelRows& rows,
                                        const char* sourcePath, const char* gifFileName) {
   std::unique_ptr<QualityPalette> palette(new (std::nothrow) QualityPalette);
-  if (!palette || !palette->Build(first, std::size_t{width} * height))
-    return ImagingFailure(ImagingError::kOutOfMemory, sourcePath);
+  if (!palette || !palette->Build(width, height, rows)) return ImagingFailure(ImagingError::kOutOfMemory, sourcePath);
   const Palette8& table = palette->palette();
   return EncodeGifRows(gifFileName, width, height, 0, 8, table.red, table.green, table.blue,
                        [&](std::uint16_t y, std::uint8_t* scratch) {
-                         palette->MapPixels(first + std::size_t{y} * width * kBgrBytes, width, scratch);
+                         palette->MapPixels(rows(y), width, scratch);
                          return scratch;
                        });
 }
@@ -307,12 +317,8 @@ ImagingResult EncodeWithQualityPalette(const std::uint8_t* first, std::uint16_t 
 
 ImagingResult QuantizeBgrRowsToGifQuality(std::uint16_t width, std::uint16_t height, const BgrRows& rows,
                                           const char* sourcePath, const char* gifFileName) {
-  // The palette is fitted to the whole frame at once, so its rows are gathered in one block.
-  const std::size_t rowBytes = std::size_t{width} * kBgrBytes;
-  std::unique_ptr<std::uint8_t[]> pixels(new (std::nothrow) std::uint8_t[rowBytes * height + 1]);
-  if (!pixels) return ImagingFailure(ImagingError::kOutOfMemory, sourcePath);
-  for (std::uint16_t y = 0; y < height; ++y) std::copy_n(rows(y), rowBytes, pixels.get() + y * rowBytes);
-  return EncodeWithQualityPalette(pixels.get(), width, height, sourcePath, gifFileName);
+  return EncodeWithQualityPalette(
+      width, height, [&rows](std::size_t y) { return rows(static_cast<std::uint16_t>(y)); }, sourcePath, gifFileName);
 }
 
 ImagingResult QuantizeTgaBytesToGifQuality(std::span<const std::uint8_t> tga, const char* tgaPath,
@@ -329,5 +335,7 @@ ImagingResult QuantizeTgaBytesToGifQuality(std::span<const std::uint8_t> tga, co
     padded = Padded(tga, size);
     tga = padded;
   }
-  return EncodeWithQualityPalette(tga.data() + kTgaHeaderBytes, width, height, tgaPath, gifFileName);
+  const std::uint8_t* first = tga.data() + kTgaHeaderBytes;  // the top row
+  return EncodeWithQualityPalette(
+      width, height, [first, width](std::size_t y) { return first + y * width * kBgrBytes; }, tgaPath, gifFileName);
 }

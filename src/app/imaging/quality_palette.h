@@ -41,7 +41,7 @@ class QualityPalette {
 
   // Builds the palette of pixels of blue, green and red bytes; false when there is no memory.
   bool Build(const std::uint8_t* bgr, std::size_t pixels);
-  // The same for the rows of a picture, each read twice, where it is.
+  // The same for the rows of a picture, read where they are: no copy of them is made.
   bool Build(std::size_t width, std::size_t height, const PixelRows& rows);
   // The palette index of each pixel: its own colour's for a frame of at most 256 colours, else
   // the entry nearest to the mean of its cell's colours.

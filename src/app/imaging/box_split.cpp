@@ -47,7 +47,8 @@ struct Sums {
 std::int32_t Component(const PalettePoint& p, int axis) { return axis == 0 ? p.red : axis == 1 ? p.green : p.blue; }
 
 // A range of values of each component that holds every point of a box; the cuts are looked for
-// within it. It may be wider than the points' own: the bins outside theirs are empty.
+// within it. Until the box is binned it may be wider than the points' own: the bins outside
+// theirs are empty.
 struct Bounds {
   std::array<std::int32_t, 3> low{0, 0, 0};
   std::array<std::int32_t, 3> high{255, 255, 255};
@@ -98,9 +99,10 @@ class Splitter {
   };
 
   // The cut that leaves the least squared error in the two parts: the first of the greatest
-  // score, red before green before blue, low values before high ones.
-  Cut BestCut(const Box& box) {
-    const Bounds& b = box.bounds;
+  // score, red before green before blue, low values before high ones. The box's range shrinks
+  // to its points' own on the way, so that its parts look among fewer values.
+  Cut BestCut(Box& box) {
+    Bounds& b = box.bounds;
     for (std::size_t axis = 0; axis < 3; ++axis)
       std::fill(bins_[axis].begin() + b.low[axis], bins_[axis].begin() + b.high[axis] + 1, Moments{});
     for (std::size_t k = box.begin; k < box.end; ++k) {
@@ -118,8 +120,12 @@ class Splitter {
       for (int value = b.low[a]; value <= b.high[a]; ++value) {
         const Moments& bin = bins_[a][static_cast<std::size_t>(value)];
         if (bin.count == 0) continue;
+        if (lower.count == 0) b.low[a] = value;
         lower += bin;
-        if (lower.count == whole.count) break;  // nothing left above
+        if (lower.count == whole.count) {  // nothing left above
+          b.high[a] = value;
+          break;
+        }
         const std::uint64_t score = lower.Weight() + (whole - lower).Weight();
         if (best.axis < 0 || score > bestScore) {
           best = {axis, value, lower};

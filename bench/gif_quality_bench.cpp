@@ -5,8 +5,10 @@
 //                                               exactly counts as 100 dB
 //   gif_quality_bench palette W H MODE          each raw BGR frame on standard input through the
 //                                               popularity or quality palette, in memory: prints
-//                                               the mean PSNR, the mean processor time of the palette a frame and
-//                                               the mean distinct 6-bit cells a frame
+//                                               the mean PSNR, the mean processor time of the palette a frame,
+//                                               the mean distinct 6-bit cells a frame and a digest of the
+//                                               pictures shown, so that a faster build can be checked to
+//                                               give the same pixels
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -115,6 +117,7 @@ int ThroughPalette(int width, int height, const std::string& mode) {
   std::vector<std::uint8_t> frame(pixels * 3), shown(pixels * 3);
   QualityPalette quality;
   double psnr = 0, seconds = 0, cells = 0;
+  std::uint64_t digest = 14695981039346656037u;  // FNV-1a
   long frames = 0;
   while (std::fread(frame.data(), 1, frame.size(), stdin) == frame.size()) {
     const double start = CpuSeconds();
@@ -125,13 +128,14 @@ int ThroughPalette(int width, int height, const std::string& mode) {
     }
     seconds += CpuSeconds() - start;
     psnr += Psnr(frame.data(), shown.data(), frame.size());
+    for (const std::uint8_t byte : shown) digest = (digest ^ byte) * 1099511628211u;
     cells += static_cast<double>(Cells(frame.data(), pixels));
     ++frames;
   }
   if (frames == 0) return 1;
-  std::printf("%s: %ld frames, PSNR %.2f dB, %.2f ms a frame, %.0f cells a frame\n", mode.c_str(), frames,
-              psnr / static_cast<double>(frames), seconds * 1e3 / static_cast<double>(frames),
-              cells / static_cast<double>(frames));
+  std::printf("%s: %ld frames, PSNR %.2f dB, %.2f ms a frame, %.0f cells a frame, digest %016llx\n", mode.c_str(),
+              frames, psnr / static_cast<double>(frames), seconds * 1e3 / static_cast<double>(frames),
+              cells / static_cast<double>(frames), static_cast<unsigned long long>(digest));
   return 0;
 }
 

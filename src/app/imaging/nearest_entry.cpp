@@ -82,72 +82,87 @@ __attribute__((target("avx2"))) Reachable ReachableAvx2(const PaletteEntries& e,
   return reachable;
 }
 
-// The entries a region's points look at, eight to a vector, the last vector filled up with
-// entries that never win.
+// A distance and an entry in one number, distance << 8 | entry, so that the least of them is the
+// nearest entry and, among equals, the lowest. Distances within 0 to 255 are below 2^20.
+constexpr int kEntryBits = 8;
+constexpr std::uint32_t kEntryMask = (1u << kEntryBits) - 1;
+
+bool InRange(std::int32_t v) { return v >= 0 && v <= 255; }
+
+// The entries a region's points look at, with what the searches need of each: its colour, and
+// for the eight-point search the parts of the distance that depend on the entry alone.
 struct Candidates {
-  static constexpr std::size_t kRoom = kPaletteEntries + 8;
-  alignas(32) std::array<std::int32_t, kRoom> red;
-  alignas(32) std::array<std::int32_t, kRoom> green;
-  alignas(32) std::array<std::int32_t, kRoom> blue;
-  alignas(32) std::array<std::int32_t, kRoom> index;
+  std::array<std::int32_t, kPaletteEntries> red;
+  std::array<std::int32_t, kPaletteEntries> green;
+  std::array<std::int32_t, kPaletteEntries> blue;
+  std::array<std::int32_t, kPaletteEntries> index;
+  // The distance of point p from entry c is P + C - T, where P is p's weighted square, C is c's,
+  // and T = 2 x (3 pr cr + 4 pg cg + 2 pb cb): 2 x weight x each component, as 16-bit pairs
+  // (red | green << 16, blue) whose products with the point's pairs sum T; and C << 8 | index.
+  std::array<std::int32_t, kPaletteEntries> twiceRedGreen;
+  std::array<std::int32_t, kPaletteEntries> twiceBlue;
+  std::array<std::int32_t, kPaletteEntries> squareAndIndex;
   std::size_t count = 0;
 
-  std::size_t vectors() const { return (count + 7) / 8; }
+  void Fill(const PaletteEntries& e, const Reachable& reachable) {
+    count = 0;
+    for (std::size_t byte = 0; byte < reachable.size(); ++byte) {
+      for (unsigned bits = reachable[byte]; bits != 0; bits &= bits - 1) {
+        const std::size_t i = 8 * byte + static_cast<std::size_t>(std::countr_zero(bits));
+        const std::int32_t r = e.red[i];
+        const std::int32_t g = e.green[i];
+        const std::int32_t b = e.blue[i];
+        if (!InRange(r) || !InRange(g) || !InRange(b)) continue;  // unused: never the nearest
+        red[count] = r;
+        green[count] = g;
+        blue[count] = b;
+        index[count] = static_cast<std::int32_t>(i);
+        twiceRedGreen[count] = (2 * kRedWeight * r) | (2 * kGreenWeight * g) << 16;
+        twiceBlue[count] = 2 * kBlueWeight * b;
+        const std::int32_t square = kRedWeight * r * r + kGreenWeight * g * g + kBlueWeight * b * b;
+        squareAndIndex[count] = square << kEntryBits | static_cast<std::int32_t>(i);
+        ++count;
+      }
+    }
+  }
 };
 
-struct Nearest {
-  std::int32_t index;
-  std::int32_t distance;
-};
-
-Nearest NearestCandidatePortable(const Candidates& c, const PalettePoint& p) {
-  Nearest best{0, INT32_MAX};
-  for (std::size_t k = 0; k < c.count; ++k) {
-    const std::int32_t dr = c.red[k] - p.red;
-    const std::int32_t dg = c.green[k] - p.green;
-    const std::int32_t db = c.blue[k] - p.blue;
-    const std::int32_t d = kRedWeight * dr * dr + kGreenWeight * dg * dg + kBlueWeight * db * db;
-    if (d < best.distance) best = {c.index[k], d};
+void NearestOfPointsPortable(const Candidates& c, const std::int32_t* redGreen, const std::int32_t* blue,
+                             std::size_t points, std::uint32_t* nearest) {
+  for (std::size_t k = 0; k < points; ++k) {
+    const std::int32_t r = redGreen[k] & 0xFFFF;
+    const std::int32_t g = redGreen[k] >> 16;
+    const std::int32_t b = blue[k];
+    std::uint32_t best = UINT32_MAX;
+    for (std::size_t j = 0; j < c.count; ++j) {
+      const std::int32_t d = kRedWeight * Squared(c.red[j] - r) + kGreenWeight * Squared(c.green[j] - g) +
+                             kBlueWeight * Squared(c.blue[j] - b);
+      best = std::min(best, static_cast<std::uint32_t>(d) << kEntryBits | static_cast<std::uint32_t>(c.index[j]));
+    }
+    nearest[k] = best;
   }
-  return best;
 }
 
-__attribute__((target("avx2"))) inline __m256i LoadAvx2(const std::int32_t* eight) {
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(eight));
-}
-
-// The same, eight candidates at a time: each lane keeps its first smallest distance, then the
-// lanes give the smallest and, among equals, the lowest entry.
-__attribute__((target("avx2"))) Nearest NearestCandidateAvx2(const Candidates& c, const PalettePoint& p) {
-  const __m256i red = _mm256_set1_epi32(p.red);
-  const __m256i green = _mm256_set1_epi32(p.green);
-  const __m256i blue = _mm256_set1_epi32(p.blue);
-  const __m256i weightRed = _mm256_set1_epi32(kRedWeight);
-  const __m256i weightGreen = _mm256_set1_epi32(kGreenWeight);
-  const __m256i weightBlue = _mm256_set1_epi32(kBlueWeight);
-  __m256i best = _mm256_set1_epi32(INT32_MAX);
-  __m256i bestIndex = _mm256_setzero_si256();
-  for (std::size_t k = 0; k < c.vectors() * 8; k += 8) {
-    const __m256i dr = _mm256_sub_epi32(LoadAvx2(&c.red[k]), red);
-    const __m256i dg = _mm256_sub_epi32(LoadAvx2(&c.green[k]), green);
-    const __m256i db = _mm256_sub_epi32(LoadAvx2(&c.blue[k]), blue);
-    const __m256i d = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_mullo_epi32(dr, dr), weightRed),
-                                                        _mm256_mullo_epi32(_mm256_mullo_epi32(dg, dg), weightGreen)),
-                                       _mm256_mullo_epi32(_mm256_mullo_epi32(db, db), weightBlue));
-    const __m256i closer = _mm256_cmpgt_epi32(best, d);
-    best = _mm256_blendv_epi8(best, d, closer);
-    bestIndex = _mm256_blendv_epi8(bestIndex, LoadAvx2(&c.index[k]), closer);
+// The same, eight points at a time, each lane keeping its least distance-and-entry. Eight points
+// are read and written even where fewer are left.
+__attribute__((target("avx2"))) void NearestOfPointsAvx2(const Candidates& c, const std::int32_t* redGreen,
+                                                         const std::int32_t* blue, const std::int32_t* squares,
+                                                         std::size_t points, std::uint32_t* nearest) {
+  for (std::size_t k = 0; k < points; k += 8) {
+    const __m256i rg = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(redGreen + k));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blue + k));
+    const __m256i square =
+        _mm256_slli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(squares + k)), kEntryBits);
+    __m256i best = _mm256_set1_epi32(INT32_MAX);
+    for (std::size_t j = 0; j < c.count; ++j) {
+      const __m256i twice = _mm256_add_epi32(_mm256_madd_epi16(rg, _mm256_set1_epi32(c.twiceRedGreen[j])),
+                                             _mm256_madd_epi16(b, _mm256_set1_epi32(c.twiceBlue[j])));
+      const __m256i d = _mm256_sub_epi32(_mm256_add_epi32(square, _mm256_set1_epi32(c.squareAndIndex[j])),
+                                         _mm256_slli_epi32(twice, kEntryBits));
+      best = _mm256_min_epi32(best, d);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(nearest + k), best);
   }
-  alignas(32) std::array<std::int32_t, 8> distances;
-  alignas(32) std::array<std::int32_t, 8> indices;
-  _mm256_store_si256(reinterpret_cast<__m256i*>(distances.data()), best);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(indices.data()), bestIndex);
-  Nearest nearest{indices[0], distances[0]};
-  for (std::size_t lane = 1; lane < 8; ++lane) {
-    if (distances[lane] < nearest.distance || (distances[lane] == nearest.distance && indices[lane] < nearest.index))
-      nearest = {indices[lane], distances[lane]};
-  }
-  return nearest;
 }
 
 std::int32_t WeightedDistance(const PaletteEntries& e, std::size_t i, std::int32_t red, std::int32_t green,
@@ -173,7 +188,7 @@ int NearestEntry(const PaletteEntries& e, std::int32_t red, std::int32_t green, 
   return best;
 }
 
-RegionSearch::RegionSearch(const std::vector<PalettePoint>& points) : points_(points) {
+RegionSearch::RegionSearch(const std::vector<PalettePoint>& points) {
   std::vector<std::uint32_t> counts(kRegions + 1, 0);
   for (const PalettePoint& p : points) ++counts[RegionOf(p) + 1];
   for (std::size_t r = 0; r < kRegions; ++r) {
@@ -185,6 +200,15 @@ RegionSearch::RegionSearch(const std::vector<PalettePoint>& points) : points_(po
   starts_.push_back(static_cast<std::uint32_t>(points.size()));
   order_.resize(points.size());
   for (std::size_t k = 0; k < points.size(); ++k) order_[counts[RegionOf(points[k])]++] = static_cast<std::uint32_t>(k);
+  redGreen_.assign(points.size() + 8, 0);
+  blue_.assign(points.size() + 8, 0);
+  squares_.assign(points.size() + 8, 0);
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const PalettePoint& p = points[order_[k]];
+    redGreen_[k] = p.red | p.green << 16;
+    blue_[k] = p.blue;
+    squares_[k] = kRedWeight * p.red * p.red + kGreenWeight * p.green * p.green + kBlueWeight * p.blue * p.blue;
+  }
 }
 
 std::size_t RegionSearch::RegionOf(const PalettePoint& p) {
@@ -193,8 +217,10 @@ std::size_t RegionSearch::RegionOf(const PalettePoint& p) {
          (static_cast<std::size_t>(p.green >> kShift) << kRegionBits) | static_cast<std::size_t>(p.blue >> kShift);
 }
 
-void RegionSearch::Run(const PaletteEntries& e, std::uint8_t* index, std::uint32_t* distance) const {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+void RegionSearch::Run(const PaletteEntries& e, std::uint8_t* index, std::uint32_t* distance, Path path) const {
+  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+  const bool avx2 = hasAvx2 && path == Path::kFastest;
+  std::vector<std::uint32_t> nearest(order_.size() + 8);
   Candidates candidates;
   for (std::size_t g = 0; g < regions_.size(); ++g) {
     const std::uint32_t region = regions_[g];
@@ -202,29 +228,18 @@ void RegionSearch::Run(const PaletteEntries& e, std::uint8_t* index, std::uint32
     const auto red = static_cast<std::int32_t>(((region >> (2 * kRegionBits)) & kMask) * kRegionSide);
     const auto green = static_cast<std::int32_t>(((region >> kRegionBits) & kMask) * kRegionSide);
     const auto blue = static_cast<std::int32_t>((region & kMask) * kRegionSide);
-    const Reachable reachable =
-        avx2 ? ReachableAvx2(e, red, green, blue, kRegionSide) : ReachablePortable(e, red, green, blue, kRegionSide);
-    candidates.count = 0;
-    for (std::size_t byte = 0; byte < reachable.size(); ++byte) {
-      for (unsigned bits = reachable[byte]; bits != 0; bits &= bits - 1) {
-        const std::size_t i = 8 * byte + static_cast<std::size_t>(std::countr_zero(bits));
-        candidates.red[candidates.count] = e.red[i];
-        candidates.green[candidates.count] = e.green[i];
-        candidates.blue[candidates.count] = e.blue[i];
-        candidates.index[candidates.count] = static_cast<std::int32_t>(i);
-        ++candidates.count;
-      }
+    candidates.Fill(e, avx2 ? ReachableAvx2(e, red, green, blue, kRegionSide)
+                            : ReachablePortable(e, red, green, blue, kRegionSide));
+    const std::size_t begin = starts_[g];
+    const std::size_t points = starts_[g + 1] - begin;
+    if (avx2) {
+      NearestOfPointsAvx2(candidates, &redGreen_[begin], &blue_[begin], &squares_[begin], points, &nearest[begin]);
+    } else {
+      NearestOfPointsPortable(candidates, &redGreen_[begin], &blue_[begin], points, &nearest[begin]);
     }
-    // Fillers stand farther than any entry in use and lose every tie.
-    for (std::size_t k = candidates.count; k < candidates.vectors() * 8; ++k) {
-      candidates.red[k] = candidates.green[k] = candidates.blue[k] = kUnusedEntry;
-      candidates.index[k] = kPaletteEntries;
-    }
-    for (std::uint32_t k = starts_[g]; k < starts_[g + 1]; ++k) {
-      const PalettePoint& p = points_[order_[k]];
-      const Nearest nearest = avx2 ? NearestCandidateAvx2(candidates, p) : NearestCandidatePortable(candidates, p);
-      index[order_[k]] = static_cast<std::uint8_t>(nearest.index);
-      if (distance) distance[order_[k]] = static_cast<std::uint32_t>(nearest.distance);
-    }
+  }
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    index[order_[k]] = static_cast<std::uint8_t>(nearest[k] & kEntryMask);
+    if (distance) distance[order_[k]] = nearest[k] >> kEntryBits;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <new>
 
 #include "box_split.h"
@@ -24,8 +25,25 @@ std::uint32_t CellOf(const std::uint8_t* bgr) {
                                     ((bgr[1] >> kShift) << QualityPalette::kCellBits) | (bgr[0] >> kShift));
 }
 
+// The rounded mean of the low 2 bits of `count` colours, `low` their sum: RoundedMean(low, count)
+// without dividing, as the mean is 0 to 3 (the cell's mean is its base plus this one, exactly).
+std::int32_t RoundedLowMean(std::uint64_t low, std::uint64_t count) {
+  return static_cast<std::int32_t>(2 * low >= count) + static_cast<std::int32_t>(2 * low >= 3 * count) +
+         static_cast<std::int32_t>(2 * low >= 5 * count);
+}
+
 std::uint32_t ColourOf(const std::uint8_t* bgr) {
   return (std::uint32_t{bgr[2]} << 16) | (std::uint32_t{bgr[1]} << 8) | bgr[0];
+}
+
+// Whether the eight pixels from `bgr` are of one colour: their 24 bytes read the same one pixel on.
+bool EightOfOneColour(const std::uint8_t* bgr) {
+  const auto word = [](const std::uint8_t* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  return ((word(bgr) ^ word(bgr + 3)) | (word(bgr + 8) ^ word(bgr + 11)) | (word(bgr + 13) ^ word(bgr + 16))) == 0;
 }
 
 std::size_t ExactSlot(std::uint32_t colour) { return (colour * 2654435761u) >> 22; }  // 1024 slots
@@ -46,10 +64,14 @@ void QualityPalette::SetEntry(int index, std::int32_t red, std::int32_t green, s
 }
 
 bool QualityPalette::Build(const std::uint8_t* bgr, std::size_t pixels) {
+  return Build(pixels, 1, [bgr](std::size_t) { return bgr; });
+}
+
+bool QualityPalette::Build(std::size_t width, std::size_t height, const PixelRows& rows) {
   used_ = 0;
   palette_ = {};
   for (int i = 0; i < kEntries; ++i) SetEntry(i, kUnusedEntry, kUnusedEntry, kUnusedEntry);
-  exact_ = CollectExactColours(bgr, pixels);
+  exact_ = CollectExactColours(width, height, rows);
   if (exact_) {
     used_ = static_cast<int>(exactColours_.size());
     for (int i = 0; i < used_; ++i) {
@@ -58,8 +80,9 @@ bool QualityPalette::Build(const std::uint8_t* bgr, std::size_t pixels) {
                static_cast<std::int32_t>(c & 0xFF));
     }
   } else {
-    if (!CountCells(bgr, pixels)) return false;
+    if (!CountCells(width, height, rows)) return false;
     MakePoints();
+    const RegionSearch search(points_);  // the points grouped once for every search
     if (points_.size() <= kEntries) {
       // Each cell its own entry, at the mean of its colours.
       used_ = static_cast<int>(points_.size());
@@ -69,9 +92,9 @@ bool QualityPalette::Build(const std::uint8_t* bgr, std::size_t pixels) {
       }
     } else {
       SplitPoints();
-      Refine();
+      Refine(search);
     }
-    MapCells();
+    MapCells(search);
   }
   for (int i = 0; i < used_; ++i) {
     palette_.red[static_cast<std::size_t>(i)] = entries_.red[static_cast<std::size_t>(i)];
@@ -81,26 +104,29 @@ bool QualityPalette::Build(const std::uint8_t* bgr, std::size_t pixels) {
   return true;
 }
 
-bool QualityPalette::CollectExactColours(const std::uint8_t* bgr, std::size_t pixels) {
+bool QualityPalette::CollectExactColours(std::size_t width, std::size_t height, const PixelRows& rows) {
   exactColours_.clear();
   exactKeys_.fill(0);
   std::uint32_t last = UINT32_MAX;
-  for (std::size_t n = 0; n < pixels; ++n) {
-    const std::uint32_t colour = ColourOf(bgr + n * kBgrBytes);
-    if (colour == last) continue;
-    last = colour;
-    std::size_t slot = ExactSlot(colour);
-    while (exactKeys_[slot] != 0 && exactKeys_[slot] != colour + 1) slot = (slot + 1) % exactKeys_.size();
-    if (exactKeys_[slot] != 0) continue;
-    if (exactColours_.size() == kEntries) return false;
-    exactKeys_[slot] = colour + 1;
-    exactIndex_[slot] = static_cast<std::uint8_t>(exactColours_.size());
-    exactColours_.push_back(colour);
+  for (std::size_t y = 0; y < height; ++y) {
+    const std::uint8_t* row = rows(y);
+    for (std::size_t n = 0; n < width; ++n) {
+      const std::uint32_t colour = ColourOf(row + n * kBgrBytes);
+      if (colour == last) continue;
+      last = colour;
+      std::size_t slot = ExactSlot(colour);
+      while (exactKeys_[slot] != 0 && exactKeys_[slot] != colour + 1) slot = (slot + 1) % exactKeys_.size();
+      if (exactKeys_[slot] != 0) continue;
+      if (exactColours_.size() == kEntries) return false;
+      exactKeys_[slot] = colour + 1;
+      exactIndex_[slot] = static_cast<std::uint8_t>(exactColours_.size());
+      exactColours_.push_back(colour);
+    }
   }
   return true;
 }
 
-bool QualityPalette::CountCells(const std::uint8_t* bgr, std::size_t pixels) {
+bool QualityPalette::CountCells(std::size_t width, std::size_t height, const PixelRows& rows) {
   // The tables are not cleared: a cell is read only once its bit says this frame has set it.
   if (!cells_) {
     cells_.reset(new (std::nothrow) Cell[kCells]);
@@ -112,25 +138,39 @@ bool QualityPalette::CountCells(const std::uint8_t* bgr, std::size_t pixels) {
   }
   present_.fill(0);
   cellsInUse_ = 0;
-  // A run of one colour (flat areas, the black of letterboxing) is counted at once.
-  for (std::size_t n = 0; n < pixels;) {
-    const std::uint8_t* p = bgr + n * kBgrBytes;
-    std::uint32_t run = 1;
-    while (n + run < pixels && ColourOf(p + run * kBgrBytes) == ColourOf(p)) ++run;
-    const std::uint32_t index = CellOf(p);
-    Cell& cell = cells_[index];
-    if (!InUse(index)) {
-      present_[index / 64] |= std::uint64_t{1} << (index % 64);
-      ++cellsInUse_;
-      cell = {};
-    }
-    cell.count += run;
-    cell.lowRed += run * (p[2] & 3u);
-    cell.lowGreen += run * (p[1] & 3u);
-    cell.lowBlue += run * (p[0] & 3u);
-    n += run;
-  }
+  for (std::size_t y = 0; y < height; ++y) CountRow(rows(y), width);
   return true;
+}
+
+void QualityPalette::CountRow(const std::uint8_t* bgr, std::size_t pixels) {
+  // Eight pixels at a time: those of one colour (flat areas, the black of letterboxing) are
+  // counted at once, the others one by one. Measuring each run's length instead would cost a
+  // mispredicted branch at most pixels of grainy footage.
+  constexpr std::size_t kEight = 8;
+  std::size_t n = 0;
+  for (; n + kEight <= pixels; n += kEight) {
+    const std::uint8_t* p = bgr + n * kBgrBytes;
+    if (EightOfOneColour(p)) {
+      AddToCell(p, kEight);
+      continue;
+    }
+    for (std::size_t k = 0; k < kEight; ++k) AddToCell(p + k * kBgrBytes, 1);
+  }
+  for (; n < pixels; ++n) AddToCell(bgr + n * kBgrBytes, 1);
+}
+
+void QualityPalette::AddToCell(const std::uint8_t* bgr, std::uint32_t pixels) {
+  const std::uint32_t index = CellOf(bgr);
+  Cell& cell = cells_[index];
+  if (!InUse(index)) {
+    present_[index / 64] |= std::uint64_t{1} << (index % 64);
+    ++cellsInUse_;
+    cell = {};
+  }
+  cell.count += pixels;
+  cell.lowRed += pixels * (bgr[2] & 3u);
+  cell.lowGreen += pixels * (bgr[1] & 3u);
+  cell.lowBlue += pixels * (bgr[0] & 3u);
 }
 
 void QualityPalette::MakePoints() {
@@ -155,9 +195,11 @@ void QualityPalette::AddPoint(std::uint32_t index) {
   p.sumRed = std::uint64_t{cell.count} * (((index >> (2 * kCellBits)) & kMask) << kShift) + cell.lowRed;
   p.sumGreen = std::uint64_t{cell.count} * (((index >> kCellBits) & kMask) << kShift) + cell.lowGreen;
   p.sumBlue = std::uint64_t{cell.count} * ((index & kMask) << kShift) + cell.lowBlue;
-  p.red = RoundedMean(p.sumRed, p.count);
-  p.green = RoundedMean(p.sumGreen, p.count);
-  p.blue = RoundedMean(p.sumBlue, p.count);
+  p.red = static_cast<std::int32_t>(((index >> (2 * kCellBits)) & kMask) << kShift) +
+          RoundedLowMean(cell.lowRed, cell.count);
+  p.green =
+      static_cast<std::int32_t>(((index >> kCellBits) & kMask) << kShift) + RoundedLowMean(cell.lowGreen, cell.count);
+  p.blue = static_cast<std::int32_t>((index & kMask) << kShift) + RoundedLowMean(cell.lowBlue, cell.count);
   p.weight = WeightedSquares(p.sumRed, p.sumGreen, p.sumBlue, p.count);
   points_.push_back(p);
 }
@@ -171,8 +213,7 @@ void QualityPalette::SplitPoints() {
   }
 }
 
-void QualityPalette::Refine() {
-  const RegionSearch search(points_);
+void QualityPalette::Refine(const RegionSearch& search) {
   std::vector<std::uint8_t> nearest(points_.size());
   std::vector<std::uint32_t> distance(points_.size());
   for (int pass = 0; pass < kRefinePasses; ++pass) {
@@ -227,9 +268,9 @@ void QualityPalette::Refine() {
   // Entries beyond the last in use stay far away; any idle one below it keeps its colour.
 }
 
-void QualityPalette::MapCells() {
+void QualityPalette::MapCells(const RegionSearch& search) {
   std::vector<std::uint8_t> nearest(points_.size());
-  RegionSearch(points_).Run(entries_, nearest.data(), nullptr);
+  search.Run(entries_, nearest.data(), nullptr);
   for (std::size_t k = 0; k < points_.size(); ++k) indexOf_[points_[k].cell] = nearest[k];
 }
 
@@ -258,17 +299,16 @@ void QualityPalette::MapPixels(const std::uint8_t* bgr, std::size_t pixels, std:
 
 namespace {
 
-// The palette fitted to the frame's pixels (top row first, rows one after the other), then the
-// frame encoded with it.
-ImagingResult EncodeWithQualityPalette(const std::uint8_t* first, std::uint16_t width, std::uint16_t height,
+// The palette fitted to the frame's rows (0 the top row), then the frame encoded with it. The rows
+// are read where they are: twice, once for the palette and once for the indices.
+ImagingResult EncodeWithQualityPalette(std::uint16_t width, std::uint16_t height, const PixelRows& rows,
                                        const char* sourcePath, const char* gifFileName) {
   std::unique_ptr<QualityPalette> palette(new (std::nothrow) QualityPalette);
-  if (!palette || !palette->Build(first, std::size_t{width} * height))
-    return ImagingFailure(ImagingError::kOutOfMemory, sourcePath);
+  if (!palette || !palette->Build(width, height, rows)) return ImagingFailure(ImagingError::kOutOfMemory, sourcePath);
   const Palette8& table = palette->palette();
   return EncodeGifRows(gifFileName, width, height, 0, 8, table.red, table.green, table.blue,
                        [&](std::uint16_t y, std::uint8_t* scratch) {
-                         palette->MapPixels(first + std::size_t{y} * width * kBgrBytes, width, scratch);
+                         palette->MapPixels(rows(y), width, scratch);
                          return scratch;
                        });
 }
@@ -277,12 +317,8 @@ ImagingResult EncodeWithQualityPalette(const std::uint8_t* first, std::uint16_t 
 
 ImagingResult QuantizeBgrRowsToGifQuality(std::uint16_t width, std::uint16_t height, const BgrRows& rows,
                                           const char* sourcePath, const char* gifFileName) {
-  // The palette is fitted to the whole frame at once, so its rows are gathered in one block.
-  const std::size_t rowBytes = std::size_t{width} * kBgrBytes;
-  std::unique_ptr<std::uint8_t[]> pixels(new (std::nothrow) std::uint8_t[rowBytes * height + 1]);
-  if (!pixels) return ImagingFailure(ImagingError::kOutOfMemory, sourcePath);
-  for (std::uint16_t y = 0; y < height; ++y) std::copy_n(rows(y), rowBytes, pixels.get() + y * rowBytes);
-  return EncodeWithQualityPalette(pixels.get(), width, height, sourcePath, gifFileName);
+  return EncodeWithQualityPalette(
+      width, height, [&rows](std::size_t y) { return rows(static_cast<std::uint16_t>(y)); }, sourcePath, gifFileName);
 }
 
 ImagingResult QuantizeTgaBytesToGifQuality(std::span<const std::uint8_t> tga, const char* tgaPath,
@@ -299,5 +335,7 @@ ImagingResult QuantizeTgaBytesToGifQuality(std::span<const std::uint8_t> tga, co
     padded = Padded(tga, size);
     tga = padded;
   }
-  return EncodeWithQualityPalette(tga.data() + kTgaHeaderBytes, width, height, tgaPath, gifFileName);
+  const std::uint8_t* first = tga.data() + kTgaHeaderBytes;  // the top row
+  return EncodeWithQualityPalette(
+      width, height, [first, width](std::size_t y) { return first + y * width * kBgrBytes; }, tgaPath, gifFileName);
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -26,6 +27,11 @@ ImagingResult QuantizeTgaBytesToGifQuality(std::span<const std::uint8_t> tga, co
 ImagingResult QuantizeBgrRowsToGifQuality(std::uint16_t width, std::uint16_t height, const BgrRows& rows,
                                           const char* sourcePath, const char* gifFileName);
 
+class RegionSearch;
+
+// Answers row y of a picture (0 the top row) as its pixels' blue, green and red bytes.
+using PixelRows = std::function<const std::uint8_t*(std::size_t y)>;
+
 class QualityPalette {
  public:
   static constexpr int kEntries = kPaletteEntries;
@@ -35,6 +41,8 @@ class QualityPalette {
 
   // Builds the palette of pixels of blue, green and red bytes; false when there is no memory.
   bool Build(const std::uint8_t* bgr, std::size_t pixels);
+  // The same for the rows of a picture, read where they are: no copy of them is made.
+  bool Build(std::size_t width, std::size_t height, const PixelRows& rows);
   // The palette index of each pixel: its own colour's for a frame of at most 256 colours, else
   // the entry nearest to the mean of its cell's colours.
   void MapPixels(const std::uint8_t* bgr, std::size_t pixels, std::uint8_t* indices) const;
@@ -55,13 +63,15 @@ class QualityPalette {
   };
 
  private:
-  bool CollectExactColours(const std::uint8_t* bgr, std::size_t pixels);
-  bool CountCells(const std::uint8_t* bgr, std::size_t pixels);
+  bool CollectExactColours(std::size_t width, std::size_t height, const PixelRows& rows);
+  bool CountCells(std::size_t width, std::size_t height, const PixelRows& rows);
+  void CountRow(const std::uint8_t* bgr, std::size_t pixels);
+  void AddToCell(const std::uint8_t* bgr, std::uint32_t pixels);
   void MakePoints();
   void AddPoint(std::uint32_t cell);
   void SplitPoints();
-  void Refine();
-  void MapCells();
+  void Refine(const RegionSearch& search);
+  void MapCells(const RegionSearch& search);
   void SetEntry(int index, std::int32_t red, std::int32_t green, std::int32_t blue);
   int Nearest(std::int32_t red, std::int32_t green, std::int32_t blue) const;
   bool InUse(std::uint32_t cell) const { return (present_[cell / 64] >> (cell % 64)) & 1; }

@@ -53,6 +53,10 @@ class ColourHistogram {
     counts_[colour] = static_cast<std::uint16_t>(std::min<std::uint64_t>(std::uint64_t{count} + weight, 65535));
   }
   std::uint16_t Count(std::uint32_t colour) const { return counts_[colour]; }
+  // Adds runs of colours, in order: run k is starts[k + 1] - starts[k] pixels of colour
+  // colours[k], the same as that many Add(colours[k], 1). At most kMostRuns runs a call.
+  static constexpr std::size_t kMostRuns = 256;
+  void AddRuns(const std::uint32_t* colours, const std::uint32_t* starts, std::size_t runs);
 
   // Calls visit(red, green, blues, length) for every list that holds colours, in order of red
   // and green, with the list's blues in its own order.

@@ -1,0 +1,154 @@
+#include "palette_by_blue.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+// A place's key: the entry's index above its place, so that the least key of the entries at the
+// least distance is the lowest index, and names its place too.
+std::uint16_t KeyOf(int index, int place) { return static_cast<std::uint16_t>(index << 8 | place); }
+
+constexpr int kLanes = 16;
+
+// The whole root of each distance below 63^2; from there on, a reach of every blue.
+constexpr int kWholeReach = 63;
+constexpr auto kReach = [] {
+  std::array<std::uint8_t, kWholeReach * kWholeReach> reach{};
+  for (std::size_t root = 0; root < kWholeReach; ++root) {
+    for (std::size_t d = root * root; d < (root + 1) * (root + 1); ++d) reach[d] = static_cast<std::uint8_t>(root);
+  }
+  return reach;
+}();
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The least of sixteen unsigned 16-bit lanes.
+__attribute__((target("avx2"))) inline int LeastLane(__m256i lanes) {
+  const __m128i half = _mm_min_epu16(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
+  return _mm_cvtsi128_si32(_mm_minpos_epu16(half)) & 0xFFFF;
+}
+
+// The distances of the sixteen places from `place` on.
+__attribute__((target("avx2"))) inline __m256i DistancesAt(const std::int16_t* redGreen, const std::int16_t* blues,
+                                                           int place, __m256i blue) {
+  const __m256i db = _mm256_sub_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(blues + place)), blue);
+  return _mm256_add_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(redGreen + place)),
+                          _mm256_mullo_epi16(db, db));
+}
+
+// Sixteen places a step over whole steps of sixteen around the window (more entries than the
+// window's only add candidates that are not nearer): the least distance, then the least key at it.
+__attribute__((target("avx2"))) int NearestPlaceAvx2(const std::int16_t* redGreen, const std::int16_t* blues,
+                                                     const std::uint16_t* keys, int from, int to, int blue) {
+  const int first = from / kLanes * kLanes;
+  const int end = (to + kLanes - 1) / kLanes * kLanes;
+  const __m256i b = _mm256_set1_epi16(static_cast<std::int16_t>(blue));
+  __m256i least = _mm256_set1_epi16(0x7FFF);
+  for (int place = first; place < end; place += kLanes)
+    least = _mm256_min_epi16(least, DistancesAt(redGreen, blues, place, b));
+  const __m256i nearest = _mm256_set1_epi16(static_cast<std::int16_t>(LeastLane(least)));
+  const __m256i none = _mm256_set1_epi16(-1);
+  __m256i key = none;
+  for (int place = first; place < end; place += kLanes) {
+    const __m256i at = _mm256_cmpeq_epi16(DistancesAt(redGreen, blues, place, b), nearest);
+    const __m256i candidates = _mm256_load_si256(reinterpret_cast<const __m256i*>(keys + place));
+    key = _mm256_min_epu16(key, _mm256_blendv_epi8(none, candidates, at));
+  }
+  return LeastLane(key) & 0xFF;
+}
+
+bool HasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+#endif
+
+}  // namespace
+
+PaletteByBlue::PaletteByBlue(const Components& red, const Components& green, const Components& blue) {
+  // Counted into places by blue; the entries of one blue keep the order of their indices.
+  firstOfBlue_.fill(0);
+  for (const std::int16_t b : blue) ++firstOfBlue_[static_cast<std::size_t>(b) + 1];
+  for (std::size_t v = 1; v < firstOfBlue_.size(); ++v) firstOfBlue_[v] += firstOfBlue_[v - 1];
+  std::array<std::int16_t, kLevels> next;
+  std::copy_n(firstOfBlue_.begin(), kLevels, next.begin());
+  for (int i = 0; i < kEntries; ++i) {
+    const int place = next[static_cast<std::size_t>(blue[i])]++;
+    red_[place] = red[i];
+    green_[place] = green[i];
+    blue_[place] = blue[i];
+    keys_[place] = KeyOf(i, place);
+  }
+  redGreen_.fill(0);
+}
+
+void PaletteByBlue::StartList(int red, int green) {
+  // A distance is at most 3 x 63^2 = 11907: 16 bits hold it, and the compiler works on many
+  // entries at a time.
+  const auto r = static_cast<std::int16_t>(red);
+  const auto g = static_cast<std::int16_t>(green);
+  for (std::size_t place = 0; place < redGreen_.size(); ++place) {
+    const auto dr = static_cast<std::int16_t>(red_[place] - r);
+    const auto dg = static_cast<std::int16_t>(green_[place] - g);
+    redGreen_[place] = static_cast<std::int16_t>(dr * dr + dg * dg);
+  }
+}
+
+PaletteByBlue::Window PaletteByBlue::WindowAround(int place, int blue) const {
+  // The nearest entry is no farther than the one at `place`, so its blue differs by no more than
+  // the whole root of that distance.
+  const int db = blue_[static_cast<std::size_t>(place)] - blue;
+  const int bound = redGreen_[static_cast<std::size_t>(place)] + db * db;
+  const int reach = bound < kWholeReach * kWholeReach ? kReach[static_cast<std::size_t>(bound)] : kWholeReach;
+  const int low = std::max(0, blue - reach);
+  const int high = std::min(kLevels - 1, blue + reach);
+  return {firstOfBlue_[static_cast<std::size_t>(low)], firstOfBlue_[static_cast<std::size_t>(high) + 1]};
+}
+
+int PaletteByBlue::NearestPlacePortable(Window window, int blue) const {
+  int nearest = 0x7FFF;
+  std::uint16_t key = 0xFFFF;
+  for (int place = window.from; place < window.to; ++place) {
+    const auto p = static_cast<std::size_t>(place);
+    const int db = blue_[p] - blue;
+    const int distance = redGreen_[p] + db * db;
+    if (distance < nearest || (distance == nearest && keys_[p] < key)) {
+      nearest = distance;
+      key = keys_[p];
+    }
+  }
+  return key & 0xFF;
+}
+
+void PaletteByBlue::MapListPortable(int red, int green, const std::uint8_t* blues, int length, std::uint8_t* indices) {
+  StartList(red, green);
+  const int head = NearestPlacePortable({0, kEntries}, blues[0]);
+  indices[blues[0]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(head)] >> 8);
+  for (int k = 1; k < length; ++k) {
+    const int place = NearestPlacePortable(WindowAround(head, blues[k]), blues[k]);
+    indices[blues[k]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(place)] >> 8);
+  }
+}
+
+void PaletteByBlue::MapList(int red, int green, const std::uint8_t* blues, int length, std::uint8_t* indices) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HasAvx2()) {
+    StartList(red, green);
+    const auto nearest = [&](Window window, int blue) {
+      return NearestPlaceAvx2(redGreen_.data(), blue_.data(), keys_.data(), window.from, window.to, blue);
+    };
+    const int head = nearest({0, kEntries}, blues[0]);
+    indices[blues[0]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(head)] >> 8);
+    for (int k = 1; k < length; ++k) {
+      const int place = nearest(WindowAround(head, blues[k]), blues[k]);
+      indices[blues[k]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(place)] >> 8);
+    }
+    return;
+  }
+#endif
+  MapListPortable(red, green, blues, length, indices);
+}

@@ -1,0 +1,46 @@
+// The popularity palette's entries in order of blue, for finding the entry nearest to a colour
+// among those whose blue is near the colour's: distances are plain squared differences of 6-bit
+// components, and of equally near entries the lowest index wins.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class PaletteByBlue {
+ public:
+  static constexpr int kEntries = 256;
+  static constexpr int kLevels = 64;
+  using Components = std::array<std::int16_t, kEntries>;
+
+  // The entries' 6-bit components, by index.
+  PaletteByBlue(const Components& red, const Components& green, const Components& blue);
+
+  // Writes at indices[blues[k]] the entry nearest to each colour of a histogram list: of this red
+  // and green and those blues, the head's first. The head looks at every entry; each other colour
+  // only at those whose blue part alone is no more than the head's entry's distance from it, so
+  // that lists of near colours look at few entries. With AVX2 where the processor has it.
+  void MapList(int red, int green, const std::uint8_t* blues, int length, std::uint8_t* indices);
+  // The same, an entry at a time on any processor: what the faster path must match.
+  void MapListPortable(int red, int green, const std::uint8_t* blues, int length, std::uint8_t* indices);
+
+ private:
+  // The entries to look at, in order of blue: [from, to).
+  struct Window {
+    int from;
+    int to;
+  };
+  // The red and green part of every entry's distance from colours of this red and green.
+  void StartList(int red, int green);
+  // The places whose blue can be that of an entry no farther from the colour of this blue than
+  // the entry at `place`.
+  Window WindowAround(int place, int blue) const;
+  int NearestPlacePortable(Window window, int blue) const;
+
+  // By place in order of blue; a key is the entry's index times 256 plus its place.
+  alignas(32) Components red_;
+  alignas(32) Components green_;
+  alignas(32) Components blue_;
+  alignas(32) Components redGreen_;
+  alignas(32) std::array<std::uint16_t, kEntries> keys_;
+  std::array<std::int16_t, kLevels + 1> firstOfBlue_;  // the first place of each blue and above
+};

@@ -15,78 +15,85 @@ constexpr std::size_t kBlock = 8;
 // No pixel's code (codes have 18 bits): what comes before the first pixel, so that it starts a run.
 constexpr std::uint32_t kNoCode = ~std::uint32_t{0};
 
+constexpr std::uint64_t kTopSixBits = 0xFCFCFCFCFCFCFCFC;
+
+std::uint64_t WordAt(const std::uint8_t* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
 // Whether the eight pixels (24 bytes) at bgr have one code: every byte has the top six bits of
 // the byte three before it.
 bool EightOfOneCode(const std::uint8_t* bgr) {
-  constexpr std::uint64_t kHighBits = 0xFCFCFCFCFCFCFCFC;
-  const auto word = [bgr](std::size_t at) {
-    std::uint64_t w;
-    std::memcpy(&w, bgr + at, sizeof w);
-    return w;
-  };
-  return (((word(3) ^ word(0)) | (word(11) ^ word(8)) | (word(16) ^ word(13))) & kHighBits) == 0;
-}
-
-// Whether the block at `next` has the codes of the block at `block`, byte for byte.
-bool SameBlock(const std::uint8_t* block, const std::uint8_t* next) {
-  constexpr std::uint64_t kHighBits = 0xFCFCFCFCFCFCFCFC;
-  const auto differs = [block, next](std::size_t at) {
-    std::uint64_t a;
-    std::uint64_t b;
-    std::memcpy(&a, block + at, sizeof a);
-    std::memcpy(&b, next + at, sizeof b);
-    return a ^ b;
-  };
-  return ((differs(0) | differs(8) | differs(16)) & kHighBits) == 0;
+  return (((WordAt(bgr + 3) ^ WordAt(bgr)) | (WordAt(bgr + 11) ^ WordAt(bgr + 8)) |
+           (WordAt(bgr + 16) ^ WordAt(bgr + 13))) &
+          kTopSixBits) == 0;
 }
 
 // How many pixels from the block of one code at `block` on, at most `pixels`, are whole blocks of
-// its code.
+// its code: blocks with the top six bits of its bytes, compared a word at a time.
 std::size_t BlocksOfOneCode(const std::uint8_t* block, std::size_t pixels) {
+  const std::uint64_t first = WordAt(block);
+  const std::uint64_t second = WordAt(block + 8);
+  const std::uint64_t third = WordAt(block + 16);
   std::size_t run = kBlock;
-  while (run + kBlock <= pixels && SameBlock(block, block + run * kBgrBytes)) run += kBlock;
+  for (; run + kBlock <= pixels; run += kBlock) {
+    const std::uint8_t* next = block + run * kBgrBytes;
+    if ((((WordAt(next) ^ first) | (WordAt(next + 8) ^ second) | (WordAt(next + 16) ^ third)) & kTopSixBits) != 0) {
+      break;
+    }
+  }
   return run;
 }
 
-// Notes the runs that start among pixels [from, to), after a pixel of code `previous`, without a
-// branch on the codes: each pixel is written at the next run's place, which moves on only when
-// the code changes. Returns the runs noted so far.
-std::size_t NoteRuns(const std::uint8_t* bgr, std::size_t from, std::size_t to, std::uint32_t previous,
-                     std::size_t runs, std::uint32_t* codes, std::uint32_t* starts) {
-  for (std::size_t n = from; n < to; ++n) {
+// Notes the runs that start among pixels from `from` on, after a pixel of code `previous`, without
+// a branch on the codes: each pixel is written at the next run's place (codes and starts have one
+// value more than the room), which moves on only when the code changes. Stops before a pixel
+// that would start a run past the room.
+CodeRuns NoteRuns(const std::uint8_t* bgr, std::size_t from, std::size_t pixels, std::uint32_t previous,
+                  std::size_t runs, std::size_t room, std::uint32_t* codes, std::uint32_t* starts) {
+  std::size_t n = from;
+  for (; n < pixels; ++n) {
     const std::uint32_t code = ColourCodeOfBgr(bgr + n * kBgrBytes);
+    if (runs == room && code != previous) break;
     codes[runs] = code;
     starts[runs] = static_cast<std::uint32_t>(n);
     runs += code != previous;
     previous = code;
   }
-  return runs;
+  starts[runs] = static_cast<std::uint32_t>(n);
+  return {runs, n};
+}
+
+// After blocks of eight stopped at pixel n: there when they ran out of room (the next call goes
+// on from there, blocks first), otherwise the pixels left one by one.
+CodeRuns RoomLeftOrTheRest(const std::uint8_t* bgr, std::size_t n, std::size_t pixels, std::uint32_t previous,
+                           std::size_t runs, std::size_t room, std::uint32_t* codes, std::uint32_t* starts) {
+  if (n > 0 && n + kBlock <= pixels) {
+    starts[runs] = static_cast<std::uint32_t>(n);
+    return {runs, n};
+  }
+  return NoteRuns(bgr, n, pixels, previous, runs, room, codes, starts);
 }
 
 }  // namespace
 
-std::size_t FindCodeRunsPortable(const std::uint8_t* bgr, std::size_t pixels, std::uint32_t* codes,
-                                 std::uint32_t* starts) {
+CodeRuns FindCodeRunsPortable(const std::uint8_t* bgr, std::size_t pixels, std::uint32_t* codes, std::uint32_t* starts,
+                              std::size_t room) {
   // Eight pixels of one code, and the blocks of eight of that code after them, as flat areas have,
   // are one run or go on the run before.
   std::size_t runs = 0;
   std::uint32_t previous = kNoCode;
   std::size_t n = 0;
-  while (n + kBlock <= pixels) {
+  while (n + kBlock <= pixels && runs + kBlock <= room) {
     const std::uint8_t* block = bgr + n * kBgrBytes;
-    if (EightOfOneCode(block)) {
-      runs = NoteRuns(bgr, n, n + 1, previous, runs, codes, starts);
-      previous = codes[runs - 1];
-      n += BlocksOfOneCode(block, pixels - n);
-    } else {
-      runs = NoteRuns(bgr, n, n + kBlock, previous, runs, codes, starts);
-      previous = codes[runs - 1];
-      n += kBlock;
-    }
+    const bool flat = EightOfOneCode(block);
+    runs = NoteRuns(bgr, n, n + (flat ? 1 : kBlock), previous, runs, room, codes, starts).runs;
+    previous = codes[runs - 1];
+    n += flat ? BlocksOfOneCode(block, pixels - n) : kBlock;
   }
-  runs = NoteRuns(bgr, n, pixels, previous, runs, codes, starts);
-  starts[runs] = static_cast<std::uint32_t>(pixels);
-  return runs;
+  return RoomLeftOrTheRest(bgr, n, pixels, previous, runs, room, codes, starts);
 }
 
 void LookUpCodesPortable(const std::uint8_t* bgr, std::size_t pixels, const std::uint8_t* table,
@@ -141,15 +148,16 @@ __attribute__((target("avx2"))) inline __m256i CodesOfEight(const std::uint8_t* 
 
 // Each pixel's code is compared with the one before it (the block shifted a lane, its first lane
 // the last of the block before), and the lanes that start runs are packed to the front by a
-// permutation from the table of set bits. A block of one code skips the blocks of its code after
-// it, as the portable path does.
-__attribute__((target("avx2"))) std::size_t FindCodeRunsAvx2(const std::uint8_t* bgr, std::size_t pixels,
-                                                             std::uint32_t* codes, std::uint32_t* starts) {
+// permutation from the table of set bits. A block that goes on the run before skips the blocks of
+// its code after it, as flat areas have.
+__attribute__((target("avx2"))) CodeRuns FindCodeRunsAvx2(const std::uint8_t* bgr, std::size_t pixels,
+                                                          std::uint32_t* codes, std::uint32_t* starts,
+                                                          std::size_t room) {
   const __m256i rotate = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
   __m256i rotatedBefore = _mm256_set1_epi32(static_cast<int>(kNoCode));
   std::size_t runs = 0;
   std::size_t n = 0;
-  while (n + kBlock <= pixels) {
+  while (n + kBlock <= pixels && runs + kBlock <= room) {
     const std::uint8_t* bytes = bgr + n * kBgrBytes;
     const __m256i block = CodesOfEight(bytes);
     const __m256i rotated = _mm256_permutevar8x32_epi32(block, rotate);
@@ -167,33 +175,30 @@ __attribute__((target("avx2"))) std::size_t FindCodeRunsAvx2(const std::uint8_t*
                           _mm256_add_epi32(places, _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(n)))));
       runs += static_cast<std::size_t>(std::popcount(startsRun));
     }
-    n += (same | 1) == 0xFF ? BlocksOfOneCode(bytes, pixels - n) : kBlock;
+    n += startsRun == 0 ? BlocksOfOneCode(bytes, pixels - n) : kBlock;
   }
   const std::uint32_t previous = n > 0 ? ColourCodeOfBgr(bgr + (n - 1) * kBgrBytes) : kNoCode;
-  runs = NoteRuns(bgr, n, pixels, previous, runs, codes, starts);
-  starts[runs] = static_cast<std::uint32_t>(pixels);
-  return runs;
+  return RoomLeftOrTheRest(bgr, n, pixels, previous, runs, room, codes, starts);
 }
 
-// A block of one code, and the blocks of that code after it, are filled from one look-up; the
-// codes of any other block are looked up one by one.
+// A block of one code is filled from one look-up; the codes of any other block are looked up one
+// by one, unrolled.
 __attribute__((target("avx2"))) void LookUpCodesAvx2(const std::uint8_t* bgr, std::size_t pixels,
                                                      const std::uint8_t* table, std::uint8_t* indices) {
   std::size_t n = 0;
-  while (n + kBlock <= pixels) {
-    const std::uint8_t* bytes = bgr + n * kBgrBytes;
-    const __m256i block = CodesOfEight(bytes);
+  for (; n + kBlock <= pixels; n += kBlock) {
+    const __m256i block = CodesOfEight(bgr + n * kBgrBytes);
     const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(block));
     if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(block, first))) == 0xFF) {
-      const std::size_t run = BlocksOfOneCode(bytes, pixels - n);
+      const std::size_t run = BlocksOfOneCode(bgr + n * kBgrBytes, pixels - n);
       std::memset(indices + n, table[_mm256_cvtsi256_si32(block)], run);
-      n += run;
+      n += run - kBlock;
       continue;
     }
     alignas(32) std::array<std::uint32_t, kBlock> codes;
     _mm256_store_si256(reinterpret_cast<__m256i*>(codes.data()), block);
+#pragma GCC unroll 8
     for (std::size_t k = 0; k < kBlock; ++k) indices[n + k] = table[codes[k]];
-    n += kBlock;
   }
   for (; n < pixels; ++n) indices[n] = table[ColourCodeOfBgr(bgr + n * kBgrBytes)];
 }
@@ -205,8 +210,10 @@ bool HasAvx2() {
 
 }  // namespace
 
-std::size_t FindCodeRuns(const std::uint8_t* bgr, std::size_t pixels, std::uint32_t* codes, std::uint32_t* starts) {
-  return HasAvx2() ? FindCodeRunsAvx2(bgr, pixels, codes, starts) : FindCodeRunsPortable(bgr, pixels, codes, starts);
+CodeRuns FindCodeRuns(const std::uint8_t* bgr, std::size_t pixels, std::uint32_t* codes, std::uint32_t* starts,
+                      std::size_t room) {
+  return HasAvx2() ? FindCodeRunsAvx2(bgr, pixels, codes, starts, room)
+                   : FindCodeRunsPortable(bgr, pixels, codes, starts, room);
 }
 
 void LookUpCodes(const std::uint8_t* bgr, std::size_t pixels, const std::uint8_t* table, std::uint8_t* indices) {
@@ -216,8 +223,9 @@ void LookUpCodes(const std::uint8_t* bgr, std::size_t pixels, const std::uint8_t
     LookUpCodesPortable(bgr, pixels, table, indices);
 }
 #else
-std::size_t FindCodeRuns(const std::uint8_t* bgr, std::size_t pixels, std::uint32_t* codes, std::uint32_t* starts) {
-  return FindCodeRunsPortable(bgr, pixels, codes, starts);
+CodeRuns FindCodeRuns(const std::uint8_t* bgr, std::size_t pixels, std::uint32_t* codes, std::uint32_t* starts,
+                      std::size_t room) {
+  return FindCodeRunsPortable(bgr, pixels, codes, starts, room);
 }
 
 void LookUpCodes(const std::uint8_t* bgr, std::size_t pixels, const std::uint8_t* table, std::uint8_t* indices) {

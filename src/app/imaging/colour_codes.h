@@ -12,16 +12,23 @@ inline std::uint32_t ColourCodeOfBgr(const std::uint8_t* bgr) {
   return static_cast<std::uint32_t>((bgr[2] >> 2) << 12 | (bgr[1] >> 2) << 6 | (bgr[0] >> 2));
 }
 
-// Splits `pixels` pixels at bgr into runs of one code: run k has codes[k] and starts at pixel
-// starts[k], and starts[runs] is `pixels`. Returns the number of runs. codes and starts have
-// room for pixels + 1 values.
-std::size_t FindCodeRuns(const std::uint8_t* bgr, std::size_t pixels, std::uint32_t* codes, std::uint32_t* starts);
+// The runs of one code found among pixels.
+struct CodeRuns {
+  std::size_t runs;    // how many
+  std::size_t pixels;  // how many pixels they hold, from the first on
+};
+
+// Splits pixels at bgr into runs of one code, at most `room` runs: run k has codes[k] and starts at
+// pixel starts[k], and starts[runs] is where the last ends. A run cut short by the room ends
+// there; the next call starts a run of the same code. codes and starts have room + 1 values.
+CodeRuns FindCodeRuns(const std::uint8_t* bgr, std::size_t pixels, std::uint32_t* codes, std::uint32_t* starts,
+                      std::size_t room);
 
 // indices[k] = table[code of pixel k] for `pixels` pixels at bgr.
 void LookUpCodes(const std::uint8_t* bgr, std::size_t pixels, const std::uint8_t* table, std::uint8_t* indices);
 
 // The same, a pixel or a block of eight at a time on any processor: what the faster path must
 // match.
-std::size_t FindCodeRunsPortable(const std::uint8_t* bgr, std::size_t pixels, std::uint32_t* codes,
-                                 std::uint32_t* starts);
+CodeRuns FindCodeRunsPortable(const std::uint8_t* bgr, std::size_t pixels, std::uint32_t* codes, std::uint32_t* starts,
+                              std::size_t room);
 void LookUpCodesPortable(const std::uint8_t* bgr, std::size_t pixels, const std::uint8_t* table, std::uint8_t* indices);

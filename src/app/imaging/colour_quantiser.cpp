@@ -198,13 +198,13 @@ bool ColourQuantiser::AddColour(int red, int green, int blue, std::uint32_t weig
 
 bool ColourQuantiser::CountPixels(const std::uint8_t* bgr, std::size_t pixels) {
   if (!Ready()) return false;
-  constexpr std::size_t kChunk = ColourHistogram::kMostRuns;
-  std::array<std::uint32_t, kChunk + 1> colours;
-  std::array<std::uint32_t, kChunk + 1> starts;
-  for (std::size_t done = 0; done < pixels; done += kChunk) {
-    const std::size_t chunk = std::min(kChunk, pixels - done);
-    const std::size_t runs = FindCodeRuns(bgr + done * kBgrBytes, chunk, colours.data(), starts.data());
-    histogram_.AddRuns(colours.data(), starts.data(), runs);
+  constexpr std::size_t kRoom = ColourHistogram::kMostRuns;
+  std::array<std::uint32_t, kRoom + 1> colours;
+  std::array<std::uint32_t, kRoom + 1> starts;
+  for (std::size_t done = 0; done < pixels;) {
+    const CodeRuns found = FindCodeRuns(bgr + done * kBgrBytes, pixels - done, colours.data(), starts.data(), kRoom);
+    histogram_.AddRuns(colours.data(), starts.data(), found.runs);
+    done += found.pixels;
   }
   return true;
 }

@@ -26,39 +26,45 @@ constexpr auto kReach = [] {
 }();
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The least of sixteen unsigned 16-bit lanes.
-__attribute__((target("avx2"))) inline int LeastLane(__m256i lanes) {
-  const __m128i half = _mm_min_epu16(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
-  return _mm_cvtsi128_si32(_mm_minpos_epu16(half)) & 0xFFFF;
+template <class Value>
+__attribute__((target("avx2"))) inline __m256i SixteenAt(const Value* values) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(values));
 }
 
-// The distances of the sixteen places from `place` on.
-__attribute__((target("avx2"))) inline __m256i DistancesAt(const std::int16_t* redGreen, const std::int16_t* blues,
-                                                           int place, __m256i blue) {
-  const __m256i db = _mm256_sub_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(blues + place)), blue);
-  return _mm256_add_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(redGreen + place)),
-                          _mm256_mullo_epi16(db, db));
+// The red and green part of every place's distance from colours of this red and green.
+__attribute__((target("avx2"))) void RedGreenPartsAvx2(const std::int16_t* reds, const std::int16_t* greens, int red,
+                                                       int green, std::int16_t* parts) {
+  const __m256i r = _mm256_set1_epi16(static_cast<std::int16_t>(red));
+  const __m256i g = _mm256_set1_epi16(static_cast<std::int16_t>(green));
+  for (int place = 0; place < PaletteByBlue::kEntries; place += kLanes) {
+    const __m256i dr = _mm256_sub_epi16(SixteenAt(reds + place), r);
+    const __m256i dg = _mm256_sub_epi16(SixteenAt(greens + place), g);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(parts + place),
+                       _mm256_add_epi16(_mm256_mullo_epi16(dr, dr), _mm256_mullo_epi16(dg, dg)));
+  }
 }
 
 // Sixteen places a step over whole steps of sixteen around the window (more entries than the
-// window's only add candidates that are not nearer): the least distance, then the least key at it.
+// window's only add candidates that are not nearer). Each place's distance and key are joined in
+// a 32-bit lane, the distance above, so that the least lane is the least distance and, of equal
+// distances, the least key.
 __attribute__((target("avx2"))) int NearestPlaceAvx2(const std::int16_t* redGreen, const std::int16_t* blues,
                                                      const std::uint16_t* keys, int from, int to, int blue) {
   const int first = from / kLanes * kLanes;
   const int end = (to + kLanes - 1) / kLanes * kLanes;
   const __m256i b = _mm256_set1_epi16(static_cast<std::int16_t>(blue));
-  __m256i least = _mm256_set1_epi16(0x7FFF);
-  for (int place = first; place < end; place += kLanes)
-    least = _mm256_min_epi16(least, DistancesAt(redGreen, blues, place, b));
-  const __m256i nearest = _mm256_set1_epi16(static_cast<std::int16_t>(LeastLane(least)));
-  const __m256i none = _mm256_set1_epi16(-1);
-  __m256i key = none;
+  __m256i least = _mm256_set1_epi32(-1);
   for (int place = first; place < end; place += kLanes) {
-    const __m256i at = _mm256_cmpeq_epi16(DistancesAt(redGreen, blues, place, b), nearest);
-    const __m256i candidates = _mm256_load_si256(reinterpret_cast<const __m256i*>(keys + place));
-    key = _mm256_min_epu16(key, _mm256_blendv_epi8(none, candidates, at));
+    const __m256i db = _mm256_sub_epi16(SixteenAt(blues + place), b);
+    const __m256i distances = _mm256_add_epi16(SixteenAt(redGreen + place), _mm256_mullo_epi16(db, db));
+    const __m256i placeKeys = SixteenAt(keys + place);
+    least = _mm256_min_epu32(least, _mm256_unpacklo_epi16(placeKeys, distances));
+    least = _mm256_min_epu32(least, _mm256_unpackhi_epi16(placeKeys, distances));
   }
-  return LeastLane(key) & 0xFF;
+  __m128i half = _mm_min_epu32(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1));
+  half = _mm_min_epu32(half, _mm_shuffle_epi32(half, _MM_SHUFFLE(1, 0, 3, 2)));
+  half = _mm_min_epu32(half, _mm_shuffle_epi32(half, _MM_SHUFFLE(2, 3, 0, 1)));
+  return _mm_cvtsi128_si32(half) & 0xFF;
 }
 
 bool HasAvx2() {
@@ -126,10 +132,10 @@ int PaletteByBlue::NearestPlacePortable(Window window, int blue) const {
 
 void PaletteByBlue::MapListPortable(int red, int green, const std::uint8_t* blues, int length, std::uint8_t* indices) {
   StartList(red, green);
-  const int head = NearestPlacePortable({0, kEntries}, blues[0]);
-  indices[blues[0]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(head)] >> 8);
+  head_ = NearestPlacePortable(WindowAround(head_, blues[0]), blues[0]);
+  indices[blues[0]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(head_)] >> 8);
   for (int k = 1; k < length; ++k) {
-    const int place = NearestPlacePortable(WindowAround(head, blues[k]), blues[k]);
+    const int place = NearestPlacePortable(WindowAround(head_, blues[k]), blues[k]);
     indices[blues[k]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(place)] >> 8);
   }
 }
@@ -137,15 +143,15 @@ void PaletteByBlue::MapListPortable(int red, int green, const std::uint8_t* blue
 void PaletteByBlue::MapList(int red, int green, const std::uint8_t* blues, int length, std::uint8_t* indices) {
 #if defined(__x86_64__) && defined(__GNUC__)
   if (HasAvx2()) {
-    StartList(red, green);
-    const auto nearest = [&](Window window, int blue) {
+    RedGreenPartsAvx2(red_.data(), green_.data(), red, green, redGreen_.data());
+    const auto nearest = [&](int blue) {
+      const Window window = WindowAround(head_, blue);
       return NearestPlaceAvx2(redGreen_.data(), blue_.data(), keys_.data(), window.from, window.to, blue);
     };
-    const int head = nearest({0, kEntries}, blues[0]);
-    indices[blues[0]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(head)] >> 8);
+    head_ = nearest(blues[0]);
+    indices[blues[0]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(head_)] >> 8);
     for (int k = 1; k < length; ++k) {
-      const int place = nearest(WindowAround(head, blues[k]), blues[k]);
-      indices[blues[k]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(place)] >> 8);
+      indices[blues[k]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(nearest(blues[k]))] >> 8);
     }
     return;
   }

@@ -43,4 +43,5 @@ class PaletteByBlue {
   alignas(32) Components redGreen_;
   alignas(32) std::array<std::uint16_t, kEntries> keys_;
   std::array<std::int16_t, kLevels + 1> firstOfBlue_;  // the first place of each blue and above
+  int head_ = 0;                                       // the place of the entry nearest to the head of the list before
 };

@@ -4,6 +4,7 @@
 #include <immintrin.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -14,6 +15,8 @@ constexpr std::size_t kBgrBytes = 3;
 constexpr std::size_t kBlock = 8;
 // No pixel's code (codes have 18 bits): what comes before the first pixel, so that it starts a run.
 constexpr std::uint32_t kNoCode = ~std::uint32_t{0};
+// Starts count pixels in 32 bits: a call looks at no more pixels than that, and the next goes on.
+constexpr std::size_t kMostPixels = std::size_t{1} << 31;
 
 constexpr std::uint64_t kTopSixBits = 0xFCFCFCFCFCFCFCFC;
 
@@ -81,6 +84,7 @@ CodeRuns RoomLeftOrTheRest(const std::uint8_t* bgr, std::size_t n, std::size_t p
 
 CodeRuns FindCodeRunsPortable(const std::uint8_t* bgr, std::size_t pixels, std::uint32_t* codes, std::uint32_t* starts,
                               std::size_t room) {
+  pixels = std::min(pixels, kMostPixels);
   // Eight pixels of one code, and the blocks of eight of that code after them, as flat areas have,
   // are one run or go on the run before.
   std::size_t runs = 0;
@@ -153,6 +157,7 @@ __attribute__((target("avx2"))) inline __m256i CodesOfEight(const std::uint8_t* 
 __attribute__((target("avx2"))) CodeRuns FindCodeRunsAvx2(const std::uint8_t* bgr, std::size_t pixels,
                                                           std::uint32_t* codes, std::uint32_t* starts,
                                                           std::size_t room) {
+  pixels = std::min(pixels, kMostPixels);
   const __m256i rotate = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
   __m256i rotatedBefore = _mm256_set1_epi32(static_cast<int>(kNoCode));
   std::size_t runs = 0;
@@ -172,7 +177,7 @@ __attribute__((target("avx2"))) CodeRuns FindCodeRunsAvx2(const std::uint8_t* bg
       // pixels start.
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(codes + runs), _mm256_permutevar8x32_epi32(block, places));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(starts + runs),
-                          _mm256_add_epi32(places, _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(n)))));
+                          _mm256_add_epi32(places, _mm256_set1_epi32(static_cast<int>(n))));
       runs += static_cast<std::size_t>(std::popcount(startsRun));
     }
     n += startsRun == 0 ? BlocksOfOneCode(bytes, pixels - n) : kBlock;

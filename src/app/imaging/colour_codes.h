@@ -19,8 +19,10 @@ struct CodeRuns {
 };
 
 // Splits pixels at bgr into runs of one code, at most `room` runs: run k has codes[k] and starts at
-// pixel starts[k], and starts[runs] is where the last ends. A run cut short by the room ends
-// there; the next call starts a run of the same code. codes and starts have room + 1 values.
+// pixel starts[k], and starts[runs] is where the last ends. It may stop short of the last pixel,
+// out of room or after 2^31 pixels, having taken at least one when room > 0: the next call goes on
+// from there, and may start a run of the code the last one had. codes and starts have room + 1
+// values.
 CodeRuns FindCodeRuns(const std::uint8_t* bgr, std::size_t pixels, std::uint32_t* codes, std::uint32_t* starts,
                       std::size_t room);
 
@@ -28,7 +30,7 @@ CodeRuns FindCodeRuns(const std::uint8_t* bgr, std::size_t pixels, std::uint32_t
 void LookUpCodes(const std::uint8_t* bgr, std::size_t pixels, const std::uint8_t* table, std::uint8_t* indices);
 
 // The same, a pixel or a block of eight at a time on any processor: what the faster path must
-// match.
+// match, code for code and pixel for pixel (where a call stops out of room may differ).
 CodeRuns FindCodeRunsPortable(const std::uint8_t* bgr, std::size_t pixels, std::uint32_t* codes, std::uint32_t* starts,
                               std::size_t room);
 void LookUpCodesPortable(const std::uint8_t* bgr, std::size_t pixels, const std::uint8_t* table, std::uint8_t* indices);

@@ -145,7 +145,7 @@ bool ReadWholeFile(std::FILE* stream, std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 bool ColourHistogram::Allocate() {
-  counts_.reset(new (std::nothrow) std::uint16_t[kColours]());
+  counts_.reset(static_cast<std::uint16_t*>(std::calloc(kColours, sizeof(std::uint16_t))));
   order_.reset(new (std::nothrow) std::uint8_t[kColours]);
   return counts_ && order_;
 }

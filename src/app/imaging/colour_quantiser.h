@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <span>
@@ -81,8 +82,12 @@ class ColourHistogram {
  private:
   void Insert(std::uint32_t colour);
 
-  std::unique_ptr<std::uint16_t[]> counts_;  // kColours, 0 until the colour is counted
-  std::unique_ptr<std::uint8_t[]> order_;    // kLevels blues per list, the first lengths_ used
+  // calloc's memory: zero pages the system gives need no clearing, and only those touched cost.
+  struct Free {
+    void operator()(void* memory) const { std::free(memory); }
+  };
+  std::unique_ptr<std::uint16_t[], Free> counts_;  // kColours, 0 until the colour is counted
+  std::unique_ptr<std::uint8_t[]> order_;          // kLevels blues per list, the first lengths_ used
   std::array<std::uint8_t, kLevels * kLevels> lengths_{};
   std::array<std::uint64_t, kLevels * kLevels> present_{};  // bit per blue
 };

@@ -31,17 +31,22 @@ __attribute__((target("avx2"))) inline __m256i SixteenAt(const Value* values) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(values));
 }
 
-// The red and green part of every place's distance from colours of this red and green.
-__attribute__((target("avx2"))) void RedGreenPartsAvx2(const std::int16_t* reds, const std::int16_t* greens, int red,
-                                                       int green, std::int16_t* parts) {
+// The red and green part of every place's distance from colours of this red and green, and the
+// least of them.
+__attribute__((target("avx2"))) int RedGreenPartsAvx2(const std::int16_t* reds, const std::int16_t* greens, int red,
+                                                      int green, std::int16_t* parts) {
   const __m256i r = _mm256_set1_epi16(static_cast<std::int16_t>(red));
   const __m256i g = _mm256_set1_epi16(static_cast<std::int16_t>(green));
+  __m256i least = _mm256_set1_epi16(0x7FFF);
   for (int place = 0; place < PaletteByBlue::kEntries; place += kLanes) {
     const __m256i dr = _mm256_sub_epi16(SixteenAt(reds + place), r);
     const __m256i dg = _mm256_sub_epi16(SixteenAt(greens + place), g);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(parts + place),
-                       _mm256_add_epi16(_mm256_mullo_epi16(dr, dr), _mm256_mullo_epi16(dg, dg)));
+    const __m256i sums = _mm256_add_epi16(_mm256_mullo_epi16(dr, dr), _mm256_mullo_epi16(dg, dg));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(parts + place), sums);
+    least = _mm256_min_epi16(least, sums);
   }
+  const __m128i half = _mm_min_epu16(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1));
+  return _mm_cvtsi128_si32(_mm_minpos_epu16(half)) & 0xFFFF;
 }
 
 // Sixteen places a step over whole steps of sixteen around the window (more entries than the
@@ -97,19 +102,26 @@ void PaletteByBlue::StartList(int red, int green) {
   // entries at a time.
   const auto r = static_cast<std::int16_t>(red);
   const auto g = static_cast<std::int16_t>(green);
+  std::int16_t least = 0x7FFF;
   for (std::size_t place = 0; place < redGreen_.size(); ++place) {
     const auto dr = static_cast<std::int16_t>(red_[place] - r);
     const auto dg = static_cast<std::int16_t>(green_[place] - g);
     redGreen_[place] = static_cast<std::int16_t>(dr * dr + dg * dg);
+    least = std::min(least, redGreen_[place]);
   }
+  leastRedGreen_ = least;
 }
 
-PaletteByBlue::Window PaletteByBlue::WindowAround(int place, int blue) const {
-  // The nearest entry is no farther than the one at `place`, so its blue differs by no more than
-  // the whole root of that distance.
+int PaletteByBlue::BlueBound(int place, int blue) const {
+  // The nearest entry is no farther than the one at `place`, and its red and green part is no
+  // less than the least of them, so its blue part is no more than the difference.
   const int db = blue_[static_cast<std::size_t>(place)] - blue;
-  const int bound = redGreen_[static_cast<std::size_t>(place)] + db * db;
-  const int reach = bound < kWholeReach * kWholeReach ? kReach[static_cast<std::size_t>(bound)] : kWholeReach;
+  return redGreen_[static_cast<std::size_t>(place)] + db * db - leastRedGreen_;
+}
+
+PaletteByBlue::Window PaletteByBlue::WindowOf(int blueBound, int blue) const {
+  // Blues that differ by no more than the whole root of the bound.
+  const int reach = blueBound < kWholeReach * kWholeReach ? kReach[static_cast<std::size_t>(blueBound)] : kWholeReach;
   const int low = std::max(0, blue - reach);
   const int high = std::min(kLevels - 1, blue + reach);
   return {firstOfBlue_[static_cast<std::size_t>(low)], firstOfBlue_[static_cast<std::size_t>(high) + 1]};
@@ -130,29 +142,40 @@ int PaletteByBlue::NearestPlacePortable(Window window, int blue) const {
   return key & 0xFF;
 }
 
+template <class NearestPlace>
+void PaletteByBlue::MapColours(const std::uint8_t* blues, int length, std::uint8_t* indices,
+                               const NearestPlace& nearestPlace) {
+  // The head from the head before (lists come in order of red and green, so it is near), the
+  // colour of the largest blue from the head, and every other colour from whichever of those two
+  // bounds its blues more tightly: none waits for another's answer.
+  const auto map = [&](int k, int place) {
+    indices[blues[k]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(place)] >> 8);
+  };
+  head_ = nearestPlace(WindowOf(BlueBound(head_, blues[0]), blues[0]), blues[0]);
+  map(0, head_);
+  if (length == 1) return;
+  const int last = static_cast<int>(std::max_element(blues + 1, blues + length) - blues);
+  const int tail = nearestPlace(WindowOf(BlueBound(head_, blues[last]), blues[last]), blues[last]);
+  map(last, tail);
+  for (int k = 1; k < length; ++k) {
+    if (k == last) continue;
+    const int bound = std::min(BlueBound(head_, blues[k]), BlueBound(tail, blues[k]));
+    map(k, nearestPlace(WindowOf(bound, blues[k]), blues[k]));
+  }
+}
+
 void PaletteByBlue::MapListPortable(int red, int green, const std::uint8_t* blues, int length, std::uint8_t* indices) {
   StartList(red, green);
-  head_ = NearestPlacePortable(WindowAround(head_, blues[0]), blues[0]);
-  indices[blues[0]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(head_)] >> 8);
-  for (int k = 1; k < length; ++k) {
-    const int place = NearestPlacePortable(WindowAround(head_, blues[k]), blues[k]);
-    indices[blues[k]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(place)] >> 8);
-  }
+  MapColours(blues, length, indices, [this](Window window, int blue) { return NearestPlacePortable(window, blue); });
 }
 
 void PaletteByBlue::MapList(int red, int green, const std::uint8_t* blues, int length, std::uint8_t* indices) {
 #if defined(__x86_64__) && defined(__GNUC__)
   if (HasAvx2()) {
-    RedGreenPartsAvx2(red_.data(), green_.data(), red, green, redGreen_.data());
-    const auto nearest = [&](int blue) {
-      const Window window = WindowAround(head_, blue);
+    leastRedGreen_ = RedGreenPartsAvx2(red_.data(), green_.data(), red, green, redGreen_.data());
+    MapColours(blues, length, indices, [this](Window window, int blue) {
       return NearestPlaceAvx2(redGreen_.data(), blue_.data(), keys_.data(), window.from, window.to, blue);
-    };
-    head_ = nearest(blues[0]);
-    indices[blues[0]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(head_)] >> 8);
-    for (int k = 1; k < length; ++k) {
-      indices[blues[k]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(nearest(blues[k]))] >> 8);
-    }
+    });
     return;
   }
 #endif

@@ -31,16 +31,22 @@ class PaletteByBlue {
   };
   // The red and green part of every entry's distance from colours of this red and green.
   void StartList(int red, int green);
-  // The places whose blue can be that of an entry no farther from the colour of this blue than
-  // the entry at `place`.
-  Window WindowAround(int place, int blue) const;
+  // How far the blue part of the nearest entry to the colour of this blue can be, from the
+  // distance of the entry at `place`.
+  int BlueBound(int place, int blue) const;
+  // The places whose blue part from this blue is within the bound.
+  Window WindowOf(int blueBound, int blue) const;
   int NearestPlacePortable(Window window, int blue) const;
+  // Maps a list's colours, its red and green parts worked out, by nearestPlace(window, blue).
+  template <class NearestPlace>
+  void MapColours(const std::uint8_t* blues, int length, std::uint8_t* indices, const NearestPlace& nearestPlace);
 
   // By place in order of blue; a key is the entry's index times 256 plus its place.
   alignas(32) Components red_;
   alignas(32) Components green_;
   alignas(32) Components blue_;
   alignas(32) Components redGreen_;
+  int leastRedGreen_ = 0;
   alignas(32) std::array<std::uint16_t, kEntries> keys_;
   std::array<std::int16_t, kLevels + 1> firstOfBlue_;  // the first place of each blue and above
   int head_ = 0;                                       // the place of the entry nearest to the head of the list before

@@ -173,8 +173,7 @@ __attribute__((target("avx2"))) CodeRuns FindCodeRunsAvx2(const std::uint8_t* bg
     if (startsRun != 0) {
       const __m256i places =
           _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSetBits[startsRun].data())));
-      // Stores of eight from `runs` stay inside the pixels seen so far, since no more runs than
-      // pixels start.
+      // Stores of eight from `runs` stay inside the room, which the loop keeps eight places of.
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(codes + runs), _mm256_permutevar8x32_epi32(block, places));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(starts + runs),
                           _mm256_add_epi32(places, _mm256_set1_epi32(static_cast<int>(n))));
@@ -197,7 +196,7 @@ __attribute__((target("avx2"))) void LookUpCodesAvx2(const std::uint8_t* bgr, st
     if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(block, first))) == 0xFF) {
       const std::size_t run = BlocksOfOneCode(bgr + n * kBgrBytes, pixels - n);
       std::memset(indices + n, table[_mm256_cvtsi256_si32(block)], run);
-      n += run - kBlock;
+      n += run - kBlock;  // the loop's step passes the last block of the run
       continue;
     }
     alignas(32) std::array<std::uint32_t, kBlock> codes;

@@ -198,6 +198,9 @@ bool ColourQuantiser::AddColour(int red, int green, int blue, std::uint32_t weig
 
 bool ColourQuantiser::CountPixels(const std::uint8_t* bgr, std::size_t pixels) {
   if (!Ready()) return false;
+  // The runs of one colour among the pixels, as many at a time as the histogram takes: a run's
+  // pixels count at once, which saturation makes the same as one by one, and its colour still
+  // arrives with the first of them.
   constexpr std::size_t kRoom = ColourHistogram::kMostRuns;
   std::array<std::uint32_t, kRoom + 1> colours;
   std::array<std::uint32_t, kRoom + 1> starts;

@@ -16,9 +16,10 @@ class PaletteByBlue {
   PaletteByBlue(const Components& red, const Components& green, const Components& blue);
 
   // Writes at indices[blues[k]] the entry nearest to each colour of a histogram list: of this red
-  // and green and those blues, the head's first. The head looks at every entry; each other colour
-  // only at those whose blue part alone is no more than the head's entry's distance from it, so
-  // that lists of near colours look at few entries. With AVX2 where the processor has it.
+  // and green and those blues, the head's first; lists come in order of red and green. A colour
+  // looks only at the entries whose blue part alone is no more than the distance of an entry
+  // already found near it, less the list's least red and green part, so that near colours look
+  // at few entries. With AVX2 where the processor has it.
   void MapList(int red, int green, const std::uint8_t* blues, int length, std::uint8_t* indices);
   // The same, an entry at a time on any processor: what the faster path must match.
   void MapListPortable(int red, int green, const std::uint8_t* blues, int length, std::uint8_t* indices);

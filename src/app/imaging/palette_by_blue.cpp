@@ -53,8 +53,8 @@ __attribute__((target("avx2"))) int RedGreenPartsAvx2(const std::int16_t* reds, 
 // window's only add candidates that are not nearer). Each place's distance and key are joined in
 // a 32-bit lane, the distance above, so that the least lane is the least distance and, of equal
 // distances, the least key.
-__attribute__((target("avx2"))) int NearestPlaceAvx2(const std::int16_t* redGreen, const std::int16_t* blues,
-                                                     const std::uint16_t* keys, int from, int to, int blue) {
+__attribute__((target("avx2"))) inline int NearestPlaceAvx2(const std::int16_t* redGreen, const std::int16_t* blues,
+                                                            const std::uint16_t* keys, int from, int to, int blue) {
   const int first = from / kLanes * kLanes;
   const int end = (to + kLanes - 1) / kLanes * kLanes;
   const __m256i b = _mm256_set1_epi16(static_cast<std::int16_t>(blue));
@@ -70,6 +70,15 @@ __attribute__((target("avx2"))) int NearestPlaceAvx2(const std::int16_t* redGree
   half = _mm_min_epu32(half, _mm_shuffle_epi32(half, _MM_SHUFFLE(1, 0, 3, 2)));
   half = _mm_min_epu32(half, _mm_shuffle_epi32(half, _MM_SHUFFLE(2, 3, 0, 1)));
   return _mm_cvtsi128_si32(half) & 0xFF;
+}
+
+// The place of the entry nearest to each of count colours, the colours' blues and windows given.
+__attribute__((target("avx2"))) void NearestPlacesAvx2(const std::int16_t* redGreen, const std::int16_t* blues,
+                                                       const std::uint16_t* keys, const PaletteByBlue::Window* windows,
+                                                       const std::uint8_t* colourBlues, int count, int* places) {
+  for (int k = 0; k < count; ++k) {
+    places[k] = NearestPlaceAvx2(redGreen, blues, keys, windows[k].from, windows[k].to, colourBlues[k]);
+  }
 }
 
 bool HasAvx2() {
@@ -142,40 +151,55 @@ int PaletteByBlue::NearestPlacePortable(Window window, int blue) const {
   return key & 0xFF;
 }
 
-template <class NearestPlace>
+template <class NearestPlaces>
 void PaletteByBlue::MapColours(const std::uint8_t* blues, int length, std::uint8_t* indices,
-                               const NearestPlace& nearestPlace) {
+                               const NearestPlaces& nearestPlaces) {
   // The head from the head before (lists come in order of red and green, so it is near), the
   // colour of the largest blue from the head, and every other colour from whichever of those two
-  // bounds its blues more tightly: none waits for another's answer.
-  const auto map = [&](int k, int place) {
-    indices[blues[k]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(place)] >> 8);
+  // bounds its blues more tightly: none of those waits for another's answer.
+  std::array<Window, kLevels> windows;
+  std::array<std::uint8_t, kLevels> others{};
+  std::array<int, kLevels> places;
+  const auto nearest = [&](int blue, int place) {
+    windows[0] = WindowOf(BlueBound(place, blue), blue);
+    const auto b = static_cast<std::uint8_t>(blue);
+    nearestPlaces(windows.data(), &b, 1, places.data());
+    indices[blue] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(places[0])] >> 8);
+    return places[0];
   };
-  head_ = nearestPlace(WindowOf(BlueBound(head_, blues[0]), blues[0]), blues[0]);
-  map(0, head_);
+  head_ = nearest(blues[0], head_);
   if (length == 1) return;
   const int last = static_cast<int>(std::max_element(blues + 1, blues + length) - blues);
-  const int tail = nearestPlace(WindowOf(BlueBound(head_, blues[last]), blues[last]), blues[last]);
-  map(last, tail);
+  const int tail = nearest(blues[last], head_);
+  int count = 0;
   for (int k = 1; k < length; ++k) {
     if (k == last) continue;
-    const int bound = std::min(BlueBound(head_, blues[k]), BlueBound(tail, blues[k]));
-    map(k, nearestPlace(WindowOf(bound, blues[k]), blues[k]));
+    const auto c = static_cast<std::size_t>(count++);
+    others[c] = blues[k];
+    windows[c] = WindowOf(std::min(BlueBound(head_, blues[k]), BlueBound(tail, blues[k])), blues[k]);
+  }
+  nearestPlaces(windows.data(), others.data(), count, places.data());
+  for (std::size_t c = 0; c < static_cast<std::size_t>(count); ++c) {
+    indices[others[c]] = static_cast<std::uint8_t>(keys_[static_cast<std::size_t>(places[c])] >> 8);
   }
 }
 
 void PaletteByBlue::MapListPortable(int red, int green, const std::uint8_t* blues, int length, std::uint8_t* indices) {
   StartList(red, green);
-  MapColours(blues, length, indices, [this](Window window, int blue) { return NearestPlacePortable(window, blue); });
+  MapColours(blues, length, indices,
+             [this](const Window* windows, const std::uint8_t* colourBlues, int count, int* places) {
+               for (int k = 0; k < count; ++k) places[k] = NearestPlacePortable(windows[k], colourBlues[k]);
+             });
 }
 
 void PaletteByBlue::MapList(int red, int green, const std::uint8_t* blues, int length, std::uint8_t* indices) {
 #if defined(__x86_64__) && defined(__GNUC__)
   if (HasAvx2()) {
     leastRedGreen_ = RedGreenPartsAvx2(red_.data(), green_.data(), red, green, redGreen_.data());
-    MapColours(blues, length, indices, [this](Window window, int blue) {
-      return NearestPlaceAvx2(redGreen_.data(), blue_.data(), keys_.data(), window.from, window.to, blue);
-    });
+    MapColours(blues, length, indices,
+               [this](const Window* windows, const std::uint8_t* colourBlues, int count, int* places) {
+                 NearestPlacesAvx2(redGreen_.data(), blue_.data(), keys_.data(), windows, colourBlues, count, places);
+               });
     return;
   }
 #endif

@@ -24,12 +24,13 @@ class PaletteByBlue {
   // The same, an entry at a time on any processor: what the faster path must match.
   void MapListPortable(int red, int green, const std::uint8_t* blues, int length, std::uint8_t* indices);
 
- private:
-  // The entries to look at, in order of blue: [from, to).
+  // The entries a colour looks at: places [from, to) in order of blue.
   struct Window {
     int from;
     int to;
   };
+
+ private:
   // The red and green part of every entry's distance from colours of this red and green.
   void StartList(int red, int green);
   // How far the blue part of the nearest entry to the colour of this blue can be, from the
@@ -38,9 +39,10 @@ class PaletteByBlue {
   // The places whose blue part from this blue is within the bound.
   Window WindowOf(int blueBound, int blue) const;
   int NearestPlacePortable(Window window, int blue) const;
-  // Maps a list's colours, its red and green parts worked out, by nearestPlace(window, blue).
-  template <class NearestPlace>
-  void MapColours(const std::uint8_t* blues, int length, std::uint8_t* indices, const NearestPlace& nearestPlace);
+  // Maps a list's colours, its red and green parts worked out, by nearestPlaces(windows, blues,
+  // count, places), which finds the place of the entry nearest to each of count colours.
+  template <class NearestPlaces>
+  void MapColours(const std::uint8_t* blues, int length, std::uint8_t* indices, const NearestPlaces& nearestPlaces);
 
   // By place in order of blue; a key is the entry's index times 256 plus its place.
   alignas(32) Components red_;

@@ -7,8 +7,10 @@
 #include <new>
 #include <vector>
 
+#include "colour_codes.h"
 #include "gif_encoder.h"
 #include "imaging_file.h"
+#include "palette_by_blue.h"
 
 namespace {
 
@@ -33,46 +35,6 @@ constexpr std::size_t kTgaHeaderBytes = 18;
 constexpr int kTgaTrueColourType = 2;
 constexpr std::size_t kBgrBytes = 3;
 constexpr std::size_t kReadChunk = 1 << 20;
-
-// The 6-bit colour of a pixel's blue, green and red bytes.
-std::uint32_t ColourOfBgr(const std::uint8_t* bgr) {
-  return ColourHistogram::ColourOf(bgr[2] >> 2, bgr[1] >> 2, bgr[0] >> 2);
-}
-
-// Whether the eight pixels (24 bytes) at bgr have one 6-bit colour: every byte has the top six
-// bits of the byte three before it.
-bool EightOfOneColour(const std::uint8_t* bgr) {
-  constexpr std::uint64_t kHighBits = 0xFCFCFCFCFCFCFCFC;
-  const auto word = [bgr](std::size_t at) {
-    std::uint64_t w;
-    std::memcpy(&w, bgr + at, sizeof w);
-    return w;
-  };
-  return (((word(3) ^ word(0)) | (word(11) ^ word(8)) | (word(16) ^ word(13))) & kHighBits) == 0;
-}
-
-constexpr std::size_t kBlock = 8;
-
-// Whether the block at `next` has the 6-bit colours of the block at `block`, byte for byte.
-bool SameBlock(const std::uint8_t* block, const std::uint8_t* next) {
-  constexpr std::uint64_t kHighBits = 0xFCFCFCFCFCFCFCFC;
-  const auto differs = [block, next](std::size_t at) {
-    std::uint64_t a;
-    std::uint64_t b;
-    std::memcpy(&a, block + at, sizeof a);
-    std::memcpy(&b, next + at, sizeof b);
-    return a ^ b;
-  };
-  return ((differs(0) | differs(8) | differs(16)) & kHighBits) == 0;
-}
-
-// How many pixels from the uniform block at `block` on, at most `pixels`, are whole blocks of
-// its colour.
-std::size_t BlocksOfOneColour(const std::uint8_t* block, std::size_t pixels) {
-  std::size_t run = kBlock;
-  while (run + kBlock <= pixels && SameBlock(block, block + run * kBgrBytes)) run += kBlock;
-  return run;
-}
 
 // A TGA file's bytes as the quantiser reads them: every byte past the end reads as 0, so a
 // short file's missing pixels are black. The pixels are the whole ones in the bytes, then at
@@ -169,52 +131,6 @@ int FirstNearest(const std::array<std::int16_t, 256>& distances) {
   return static_cast<int>(best);
 }
 
-// Of the palette's entries of each 6-bit blue, the one nearest in red and green to one list's
-// colours, the lowest index among equals: for any blue of the list, the nearest entry is one of
-// these 64, and of equally near ones the lowest index.
-class NearestOfEachBlue {
- public:
-  static constexpr int kLevels = ColourHistogram::kLevels;
-
-  void Keep(const std::array<std::int16_t, 256>& redGreen, const std::array<std::int16_t, 256>& blues) {
-    // Distance and index in one key, whose least is the nearest entry and the lowest index of
-    // equally near ones. kNone is above any distance (3 x 63^2 = 11907) and stays below the
-    // 16-bit limit with a blue part added.
-    constexpr std::int32_t kNone = 20000 << 8;
-    std::array<std::int32_t, kLevels> keys;
-    keys.fill(kNone);
-    for (std::size_t i = 0; i < redGreen.size(); ++i) {
-      std::int32_t& key = keys[static_cast<std::size_t>(blues[i])];
-      key = std::min(key, redGreen[i] << 8 | static_cast<std::int32_t>(i));
-    }
-    for (std::size_t v = 0; v < keys.size(); ++v) {
-      redGreen_[v] = static_cast<std::int16_t>(keys[v] >> 8);
-      index_[v] = static_cast<std::int16_t>(keys[v] & 0xFF);
-    }
-  }
-
-  // The nearest entry to the blue: the least distance first, then the lowest index at it, in
-  // loops the compiler can vectorise (an index not at the least distance counts as 256 or more).
-  std::uint8_t Nearest(int blue) const {
-    std::array<std::int16_t, kLevels> distances;
-    for (std::size_t v = 0; v < distances.size(); ++v) {
-      const auto db = static_cast<std::int16_t>(static_cast<int>(v) - blue);
-      distances[v] = static_cast<std::int16_t>(redGreen_[v] + db * db);
-    }
-    std::int16_t nearest = distances[0];
-    for (const std::int16_t distance : distances) nearest = std::min(nearest, distance);
-    std::int16_t index = 256;
-    for (std::size_t v = 0; v < distances.size(); ++v) {
-      index = std::min(index, static_cast<std::int16_t>(index_[v] | (distances[v] != nearest ? 256 : 0)));
-    }
-    return static_cast<std::uint8_t>(index);
-  }
-
- private:
-  std::array<std::int16_t, kLevels> redGreen_;
-  std::array<std::int16_t, kLevels> index_;
-};
-
 // The whole file; an empty vector and false on a read error.
 bool ReadWholeFile(std::FILE* stream, std::vector<std::uint8_t>& bytes) {
   for (;;) {
@@ -229,7 +145,7 @@ bool ReadWholeFile(std::FILE* stream, std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 bool ColourHistogram::Allocate() {
-  counts_.reset(new (std::nothrow) std::uint16_t[kColours]());
+  counts_.reset(static_cast<std::uint16_t*>(std::calloc(kColours, sizeof(std::uint16_t))));
   order_.reset(new (std::nothrow) std::uint8_t[kColours]);
   return counts_ && order_;
 }
@@ -247,7 +163,23 @@ void ColourHistogram::Insert(std::uint32_t colour) {
   }
   ++length;
   present_[list] |= std::uint64_t{1} << blue;
-  counts_[colour] = 0;
+}
+
+void ColourHistogram::AddRuns(const std::uint32_t* colours, const std::uint32_t* starts, std::size_t runs) {
+  // The counts first, without a branch on the colours: a colour whose count was 0 goes on a list
+  // of candidates in the order met, and the new ones among them join their lists after.
+  std::array<std::uint32_t, kMostRuns> met;
+  std::size_t candidates = 0;
+  for (std::size_t k = 0; k < runs; ++k) {
+    const std::uint32_t colour = colours[k];
+    const std::uint32_t count = counts_[colour];
+    counts_[colour] = static_cast<std::uint16_t>(std::min<std::uint32_t>(count + starts[k + 1] - starts[k], 65535));
+    met[candidates] = colour;
+    candidates += count == 0;
+  }
+  for (std::size_t k = 0; k < candidates; ++k) {
+    if (!Contains(met[k])) Insert(met[k]);
+  }
 }
 
 bool ColourQuantiser::Ready() {
@@ -266,22 +198,17 @@ bool ColourQuantiser::AddColour(int red, int green, int blue, std::uint32_t weig
 
 bool ColourQuantiser::CountPixels(const std::uint8_t* bgr, std::size_t pixels) {
   if (!Ready()) return false;
-  // Eight pixels of one colour, as flat areas have, and the blocks of eight of that colour after
-  // them are counted at once; saturation makes that the same as one by one, and the colour still
+  // The runs of one colour among the pixels, as many at a time as the histogram takes: a run's
+  // pixels count at once, which saturation makes the same as one by one, and its colour still
   // arrives with the first of them.
-  std::size_t n = 0;
-  while (n + kBlock <= pixels) {
-    const std::uint8_t* block = bgr + n * kBgrBytes;
-    if (EightOfOneColour(block)) {
-      const std::size_t run = BlocksOfOneColour(block, pixels - n);
-      histogram_.Add(ColourOfBgr(block), static_cast<std::uint32_t>(run));
-      n += run;
-    } else {
-      for (std::size_t k = 0; k < kBlock; ++k) histogram_.Add(ColourOfBgr(block + k * kBgrBytes), 1);
-      n += kBlock;
-    }
+  constexpr std::size_t kRoom = ColourHistogram::kMostRuns;
+  std::array<std::uint32_t, kRoom + 1> colours;
+  std::array<std::uint32_t, kRoom + 1> starts;
+  for (std::size_t done = 0; done < pixels;) {
+    const CodeRuns found = FindCodeRuns(bgr + done * kBgrBytes, pixels - done, colours.data(), starts.data(), kRoom);
+    histogram_.AddRuns(colours.data(), starts.data(), found.runs);
+    done += found.pixels;
   }
-  for (; n < pixels; ++n) histogram_.Add(ColourOfBgr(bgr + n * kBgrBytes), 1);
   return true;
 }
 
@@ -356,37 +283,9 @@ int ColourQuantiser::NearestPaletteIndex(int red, int green, int blue) const {
 
 void ColourQuantiser::MapHistogram() {
   if (!Ready()) return;
-  // The red and green part of every entry's distance is worked out once per list; each of the
-  // list's colours then adds its blue part. The sums, and so the answers, are those of
-  // NearestPaletteIndex. A long list first keeps, of the entries of each blue, the one nearest
-  // in red and green (the lowest index of equals), so that its colours compare 64 entries, not 256.
-  constexpr std::size_t kEntries = 256;
-  constexpr int kShortList = 6;
-  std::array<std::int16_t, kEntries> redGreen;
-  std::array<std::int16_t, kEntries> distances;
-  NearestOfEachBlue nearestOfEachBlue;
+  PaletteByBlue palette(palette6_.red, palette6_.green, palette6_.blue);
   histogram_.ForEachList([&](int red, int green, const std::uint8_t* blues, int length) {
-    const auto r = static_cast<std::int16_t>(red);
-    const auto g = static_cast<std::int16_t>(green);
-    for (std::size_t i = 0; i < kEntries; ++i) {
-      const auto dr = static_cast<std::int16_t>(palette6_.red[i] - r);
-      const auto dg = static_cast<std::int16_t>(palette6_.green[i] - g);
-      redGreen[i] = static_cast<std::int16_t>(dr * dr + dg * dg);
-    }
-    std::uint8_t* indices = &indexOf_[ColourHistogram::ColourOf(red, green, 0)];
-    if (length >= kShortList) {
-      nearestOfEachBlue.Keep(redGreen, palette6_.blue);
-      for (int k = 0; k < length; ++k) indices[blues[k]] = nearestOfEachBlue.Nearest(blues[k]);
-      return;
-    }
-    for (int k = 0; k < length; ++k) {
-      const auto b = static_cast<std::int16_t>(blues[k]);
-      for (std::size_t i = 0; i < kEntries; ++i) {
-        const auto db = static_cast<std::int16_t>(palette6_.blue[i] - b);
-        distances[i] = static_cast<std::int16_t>(redGreen[i] + db * db);
-      }
-      indices[blues[k]] = static_cast<std::uint8_t>(FirstNearest(distances));
-    }
+    palette.MapList(red, green, blues, length, &indexOf_[ColourHistogram::ColourOf(red, green, 0)]);
   });
 }
 
@@ -398,21 +297,7 @@ int ColourQuantiser::LookupColourIndex(int red, int green, int blue) const {
 }
 
 void ColourQuantiser::MapPixels(const std::uint8_t* bgr, std::size_t pixels, std::uint8_t* indices) const {
-  // Eight pixels of one colour, and the blocks of eight of that colour after them, take their
-  // index from one look-up.
-  std::size_t n = 0;
-  while (n + kBlock <= pixels) {
-    const std::uint8_t* block = bgr + n * kBgrBytes;
-    if (EightOfOneColour(block)) {
-      const std::size_t run = BlocksOfOneColour(block, pixels - n);
-      std::fill_n(indices + n, run, indexOf_[ColourOfBgr(block)]);
-      n += run;
-    } else {
-      for (std::size_t k = 0; k < kBlock; ++k) indices[n + k] = indexOf_[ColourOfBgr(block + k * kBgrBytes)];
-      n += kBlock;
-    }
-  }
-  for (; n < pixels; ++n) indices[n] = indexOf_[ColourOfBgr(bgr + n * kBgrBytes)];
+  LookUpCodes(bgr, pixels, indexOf_.get(), indices);
 }
 
 Palette8 ColourQuantiser::MakePalette8() const {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <span>
@@ -53,6 +54,10 @@ class ColourHistogram {
     counts_[colour] = static_cast<std::uint16_t>(std::min<std::uint64_t>(std::uint64_t{count} + weight, 65535));
   }
   std::uint16_t Count(std::uint32_t colour) const { return counts_[colour]; }
+  // Adds runs of colours, in order: run k is starts[k + 1] - starts[k] pixels of colour
+  // colours[k], the same as that many Add(colours[k], 1). At most kMostRuns runs a call.
+  static constexpr std::size_t kMostRuns = 256;
+  void AddRuns(const std::uint32_t* colours, const std::uint32_t* starts, std::size_t runs);
 
   // Calls visit(red, green, blues, length) for every list that holds colours, in order of red
   // and green, with the list's blues in its own order.
@@ -77,8 +82,12 @@ class ColourHistogram {
  private:
   void Insert(std::uint32_t colour);
 
-  std::unique_ptr<std::uint16_t[]> counts_;  // kColours, 0 until the colour is counted
-  std::unique_ptr<std::uint8_t[]> order_;    // kLevels blues per list, the first lengths_ used
+  // calloc's memory: zero pages the system gives need no clearing, and only those touched cost.
+  struct Free {
+    void operator()(void* memory) const { std::free(memory); }
+  };
+  std::unique_ptr<std::uint16_t[], Free> counts_;  // kColours, 0 until the colour is counted
+  std::unique_ptr<std::uint8_t[]> order_;          // kLevels blues per list, the first lengths_ used
   std::array<std::uint8_t, kLevels * kLevels> lengths_{};
   std::array<std::uint64_t, kLevels * kLevels> present_{};  // bit per blue
 };

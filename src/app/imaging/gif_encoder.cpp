@@ -65,6 +65,12 @@ class BitPacker {
     start_ = start;
   }
 
+  // The first `count` bytes went out: the rest move to the start.
+  void Drop(std::size_t count) {
+    std::memmove(start_, start_ + count, size() - count);
+    out_ -= count;
+  }
+
  private:
   std::uint8_t* start_;
   std::uint8_t* out_;
@@ -240,6 +246,7 @@ class GifCompressor {
 
   std::size_t StreamSize() const { return packer_.size(); }
   void MoveStream(std::uint8_t* stream) { packer_.Move(stream); }
+  void DropStream(std::size_t count) { packer_.Drop(count); }
 
   // The last prefix and the end code; an empty image has no prefix, only the clear and end
   // codes. Answers the stream's length.
@@ -390,8 +397,7 @@ constexpr std::size_t StreamBound(std::size_t pixels) {
   return (std::size_t{kMaxCodeBits} * (pixels + pixels / 2048 + 4) + 7) / 8 + sizeof(std::uint64_t);
 }
 
-// The file's bytes as they are made: a block that grows as the codes need room, so that no more
-// than a frame's codes take is ever touched.
+// The stream's bytes not yet written: a block that grows only when a row's codes need more room.
 class FileBytes {
  public:
   // Room for `bytes` in all; false when there is no memory for it.
@@ -413,18 +419,23 @@ class FileBytes {
   std::size_t capacity_ = 0;
 };
 
-// Cuts the stream of `length` bytes at `data` into sub-blocks in place, each with its count
-// byte before it; the buffer has room for the count bytes after the stream. Answers the length
-// of the sub-blocks. The last block is moved first, so no byte is overwritten before it moved.
-std::size_t SplitIntoSubBlocks(std::uint8_t* data, std::size_t length) {
-  const std::size_t blocks = (length + kPacketLimit - 1) / kPacketLimit;
-  for (std::size_t block = blocks; block-- > 0;) {
-    const std::size_t from = block * kPacketLimit;
+// Writes `length` bytes of the stream as sub-blocks, each with its count byte before it, a batch
+// of blocks at a time.
+void WriteSubBlocks(std::FILE* file, const std::uint8_t* data, std::size_t length) {
+  constexpr std::size_t kBatchBlocks = 64;
+  std::array<std::uint8_t, kBatchBlocks*(kPacketLimit + 1)> batch;
+  std::size_t held = 0;
+  for (std::size_t from = 0; from < length; from += kPacketLimit) {
     const std::size_t bytes = std::min<std::size_t>(kPacketLimit, length - from);
-    std::memmove(data + from + block + 1, data + from, bytes);
-    data[from + block] = static_cast<std::uint8_t>(bytes);
+    batch[held++] = static_cast<std::uint8_t>(bytes);
+    std::memcpy(batch.data() + held, data + from, bytes);
+    held += bytes;
+    if (held + kPacketLimit + 1 > batch.size()) {
+      std::fwrite(batch.data(), 1, held, file);
+      held = 0;
+    }
   }
-  return length + blocks;
+  std::fwrite(batch.data(), 1, held, file);
 }
 
 void PutHeader(std::vector<std::uint8_t>& out, std::uint16_t width, std::uint16_t height, int background,
@@ -470,34 +481,36 @@ ImagingResult EncodeGifRows(const char* fileName, std::uint16_t width, std::uint
   const int minimumCodeSize = bitsPerPixel <= 1 ? 2 : bitsPerPixel;
   header.push_back(static_cast<std::uint8_t>(minimumCodeSize));
 
-  // The whole file is gathered in one block, first with room for a typical frame's codes.
-  constexpr std::size_t kFirstStreamBytes = 64 * 1024;
+  // The stream goes out as whole sub-blocks whenever this much of it is held, so that a writer
+  // keeps this much of a frame's codes and not all of them; a write failure is told at the close.
+  constexpr std::size_t kWrittenAt = 64 * 1024;
   const ImagingResult noMemory = ImagingFailure(ImagingError::kNoConversionMemory, fileName);
   FileBytes bytes;
-  if (!bytes.Reserve(header.size() + kFirstStreamBytes)) return noMemory;
-  std::memcpy(bytes.data(), header.data(), header.size());
+  if (!bytes.Reserve(kWrittenAt + StreamBound(width))) return noMemory;
+  std::fwrite(header.data(), 1, header.size(), file.stream());
   const auto compressor =
-      std::make_unique<GifCompressor>(bytes.data() + header.size(), minimumCodeSize + 1, static_cast<int>(colours - 1));
+      std::make_unique<GifCompressor>(bytes.data(), minimumCodeSize + 1, static_cast<int>(colours - 1));
   // Room for `more` bytes after the stream's.
   const auto makeRoom = [&](std::size_t more) {
-    if (!bytes.Reserve(header.size() + compressor->StreamSize() + more)) return false;
-    compressor->MoveStream(bytes.data() + header.size());
+    if (!bytes.Reserve(compressor->StreamSize() + more)) return false;
+    compressor->MoveStream(bytes.data());
     return true;
   };
   const auto scratch = std::make_unique_for_overwrite<std::uint8_t[]>(width);
   for (std::uint16_t y = 0; width > 0 && y < height; ++y) {
     if (!makeRoom(StreamBound(width))) return noMemory;
     compressor->Compress(rows(y, scratch.get()), width);
+    if (const std::size_t held = compressor->StreamSize(); held >= kWrittenAt) {
+      const std::size_t whole = held - held % kPacketLimit;
+      WriteSubBlocks(file.stream(), bytes.data(), whole);
+      compressor->DropStream(whole);
+    }
   }
   if (!makeRoom(StreamBound(0))) return noMemory;
   const std::size_t length = compressor->Finish();
-  // The sub-blocks' count bytes and the trailer.
-  if (!makeRoom(length / kPacketLimit + 1 + 2)) return noMemory;
-  std::size_t size = header.size() + SplitIntoSubBlocks(bytes.data() + header.size(), length);
-  bytes.data()[size++] = 0;
-  bytes.data()[size++] = ';';
-  // The whole file goes out in one write.
-  std::fwrite(bytes.data(), 1, size, file.stream());
+  WriteSubBlocks(file.stream(), bytes.data(), length);
+  constexpr std::array<std::uint8_t, 2> kTrailer{0, ';'};  // the empty block, then the trailer
+  std::fwrite(kTrailer.data(), 1, kTrailer.size(), file.stream());
   if (!file.Close()) return ImagingFailure(ImagingError::kCannotWrite, fileName);
   return {};
 }

@@ -14,6 +14,7 @@
 #include "export/export_settings.h"
 #include "media/media_window.h"
 #include "media_fixtures.h"
+#include "names_beyond_ascii.h"
 #include "program/command_ids.h"
 #include "program/program_records.h"
 #include "program_fixture.h"
@@ -38,28 +39,15 @@ struct Script {
   }
 };
 
-struct Name {
-  const char* what;
-  std::string host;   // UTF-8, as the file is named on the disk
-  std::string shown;  // in the program's 8-bit set
-};
+using Name = quenzar::testing::NameBeyondAscii;
 
 // One name of each kind, and a path far longer than 127 characters.
 const std::vector<Name>& names() {
-  static const std::vector<Name> all = {
-      {"Latin-1",
-       "\xC3\xBCn\xC3\xAF"
-       "c\xC3\xB8"
-       "d\xC3\xA9 clip.avi",
-       "\xFCn\xEF"
-       "c\xF8"
-       "d\xE9 clip.avi"},
-      {"Greek", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.avi", "{U+03A9}{U+03BC}{U+03AD}{U+03B3}{U+03B1}.avi"},
-      {"Cyrillic", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE.avi", "{U+041A}{U+0438}{U+043D}{U+043E}.avi"},
-      {"CJK", "\xE6\x97\xA5\xE6\x9C\xAC.avi", "{U+65E5}{U+672C}.avi"},
-      {"emoji", "\xF0\x9F\x8E\xAC take.avi", "{U+1F3AC} take.avi"},
-      {"long path", std::string(150, 'd') + "/" + std::string(150, 'e') + "/clip.avi", "clip.avi"},
-  };
+  static const std::vector<Name> all = [] {
+    std::vector<Name> names = quenzar::testing::NamesBeyondAscii();
+    names.push_back({"long path", std::string(150, 'd') + "/" + std::string(150, 'e') + "/clip.avi", "clip.avi"});
+    return names;
+  }();
   return all;
 }
 
@@ -111,7 +99,7 @@ TEST_F(FileNames, FileOpenOpensEveryKindOfNameAndTitlesItReadably) {
     EXPECT_EQ(openByTyping(typed), "") << "no box";
     const HWND media = activeChild();
     ASSERT_TRUE(opened(media));
-    EXPECT_EQ(wholeTitle(media), n.shown);
+    EXPECT_EQ(wholeTitle(media), n.ansi);
     EXPECT_EQ(hostPath(appState.openFileName), workPath(n.host));
     SendMessage(media, WM_CLOSE, 0, 0);
     harness.runUntilIdle();

@@ -10,6 +10,7 @@
 
 #include "commdlg/open_dialog_layout.h"
 #include "kernel/dos_path.h"
+#include "names_beyond_ascii.h"
 #include "open_dialog_fixture.h"
 #include "temp_dir.h"
 #include "win16/gdi.h"
@@ -330,24 +331,8 @@ TEST_F(OpenDialogTest, APathThatDoesNotFitTheBufferIsRefusedNeverCut) {
 // Host names in UTF-8 are listed in the 8-bit set: as they are where it holds every character,
 // as stand-ins where it does not; either way the name chosen leads back to the file.
 TEST_F(OpenDialogTest, NamesOfEveryKindAreListedReadablyAndOpen) {
-  const struct {
-    const char* what;
-    std::string host;
-    std::string listed;
-  } names[] = {
-      {"Latin-1",
-       "\xC3\xBCn\xC3\xAF"
-       "c\xC3\xB8"
-       "d\xC3\xA9 clip.avi",
-       "\xFCn\xEF"
-       "c\xF8"
-       "d\xE9 clip.avi"},
-      {"Greek", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.avi", "{U+03A9}{U+03BC}{U+03AD}{U+03B3}{U+03B1}.avi"},
-      {"Cyrillic", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE.avi", "{U+041A}{U+0438}{U+043D}{U+043E}.avi"},
-      {"CJK", "\xE6\x97\xA5\xE6\x9C\xAC.avi", "{U+65E5}{U+672C}.avi"},
-      {"emoji", "\xF0\x9F\x8E\xAC take.avi", "{U+1F3AC} take.avi"},
-      {"not UTF-8", "caf\xE9.avi", "caf{xE9}.avi"},
-  };
+  std::vector<quenzar::testing::NameBeyondAscii> names = quenzar::testing::NamesBeyondAscii();
+  names.push_back({"not UTF-8", "caf\xE9.avi", "caf{xE9}.avi"});
   quenzar::testing::TempDir dir;
   dosPaths().setDriveDirectory('E', dir.path().string());
   ofn.lpstrInitialDir = "e:\\";
@@ -361,22 +346,22 @@ TEST_F(OpenDialogTest, NamesOfEveryKindAreListedReadablyAndOpen) {
     Rows listed;
     const BOOL clicked = run({[&] {
       listed = rows(kFileList);
-      const auto row = std::find(listed.begin(), listed.end(), n.listed);
+      const auto row = std::find(listed.begin(), listed.end(), n.ansi);
       if (row == listed.end()) return key(VK_ESCAPE);
       doubleClickRow(kFileList, static_cast<int>(row - listed.begin()));
     }});
-    ASSERT_TRUE(clicked) << "not listed as " << n.listed;
-    EXPECT_EQ(listed.size(), std::size(names));
-    EXPECT_EQ(std::string(path), "e:\\" + n.listed);
+    ASSERT_TRUE(clicked) << "not listed as " << n.ansi;
+    EXPECT_EQ(listed.size(), names.size());
+    EXPECT_EQ(std::string(path), "e:\\" + n.ansi);
     EXPECT_EQ(dosPaths().hostPath(path), (dir.path() / n.host).string());
     // Typed, as the list shows it.
     path[0] = '\0';
     const BOOL typed = run({[&] {
-      type(n.listed);
+      type(n.ansi);
       key(VK_RETURN);
     }});
     ASSERT_TRUE(typed);
-    EXPECT_EQ(std::string(path), "e:\\" + n.listed);
+    EXPECT_EQ(std::string(path), "e:\\" + n.ansi);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "names_beyond_ascii.h"
 #include "win16/kernel.h"
 
 using namespace win16;
@@ -34,44 +35,31 @@ TEST(AnsiText, TheEightBitSetIsWindows1252WithEveryByteACharacterOfItsOwn) {
 
 // Each kind of name a host holds: its 8-bit form, and the way back to the same bytes.
 TEST(AnsiText, HostNamesOfEveryKindTakeAnEightBitFormThatLeadsBack) {
-  const struct {
-    const char* what;
-    std::string host;
-    std::string ansi;
-  } cases[] = {
-      {"ASCII", "clip 1.avi", "clip 1.avi"},
-      {"Latin-1",
-       "\xC3\xBCn\xC3\xAF"
-       "c\xC3\xB8"
-       "d\xC3\xA9 clip.avi",
-       "\xFCn\xEF"
-       "c\xF8"
-       "d\xE9 clip.avi"},
-      {"Windows-1252 beyond Latin-1",
-       "\xE2\x80\x9C\xC5\x92uvre\xE2\x80\x9D \xE2\x82\xAC"
-       "5.avi",
-       "\x93\x8Cuvre\x94 \x80"
-       "5.avi"},
-      {"Greek", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.avi", "{U+03A9}{U+03BC}{U+03AD}{U+03B3}{U+03B1}.avi"},
-      {"Cyrillic", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE.avi", "{U+041A}{U+0438}{U+043D}{U+043E}.avi"},
-      {"CJK", "\xE6\x97\xA5\xE6\x9C\xAC.avi", "{U+65E5}{U+672C}.avi"},
-      {"emoji", "\xF0\x9F\x8E\xAC take.avi", "{U+1F3AC} take.avi"},
-      {"a C1 control the set lacks",
-       "a\xC2\x80"
-       "b",
-       "a{U+0080}b"},
-      {"Latin-1 bytes, not UTF-8", "caf\xE9.avi", "caf{xE9}.avi"},
-      {"a sequence cut short", "a\xE6\x97", "a{xE6}{x97}"},
-      {"an overlong slash",
-       "a\xC0\xAF"
-       "b",
-       "a{xC0}{xAF}b"},
-      {"a surrogate", "\xED\xA0\x80", "{xED}{xA0}{x80}"},
-      {"past U+10FFFF", "\xF4\x90\x80\x80", "{xF4}{x90}{x80}{x80}"},
-      {"braces that stand for nothing", "{a} {U+12} {x41} {U+D800} {U+0041}", "{a} {U+12} {x41} {U+D800} {U+0041}"},
-      {"braces that would read as stand-ins", "{U+03A9} {xE9} {{U+00E9} {U+007B}",
-       "{U+007B}U+03A9} {U+007B}xE9} {{U+007B}U+00E9} {U+007B}U+007B}"},
-  };
+  std::vector<quenzar::testing::NameBeyondAscii> cases = quenzar::testing::NamesBeyondAscii();
+  cases.insert(cases.end(), {
+                                {"ASCII", "clip 1.avi", "clip 1.avi"},
+                                {"Windows-1252 beyond Latin-1",
+                                 "\xE2\x80\x9C\xC5\x92uvre\xE2\x80\x9D \xE2\x82\xAC"
+                                 "5.avi",
+                                 "\x93\x8Cuvre\x94 \x80"
+                                 "5.avi"},
+                                {"a C1 control the set lacks",
+                                 "a\xC2\x80"
+                                 "b",
+                                 "a{U+0080}b"},
+                                {"Latin-1 bytes, not UTF-8", "caf\xE9.avi", "caf{xE9}.avi"},
+                                {"a sequence cut short", "a\xE6\x97", "a{xE6}{x97}"},
+                                {"an overlong slash",
+                                 "a\xC0\xAF"
+                                 "b",
+                                 "a{xC0}{xAF}b"},
+                                {"a surrogate", "\xED\xA0\x80", "{xED}{xA0}{x80}"},
+                                {"past U+10FFFF", "\xF4\x90\x80\x80", "{xF4}{x90}{x80}{x80}"},
+                                {"braces that stand for nothing", "{a} {U+12} {x41} {U+D800} {U+0041}",
+                                 "{a} {U+12} {x41} {U+D800} {U+0041}"},
+                                {"braces that would read as stand-ins", "{U+03A9} {xE9} {{U+00E9} {U+007B}",
+                                 "{U+007B}U+03A9} {U+007B}xE9} {{U+007B}U+00E9} {U+007B}U+007B}"},
+                            });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ansiFromHost(c.host), c.ansi);

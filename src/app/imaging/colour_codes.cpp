@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
+
+#include "bgr_blocks.h"
 
 namespace {
 
@@ -20,30 +21,21 @@ constexpr std::size_t kMostPixels = std::size_t{1} << 31;
 
 constexpr std::uint64_t kTopSixBits = 0xFCFCFCFCFCFCFCFC;
 
-std::uint64_t WordAt(const std::uint8_t* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
 // Whether the eight pixels (24 bytes) at bgr have one code: every byte has the top six bits of
 // the byte three before it.
-bool EightOfOneCode(const std::uint8_t* bgr) {
-  return (((WordAt(bgr + 3) ^ WordAt(bgr)) | (WordAt(bgr + 11) ^ WordAt(bgr + 8)) |
-           (WordAt(bgr + 16) ^ WordAt(bgr + 13))) &
-          kTopSixBits) == 0;
-}
+bool EightOfOneCode(const std::uint8_t* bgr) { return EightPixelsAgree(bgr, kTopSixBits); }
 
 // How many pixels from the block of one code at `block` on, at most `pixels`, are whole blocks of
 // its code: blocks with the top six bits of its bytes, compared a word at a time.
 std::size_t BlocksOfOneCode(const std::uint8_t* block, std::size_t pixels) {
-  const std::uint64_t first = WordAt(block);
-  const std::uint64_t second = WordAt(block + 8);
-  const std::uint64_t third = WordAt(block + 16);
+  const std::uint64_t first = BgrWordAt(block);
+  const std::uint64_t second = BgrWordAt(block + 8);
+  const std::uint64_t third = BgrWordAt(block + 16);
   std::size_t run = kBlock;
   for (; run + kBlock <= pixels; run += kBlock) {
     const std::uint8_t* next = block + run * kBgrBytes;
-    if ((((WordAt(next) ^ first) | (WordAt(next + 8) ^ second) | (WordAt(next + 16) ^ third)) & kTopSixBits) != 0) {
+    if ((((BgrWordAt(next) ^ first) | (BgrWordAt(next + 8) ^ second) | (BgrWordAt(next + 16) ^ third)) & kTopSixBits) !=
+        0) {
       break;
     }
   }

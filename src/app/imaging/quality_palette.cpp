@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <new>
 
+#include "bgr_blocks.h"
 #include "box_split.h"
 #include "gif_encoder.h"
 #include "nearest_entry.h"
@@ -37,14 +37,7 @@ std::uint32_t ColourOf(const std::uint8_t* bgr) {
 }
 
 // Whether the eight pixels from `bgr` are of one colour: their 24 bytes read the same one pixel on.
-bool EightOfOneColour(const std::uint8_t* bgr) {
-  const auto word = [](const std::uint8_t* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-  };
-  return ((word(bgr) ^ word(bgr + 3)) | (word(bgr + 8) ^ word(bgr + 11)) | (word(bgr + 13) ^ word(bgr + 16))) == 0;
-}
+bool EightOfOneColour(const std::uint8_t* bgr) { return EightPixelsAgree(bgr, ~std::uint64_t{0}); }
 
 std::size_t ExactSlot(std::uint32_t colour) { return (colour * 2654435761u) >> 22; }  // 1024 slots
 

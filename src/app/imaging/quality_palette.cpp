@@ -185,14 +185,16 @@ void QualityPalette::AddPoint(std::uint32_t index) {
   PalettePoint p{};
   p.cell = index;
   p.count = cell.count;
-  p.sumRed = std::uint64_t{cell.count} * (((index >> (2 * kCellBits)) & kMask) << kShift) + cell.lowRed;
-  p.sumGreen = std::uint64_t{cell.count} * (((index >> kCellBits) & kMask) << kShift) + cell.lowGreen;
-  p.sumBlue = std::uint64_t{cell.count} * ((index & kMask) << kShift) + cell.lowBlue;
-  p.red = static_cast<std::int32_t>(((index >> (2 * kCellBits)) & kMask) << kShift) +
-          RoundedLowMean(cell.lowRed, cell.count);
-  p.green =
-      static_cast<std::int32_t>(((index >> kCellBits) & kMask) << kShift) + RoundedLowMean(cell.lowGreen, cell.count);
-  p.blue = static_cast<std::int32_t>((index & kMask) << kShift) + RoundedLowMean(cell.lowBlue, cell.count);
+  // The cell's least colour; its colours add their low bits to it.
+  const std::uint32_t baseRed = ((index >> (2 * kCellBits)) & kMask) << kShift;
+  const std::uint32_t baseGreen = ((index >> kCellBits) & kMask) << kShift;
+  const std::uint32_t baseBlue = (index & kMask) << kShift;
+  p.sumRed = std::uint64_t{cell.count} * baseRed + cell.lowRed;
+  p.sumGreen = std::uint64_t{cell.count} * baseGreen + cell.lowGreen;
+  p.sumBlue = std::uint64_t{cell.count} * baseBlue + cell.lowBlue;
+  p.red = static_cast<std::int32_t>(baseRed) + RoundedLowMean(cell.lowRed, cell.count);
+  p.green = static_cast<std::int32_t>(baseGreen) + RoundedLowMean(cell.lowGreen, cell.count);
+  p.blue = static_cast<std::int32_t>(baseBlue) + RoundedLowMean(cell.lowBlue, cell.count);
   p.weight = WeightedSquares(p.sumRed, p.sumGreen, p.sumBlue, p.count);
   points_.push_back(p);
 }

@@ -60,8 +60,21 @@ void writeIndex(BYTE* row, int x, int bits, int value) {
   }
 }
 
-// out[i] = table[in[i]], eight bytes to a load and a store where the rows allow.
-void mapBytes(const BYTE* in, BYTE* out, std::size_t n, const std::array<BYTE, 256>& table) {
+// Whether the table keeps every byte as it is, as a capture through the palette that mirrors the
+// hardware slots does.
+bool isIdentity(const std::array<BYTE, 256>& table) {
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (table[i] != i) return false;
+  return true;
+}
+
+// out[i] = table[in[i]], eight bytes to a load and a store where the rows allow; a plain copy
+// through an identity table.
+void mapBytes(const BYTE* in, BYTE* out, std::size_t n, const std::array<BYTE, 256>& table, bool identity) {
+  if (identity) {
+    std::memcpy(out, in, n);
+    return;
+  }
   std::size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
     for (; i + 8 <= n; i += 8) {
@@ -211,6 +224,7 @@ void copyDib8ToIndexed8(const DibView& dib, const RECT& source, const DeviceCont
   const std::array<std::uint32_t, 256> pixels = tablePixels(dib, dc, PixelFormat::Indexed8);
   std::array<BYTE, 256> slot;
   for (std::size_t i = 0; i < slot.size(); ++i) slot[i] = static_cast<BYTE>(pixels[i]);
+  const bool identity = isIdentity(slot);
   const RECT screen = out.bounds();
   for (const RECT& c : clip) {
     const RECT r{std::max({c.left, dest.left, screen.left}), std::max({c.top, dest.top, screen.top}),
@@ -219,7 +233,7 @@ void copyDib8ToIndexed8(const DibView& dib, const RECT& source, const DeviceCont
     for (int y = r.top; y < r.bottom; ++y) {
       const BYTE* from = dib.rowFromTop(source.top + (y - dest.top)) + (source.left + (r.left - dest.left));
       BYTE* to = out.row(y) + r.left;
-      mapBytes(from, to, static_cast<std::size_t>(r.right - r.left), slot);
+      mapBytes(from, to, static_cast<std::size_t>(r.right - r.left), slot, identity);
     }
   }
 }
@@ -424,11 +438,12 @@ void surfaceToDib(const Surface& source, const DeviceContext& dc, BITMAPINFO& in
       if (index < 0 || index >= n) index = nearestIn(table, DeviceContext::colorOf(v, source.format));
       indexOf[v] = static_cast<BYTE>(index);
     }
+    const bool identity = isIdentity(indexOf);
     const std::size_t pixelBytes = static_cast<std::size_t>(source.width);
     for (int k = 0; k < count; ++k) {
       const BYTE* in = source.row(sourceRow(first + k));
       BYTE* row = out + static_cast<std::size_t>(k) * rowBytes;
-      mapBytes(in, row, pixelBytes, indexOf);
+      mapBytes(in, row, pixelBytes, indexOf, identity);
       std::memset(row + pixelBytes, 0, rowBytes - pixelBytes);
     }
     return;

@@ -68,14 +68,44 @@ bool isIdentity(const std::array<BYTE, 256>& table) {
   return true;
 }
 
-// out[i] = table[in[i]], eight bytes to a load and a store where the rows allow; a plain copy
-// through an identity table.
+#if defined(__x86_64__) && defined(__GNUC__)
+// 32 bytes at a time through the table as sixteen tables of 16 entries: each byte's low four bits
+// pick the entry in every one of them, its high four bits the table. Answers how many bytes it
+// mapped (a whole number of 32).
+__attribute__((target("avx2"))) std::size_t mapBytesAvx2(const BYTE* in, BYTE* out, std::size_t n,
+                                                         const std::array<BYTE, 256>& table) {
+  if (n < 32) return 0;
+  __m256i parts[16];
+  for (std::size_t k = 0; k < 16; ++k)
+    parts[k] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data() + 16 * k)));
+  const __m256i lowBits = _mm256_set1_epi8(0x0F);
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m256i low = _mm256_and_si256(bytes, lowBits);
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), lowBits);
+    __m256i mapped = _mm256_shuffle_epi8(parts[0], low);
+    for (int k = 1; k < 16; ++k) {
+      const __m256i inPart = _mm256_cmpeq_epi8(high, _mm256_set1_epi8(static_cast<char>(k)));
+      mapped = _mm256_blendv_epi8(mapped, _mm256_shuffle_epi8(parts[k], low), inPart);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mapped);
+  }
+  return i;
+}
+#endif
+
+// out[i] = table[in[i]]: 32 bytes at a time with AVX2, else eight bytes to a load and a store
+// where the rows allow; a plain copy through an identity table.
 void mapBytes(const BYTE* in, BYTE* out, std::size_t n, const std::array<BYTE, 256>& table, bool identity) {
   if (identity) {
     std::memcpy(out, in, n);
     return;
   }
   std::size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2")) i = mapBytesAvx2(in, out, n, table);
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     for (; i + 8 <= n; i += 8) {
       std::uint64_t v;

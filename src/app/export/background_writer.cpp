@@ -16,10 +16,20 @@ namespace {
 int (*watchedStopSignal)() = nullptr;  // set before any writer's thread starts
 std::chrono::milliseconds stopGrace{2000};
 
-// How often a wait looks at the stop signal.
-constexpr std::chrono::milliseconds kStopLook{50};
-
 }  // namespace
+
+void WrittenSignal::Notify() {
+  // Under the lock, so that a waiter between asking and waiting does not miss it.
+  std::lock_guard lock(mutex_);
+  changed_.notify_all();
+}
+
+bool WrittenSignal::WaitFor(const std::function<bool()>& written, std::chrono::milliseconds most) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, most, written);
+}
+
+bool BackgroundWriter::StopSignalHasCome() { return watchedStopSignal && watchedStopSignal() != 0; }
 
 void BackgroundWriter::WatchForStopSignal(int (*stopSignal)(), std::chrono::milliseconds grace) {
   watchedStopSignal = stopSignal;
@@ -122,5 +132,10 @@ void BackgroundWriter::run() {
     lock.lock();
     result_ = std::move(result);
     changed_.notify_all();
+    if (signal_) {
+      lock.unlock();
+      signal_->Notify();
+      lock.lock();
+    }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,12 +15,28 @@
 #include "imaging/frame_writer.h"
 #include "win16/types.h"
 
+// Tells the program's thread that one of several writers has written its file, so that it may
+// wait for whichever is done first.
+class WrittenSignal {
+ public:
+  void Notify();
+  // Waits until `written` answers true, asking it again whenever a writer tells and at the
+  // latest after `most`; answers its last answer.
+  bool WaitFor(const std::function<bool()>& written, std::chrono::milliseconds most);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+};
+
 class BackgroundWriter {
  public:
   // What writes one file; WriteFrameFileQuietly but in tests.
   using WriteFunction = FrameWriteResult (*)(const FrameWriteJob&);
 
-  explicit BackgroundWriter(WriteFunction write = WriteFrameFileQuietly) : write_(write) {}
+  // `signal`, when given, is told each time a file is written.
+  explicit BackgroundWriter(WriteFunction write = WriteFrameFileQuietly, WrittenSignal* signal = nullptr)
+      : write_(write), signal_(signal) {}
   // Waits for the file being written; its outcome goes untold.
   ~BackgroundWriter();
   BackgroundWriter(const BackgroundWriter&) = delete;
@@ -46,6 +63,10 @@ class BackgroundWriter {
   // Lets waits for a file learn that the program was asked to stop: `stopSignal` answers the
   // signal once one has come, else 0. Unset (the desktop), a wait lasts until the file is written.
   static void WatchForStopSignal(int (*stopSignal)(), std::chrono::milliseconds grace = std::chrono::seconds(2));
+  // Whether a watched stop signal has come; a wait that is not collect()'s own then collects.
+  static bool StopSignalHasCome();
+  // How often a wait looks for a stop signal.
+  static constexpr std::chrono::milliseconds kStopLook{50};
 
  private:
   void run();
@@ -53,6 +74,7 @@ class BackgroundWriter {
   void awaitResult(std::unique_lock<std::mutex>& lock);
 
   WriteFunction write_;
+  WrittenSignal* signal_;
   win16::HGLOBAL dib_{};  // the block being written; touched by the program's thread only
   std::string fileName_;  // its file's name, for the line that tells of a stop while it is written
   std::mutex mutex_;

@@ -1,19 +1,17 @@
 #include "export_driver.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "export/background_writer.h"
 #include "export/command_runner.h"
 #include "export/export_lock.h"
 #include "export/export_settings.h"
 #include "export/frame_file.h"
+#include "export/frame_write_queue.h"
 #include "export/open_boxes.h"
 #include "imaging/frame_writer.h"
 #include "imaging/imaging_file.h"
@@ -75,16 +73,10 @@ bool MessageIsWaiting() {
   return PeekMessage(&m, HWND{}, 0, 0, PM_NOREMOVE | PM_NOYIELD);
 }
 
-// The frame files being written while the export goes on, each by a writer of its own, oldest
-// first. Writers are made by an export's first writes and ended with the export, so that no thread
-// outlives it.
-struct FrameWriters {
-  std::array<std::unique_ptr<BackgroundWriter>, 2> writers;
-  std::deque<std::size_t> inFlight;  // writers with a file not yet collected, in order started
-};
-
-FrameWriters& FrameFileWriters() {
-  static FrameWriters writers;
+// The frame files being written while the export goes on. Writers are made by an export's first
+// writes and ended with the export, so that no thread outlives it.
+FrameWriteQueue& FrameFileWriters() {
+  static FrameWriteQueue writers;
   return writers;
 }
 
@@ -102,10 +94,7 @@ std::unique_ptr<ExportLock>& HeldExportLock() {
 }
 
 // Waits for the files still in flight and drops them: their temporary files go.
-void DropFramesInFlight() {
-  FrameWriters& w = FrameFileWriters();
-  for (; !w.inFlight.empty(); w.inFlight.pop_front()) w.writers[w.inFlight.front()]->collect();
-}
+void DropFramesInFlight() { FrameFileWriters().DropAll(); }
 
 // Ends the export on a file that could not be written; the files written beside it never reach
 // their names.
@@ -119,19 +108,12 @@ void EndOnWriterFailure() {
 }
 
 // Whether the oldest frame file in flight is written, so that collecting it would not wait.
-bool OldestFrameIsWritten() {
-  const FrameWriters& w = FrameFileWriters();
-  return !w.inFlight.empty() && w.writers[w.inFlight.front()]->written();
-}
+bool OldestFrameIsWritten() { return FrameFileWriters().OldestIsWritten(); }
 
 // Waits for the oldest frame file in flight, moves it to its name and counts it, or tells of its
 // failure and ends the export as the writer always has. False when it failed.
 bool CollectOldestFrame() {
-  FrameWriters& w = FrameFileWriters();
-  if (w.inFlight.empty()) return true;
-  const std::size_t oldest = w.inFlight.front();
-  w.inFlight.pop_front();
-  std::optional<FrameWriteResult> result = w.writers[oldest]->collect();
+  std::optional<FrameWriteResult> result = FrameFileWriters().TakeOldest();
   if (!result) return true;
   result->Commit();
   if (ReportFrameWrite(*result) == -1) {
@@ -145,15 +127,20 @@ bool CollectOldestFrame() {
 // Waits for every frame file in flight, in order. False when one failed.
 bool CollectWrittenFrames() {
   bool written = true;
-  while (!FrameFileWriters().inFlight.empty()) written = CollectOldestFrame() && written;
+  while (!FrameFileWriters().empty()) written = CollectOldestFrame() && written;
   return written;
 }
 
-// Collects the oldest files until another may start. False when one failed.
+// Waits until another file may start: whichever file is written first frees its writer, and the
+// files written are told in order as far as they can be. False when one failed.
 bool MakeRoomForFrameWrite() {
-  while (FrameFileWriters().inFlight.size() >= FrameWritesAtOnce())
-    if (!CollectOldestFrame()) return false;
-  return true;
+  FrameWriteQueue& writers = FrameFileWriters();
+  for (;;) {
+    while (writers.OldestIsWritten())
+      if (!CollectOldestFrame()) return false;
+    if (writers.Busy() < FrameWritesAtOnce()) return true;
+    writers.AwaitAWrittenFile();
+  }
 }
 
 // Starts writing the captured frame at `position`, which the writer frees; false when its name
@@ -168,16 +155,12 @@ bool StartFrameWrite(std::int32_t position, HGLOBAL dib) {
     EndOnWriterFailure();
     return false;
   }
-  FrameWriters& w = FrameFileWriters();
-  std::size_t free = 0;
-  while (std::find(w.inFlight.begin(), w.inFlight.end(), free) != w.inFlight.end()) ++free;
-  std::unique_ptr<BackgroundWriter>& writer = w.writers[free];
-  if (!writer) writer = std::make_unique<BackgroundWriter>();
+  FrameWriteQueue& writers = FrameFileWriters();
+  const std::size_t free = writers.FreeWriter();
   // Each writer turns a GIF's frame into its own temporary TGA file.
-  writer->start(name.c_str(), dib, exportSettings.outputType,
+  writers.Start(free, name.c_str(), dib, exportSettings.outputType,
                 free == 0 ? appState.lastFramePath : appState.spareFramePath, FrameWritesAtOnce() > 1,
                 exportSettings.palette);
-  w.inFlight.push_back(free);
   return true;
 }
 
@@ -297,9 +280,9 @@ bool ExportStep(std::int32_t length) {
     // that frames' blocks are held at once only while their writes are still going on.
     while (OldestFrameIsWritten())
       if (!CollectOldestFrame()) return false;
-    // Where files are written two at once, the capture waits for one of two busy writers, so
-    // that it takes its block beside one frame's, not two; the other writer and the capture
-    // still keep both cores at work.
+    // Where files are written two at once, the capture waits for whichever of two busy writers
+    // is done first, so that it takes its block beside one frame's, not two; the other writer
+    // and the capture still keep both cores at work.
     if (FrameWritesAtOnce() > 1 && !MakeRoomForFrameWrite()) return false;
     const HGLOBAL dib = CaptureClientDib(media);
     // The files before this one are collected only as the writers are needed, so that they went
@@ -380,7 +363,7 @@ bool MediaHasVideo(HWND media) {
 
 bool FinishFrameWrites() {
   const bool written = CollectWrittenFrames();
-  for (std::unique_ptr<BackgroundWriter>& writer : FrameFileWriters().writers) writer.reset();
+  FrameFileWriters().EndWriters();
   ReleaseExportLockIfOver();
   return written;
 }

@@ -39,7 +39,7 @@ sanitize: setup
 		ctest -j $(JOBS) --output-on-failure
 
 # Under ThreadSanitizer: the media tests (the video device decodes ahead on a worker thread), the
-# kernel's files from several threads, and whole exports (frame files are written on a worker).
+# kernel's files from several threads, and whole exports (frame files are written on workers).
 tsan: setup
 	cmake -S . -B $(TSAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENZAR_TSAN=ON
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target mci_tests kernel_tests shell_tests export_tests
@@ -50,7 +50,7 @@ tsan: setup
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 		$(TSAN_DIR)/tests/app/shell/shell_tests --gtest_filter='ExportRun.*'
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
-		$(TSAN_DIR)/tests/app/export/export_tests --gtest_filter='BackgroundWriterTest.*'
+		$(TSAN_DIR)/tests/app/export/export_tests --gtest_filter='BackgroundWriterTest.*:FrameWriteQueueTest.*'
 
 # libFuzzer targets with AddressSanitizer and UndefinedBehaviorSanitizer, each run for
 # FUZZ_SECONDS; fails when one finds a crash, a leak or an input slower than FUZZ_TIMEOUT.

@@ -45,10 +45,11 @@ double MeanPsnr(const std::vector<BgrFrame>& reference, const fs::path& folder) 
 std::vector<std::uint8_t> Bytes(const fs::path& path) { return quenzar::testing::readBytes(path.string()); }
 
 TEST_F(GifPalette, QualityFromTheOptionOrTheSettingsFileFollowsACameraClipCloserThanTheDefault) {
-  // Grain over gradients, coded as cameras code it: thousands of colours in every frame.
-  ASSERT_TRUE(quenzar::testing::runFfmpeg(
-      {"-f", "lavfi", "-i", "gradients=s=192x108:r=25:speed=0.05,noise=alls=10:allf=t+u", "-frames:v", "4", "-pix_fmt",
-       "yuv420p", "-c:v", "mpeg4", "-q:v", "3", path("camera.mp4").string()}));
+  // Grain over a scene of many hues, coded as cameras code it: thousands of colours in every
+  // frame, where the most frequent colours leave whole hues out.
+  ASSERT_TRUE(quenzar::testing::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=192x108:r=25,noise=alls=12:allf=t+u",
+                                           "-frames:v", "4", "-pix_fmt", "yuv420p", "-c:v", "mpeg4", "-q:v", "3",
+                                           path("camera.mp4").string()}));
   const std::vector<BgrFrame> reference = quenzar::testing::ffmpegFrames(path("camera.mp4").string());
   ASSERT_EQ(reference.size(), 4u);
 
@@ -65,8 +66,8 @@ TEST_F(GifPalette, QualityFromTheOptionOrTheSettingsFileFollowsACameraClipCloser
 
   const double popularity = MeanPsnr(reference, path("popularity"));
   const double quality = MeanPsnr(reference, path("quality"));
-  EXPECT_GT(quality, popularity + 3) << popularity;
-  EXPECT_GT(quality, 43) << popularity;  // 45.8 against 39.8
+  EXPECT_GT(quality, popularity + 10) << popularity;
+  EXPECT_GT(quality, 40) << popularity;  // 41.1 against 26.9
   for (const std::string& name : files("quality")) {
     EXPECT_EQ(Bytes(path("settings") / name), Bytes(path("quality") / name)) << name;
     EXPECT_EQ(Bytes(path("default") / name), Bytes(path("popularity") / name)) << name;

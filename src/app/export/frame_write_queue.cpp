@@ -64,6 +64,8 @@ std::size_t FrameWriteQueue::FreeWriter() const {
 
 void FrameWriteQueue::Start(std::size_t writer, const char* fileName, win16::HGLOBAL dib, std::uint16_t outputType,
                             const std::string& lastFramePath, bool commitLater, PaletteMode palette) {
+  // A writer still busy keeps its file's outcome in the queue before it takes the next.
+  if (IsBusy(writer)) CollectFrom(writer);
   std::unique_ptr<BackgroundWriter>& w = writers_[writer];
   if (!w) w = std::make_unique<BackgroundWriter>(write_, &signal_);
   w->start(fileName, dib, outputType, lastFramePath, commitLater, palette);

@@ -32,9 +32,10 @@ class FrameWriteQueue {
   // its block given back. A stop signal is heard as BackgroundWriter::collect hears it.
   void AwaitAWrittenFile();
 
-  // A writer with no file being written; call only while Busy() is below kWriters.
+  // A writer with no file being written, while Busy() is below kWriters.
   std::size_t FreeWriter() const;
-  // Starts writing the DIB on that writer, as BackgroundWriter::start does.
+  // Starts writing the DIB on that writer, as BackgroundWriter::start does (waiting first for a
+  // file it is still writing).
   void Start(std::size_t writer, const char* fileName, win16::HGLOBAL dib, std::uint16_t outputType,
              const std::string& lastFramePath, bool commitLater, PaletteMode palette);
 

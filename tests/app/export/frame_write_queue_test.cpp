@@ -97,6 +97,14 @@ TEST_F(FrameWriteQueueTest, AWaitForAFileReturnsWhenTheOldestIsWrittenFirst) {
   EXPECT_EQ(TakeAll().size(), 2u);
 }
 
+TEST_F(FrameWriteQueueTest, StartingOnABusyWriterKeepsTheOutcomeOfItsFile) {
+  ReleaseAfter(50ms);
+  queue.Start(0, "slow0000.bmp", win16::GlobalAlloc(win16::GMEM_MOVEABLE, 64), 1, {}, false, PaletteMode::kPopularity);
+  queue.Start(0, "bad0001.bmp", win16::GlobalAlloc(win16::GMEM_MOVEABLE, 64), 1, {}, false, PaletteMode::kPopularity);
+  using Outcome = FrameWriteResult::Outcome;
+  EXPECT_EQ(TakeAll(), (std::vector<Outcome>{Outcome::kWritten, Outcome::kFailed}));
+}
+
 TEST_F(FrameWriteQueueTest, DroppingWaitsForTheFilesBeingWrittenAndEmptiesTheQueue) {
   Start("slow0000.bmp");
   Start("FRAM0001.bmp");
